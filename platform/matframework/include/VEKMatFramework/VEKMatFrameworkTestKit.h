@@ -1,0 +1,99 @@
+// The registration API of the materials framework: knowledge types by name
+// and the answers of the typing services. Registrations stack as in
+// VEKSystemTestKit.h: the newest in force wins, and removing any of them, in
+// any order, brings back the newest remaining one.
+//
+// Threading: every function here may be called from several threads at once.
+#ifndef VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H
+#define VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include <VEKMatFramework/VEKIType.h>
+#include <VEKMatFramework/VEKMatFrameworkExport.h>
+#include <VEKSystem/VEKSystemTestKit.h>
+
+class VEKILqeObject;
+
+namespace VEKMatFrameworkTestKit {
+
+using Token = VEKSystemTestKit::Token;
+
+// --- Knowledge dictionary -------------------------------------------------
+// A new knowledge type named iName specialising iSupertype (may be null): one
+// reference for the caller. Its MatchesType accepts itself and its
+// supertypes' specialisations: t->MatchesType(u) is true when u is t or an
+// ancestor of t.
+VEKMATFRAMEWORK_EXPORT VEKIType* CreateKnowledgeType(const char* iName,
+                                                     VEKIType* iSupertype = nullptr);
+
+// Enters iType under iName (the dictionary holds its own reference until the
+// registration is removed).
+VEKMATFRAMEWORK_EXPORT Token RegisterKnowledgeType(const char* iName, VEKIType* iType);
+VEKMATFRAMEWORK_EXPORT void UnregisterKnowledgeType(Token iToken);
+// How many times RetrieveKnowledgeType was asked, in all.
+VEKMATFRAMEWORK_EXPORT std::size_t KnowledgeTypeRequestCount();
+
+class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
+ public:
+  ScopedKnowledgeType(const char* iName, VEKIType* iType);
+  ~ScopedKnowledgeType();
+  ScopedKnowledgeType(const ScopedKnowledgeType&) = delete;
+  ScopedKnowledgeType& operator=(const ScopedKnowledgeType&) = delete;
+
+ private:
+  Token _token;
+};
+
+// --- Typing services (VEKIMatTypingServices) -------------------------------
+enum class TypingFunction : int {
+  GetDomainCompositesType,
+  GetDomainDraftingType,
+  GetDomainLinearElasticType,
+  GetDomainRenderingType,
+  GetDomainSimulationType,
+  GetMatRefCoreType,
+  GetMatRefCoveringType,
+  GetMatVectorCorePortType,
+  GetMatVectorCoreType,
+  GetMatVectorCoveringPortType,
+  GetMatVectorCoveringType,
+  CheckIsMatGeneric,
+  CheckIsMatVector,
+  CheckIsDecalRef,
+};
+constexpr int kTypingFunctionCount = 14;
+
+// What a typing function answers: its result and, for the type getters, the
+// type it fills the caller's handle with (null leaves the handle as it was).
+// Check functions may instead decide per object with iCheck.
+struct TypingAnswer {
+  HRESULT result = E_NOTIMPL;
+  VEKIType_var type;
+  std::function<HRESULT(const VEKILqeObject* iObject)> check;
+};
+
+// Installs iAnswer for iFunction. Without one, a type getter answers
+// E_NOTIMPL and leaves the handle, a check answers S_FALSE.
+VEKMATFRAMEWORK_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
+VEKMATFRAMEWORK_EXPORT void ClearTypingAnswer(Token iToken);
+// How often iFunction was called since the process started or the last reset.
+VEKMATFRAMEWORK_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);
+VEKMATFRAMEWORK_EXPORT void ResetTypingCallCounts();
+
+class VEKMATFRAMEWORK_EXPORT ScopedTypingAnswer {
+ public:
+  ScopedTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
+  ~ScopedTypingAnswer();
+  ScopedTypingAnswer(const ScopedTypingAnswer&) = delete;
+  ScopedTypingAnswer& operator=(const ScopedTypingAnswer&) = delete;
+
+ private:
+  Token _token;
+};
+
+}  // namespace VEKMatFrameworkTestKit
+
+#endif  // VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H

@@ -1,0 +1,143 @@
+// Handles: smart pointers on base objects. A handle holds its own reference
+// and releases it when destroyed or reassigned. A typed handle
+// (VEKTypedVar<I>, spelled I_var) holds an interface I; built or assigned
+// from anything but an I*, it queries the object for I and is null when the
+// object lacks it. Using a null handle (->, *) calls ThrowErrorNullVar.
+//
+// Threading: a handle is a value; distinct handles on one object may be used
+// from several threads at once.
+#ifndef VEKSYSTEM_VEKBASEUNKNOWN_VAR_H
+#define VEKSYSTEM_VEKBASEUNKNOWN_VAR_H
+
+#include <cstddef>
+
+#include <VEKSystem/VEKBaseUnknown.h>
+
+// Throws VEKNullVarError. Called by every handle used while null.
+[[noreturn]] VEKSYSTEM_EXPORT void ThrowErrorNullVar();
+
+class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
+ public:
+  VEKBaseUnknown_var() noexcept : _pointer(nullptr) {}
+  VEKBaseUnknown_var(std::nullptr_t) noexcept : _pointer(nullptr) {}
+  VEKBaseUnknown_var(VEKBaseUnknown* iPointer) noexcept : _pointer(iPointer) { AddRefPointer(); }
+  VEKBaseUnknown_var(const VEKBaseUnknown_var& iOther) noexcept : _pointer(iOther._pointer) {
+    AddRefPointer();
+  }
+  VEKBaseUnknown_var(VEKBaseUnknown_var&& iOther) noexcept : _pointer(iOther._pointer) {
+    iOther._pointer = nullptr;
+  }
+  ~VEKBaseUnknown_var() { ReleasePointer(); }
+
+  VEKBaseUnknown_var& operator=(const VEKBaseUnknown_var& iOther) noexcept {
+    Reset(iOther._pointer);
+    return *this;
+  }
+  VEKBaseUnknown_var& operator=(VEKBaseUnknown_var&& iOther) noexcept {
+    if (this != &iOther) {
+      ReleasePointer();
+      _pointer = iOther._pointer;
+      iOther._pointer = nullptr;
+    }
+    return *this;
+  }
+  VEKBaseUnknown_var& operator=(VEKBaseUnknown* iPointer) noexcept {
+    Reset(iPointer);
+    return *this;
+  }
+
+  VEKBaseUnknown* operator->() const { return Checked(); }
+  VEKBaseUnknown& operator*() const { return *Checked(); }
+  explicit operator bool() const noexcept { return _pointer != nullptr; }
+
+  // The object held, without a reference for the caller; null for a null handle.
+  VEKBaseUnknown* Get() const noexcept { return _pointer; }
+
+  // Same object (two nulls are equal).
+  bool operator==(const VEKBaseUnknown* iPointer) const noexcept { return _pointer == iPointer; }
+  bool operator!=(const VEKBaseUnknown* iPointer) const noexcept { return _pointer != iPointer; }
+  bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
+    return _pointer == iOther._pointer;
+  }
+  bool operator!=(const VEKBaseUnknown_var& iOther) const noexcept {
+    return _pointer != iOther._pointer;
+  }
+
+ protected:
+  VEKBaseUnknown* Checked() const {
+    if (_pointer == nullptr) ThrowErrorNullVar();
+    return _pointer;
+  }
+  // Takes a reference on iPointer before dropping the old one, so that
+  // assigning a handle its own object is safe.
+  void Reset(VEKBaseUnknown* iPointer) noexcept {
+    if (iPointer != nullptr) iPointer->AddRef();
+    VEKBaseUnknown* old = _pointer;
+    _pointer = iPointer;
+    if (old != nullptr) old->Release();
+  }
+  // Adopts a pointer that already carries a reference for this handle.
+  void Adopt(VEKBaseUnknown* iPointer) noexcept {
+    VEKBaseUnknown* old = _pointer;
+    _pointer = iPointer;
+    if (old != nullptr) old->Release();
+  }
+
+  VEKBaseUnknown* _pointer;
+
+ private:
+  void AddRefPointer() noexcept {
+    if (_pointer != nullptr) _pointer->AddRef();
+  }
+  void ReleasePointer() noexcept {
+    if (_pointer != nullptr) _pointer->Release();
+    _pointer = nullptr;
+  }
+};
+
+template <class T>
+class VEKTypedVar : public VEKBaseUnknown_var {
+ public:
+  VEKTypedVar() noexcept = default;
+  VEKTypedVar(std::nullptr_t) noexcept {}
+  VEKTypedVar(T* iPointer) noexcept : VEKBaseUnknown_var(iPointer) {}
+  VEKTypedVar(const VEKTypedVar& iOther) noexcept = default;
+  VEKTypedVar(VEKTypedVar&& iOther) noexcept = default;
+  // Casting constructors: query the object for T.
+  VEKTypedVar(const VEKBaseUnknown_var& iOther) { __CastTo(iOther.Get()); }
+  VEKTypedVar(VEKBaseUnknown* iObject) { __CastTo(iObject); }
+  ~VEKTypedVar() = default;
+
+  VEKTypedVar& operator=(const VEKTypedVar& iOther) noexcept = default;
+  VEKTypedVar& operator=(VEKTypedVar&& iOther) noexcept = default;
+  VEKTypedVar& operator=(std::nullptr_t) noexcept {
+    Reset(nullptr);
+    return *this;
+  }
+  VEKTypedVar& operator=(T* iPointer) noexcept {
+    Reset(iPointer);
+    return *this;
+  }
+  VEKTypedVar& operator=(const VEKBaseUnknown_var& iOther) {
+    __CastTo(iOther.Get());
+    return *this;
+  }
+  VEKTypedVar& operator=(VEKBaseUnknown* iObject) {
+    __CastTo(iObject);
+    return *this;
+  }
+
+  T* operator->() const { return static_cast<T*>(Checked()); }
+  T& operator*() const { return *static_cast<T*>(Checked()); }
+  T* Get() const noexcept { return static_cast<T*>(_pointer); }
+
+  // Sets this handle to iObject's interface T (its own reference), or to null
+  // when iObject is null or lacks T.
+  void __CastTo(VEKBaseUnknown* iObject) {
+    void* found = nullptr;
+    if (iObject != nullptr && iObject->QueryInterface(T::ClassId(), &found) < 0) found = nullptr;
+    Adopt(static_cast<VEKBaseUnknown*>(found));
+  }
+};
+
+#endif  // VEKSYSTEM_VEKBASEUNKNOWN_VAR_H

@@ -1,0 +1,24 @@
+// Interface and class identifiers. A GUID is a plain 128-bit value; IID and
+// CLSID are names for it. Header-only value type; safe from any thread.
+#ifndef VEKSYSTEM_VEKGUID_H
+#define VEKSYSTEM_VEKGUID_H
+
+#include <cstdint>
+#include <cstring>
+
+struct GUID {
+  std::uint32_t Data1;
+  std::uint16_t Data2;
+  std::uint16_t Data3;
+  std::uint8_t Data4[8];
+};
+
+using IID = GUID;
+using CLSID = GUID;
+
+inline bool operator==(const GUID& a, const GUID& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
+inline bool operator!=(const GUID& a, const GUID& b) noexcept { return !(a == b); }
+
+#endif  // VEKSYSTEM_VEKGUID_H

@@ -1,0 +1,26 @@
+// Result codes of the object model: a checked 32-bit signed type with the
+// success and failure predicates. Header-only; safe from any thread.
+#ifndef VEKSYSTEM_VEKRESULT_H
+#define VEKSYSTEM_VEKRESULT_H
+
+#include <cstdint>
+
+using HRESULT = std::int32_t;
+static_assert(sizeof(HRESULT) == 4, "HRESULT must be exactly 32 bits wide");
+
+using ULONG = std::uint32_t;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
+
+// Every non-negative code is a success, every negative one a failure.
+inline constexpr bool SUCCEEDED(HRESULT hr) noexcept { return hr >= 0; }
+inline constexpr bool FAILED(HRESULT hr) noexcept { return hr < 0; }
+
+#endif  // VEKSYSTEM_VEKRESULT_H

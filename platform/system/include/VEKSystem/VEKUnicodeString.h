@@ -1,0 +1,52 @@
+// VEKUnicodeString: a text value held as UTF-8. Equality is exact (byte for
+// byte: case-sensitive, no normalisation); SortCompare orders by code point.
+// A value type: distinct strings may be used from several threads at once.
+#ifndef VEKSYSTEM_VEKUNICODESTRING_H
+#define VEKSYSTEM_VEKUNICODESTRING_H
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include <VEKSystem/VEKSystemExport.h>
+
+class VEKSYSTEM_EXPORT VEKUnicodeString {
+ public:
+  VEKUnicodeString() = default;
+  // UTF-8 text; null gives the empty string.
+  VEKUnicodeString(const char* iText) : _text(iText != nullptr ? iText : "") {}
+  explicit VEKUnicodeString(std::string iText) : _text(std::move(iText)) {}
+
+  bool IsEmpty() const noexcept { return _text.empty(); }
+  // Number of code points (ill-formed bytes count one each).
+  std::size_t GetLengthInChar() const noexcept;
+  // The text as 8-bit (UTF-8) characters, valid while this string lives
+  // unchanged.
+  const char* ConvertToChar() const noexcept { return _text.c_str(); }
+  const std::string& Text() const noexcept { return _text; }
+
+  // Negative, zero or positive as this string sorts before, with or after
+  // iOther (by code point; a prefix sorts first).
+  int SortCompare(const VEKUnicodeString& iOther) const noexcept;
+
+  VEKUnicodeString& Append(const VEKUnicodeString& iOther) {
+    _text += iOther._text;
+    return *this;
+  }
+  VEKUnicodeString& operator+=(const VEKUnicodeString& iOther) { return Append(iOther); }
+
+  friend bool operator==(const VEKUnicodeString& a, const VEKUnicodeString& b) noexcept {
+    return a._text == b._text;
+  }
+  friend bool operator!=(const VEKUnicodeString& a, const VEKUnicodeString& b) noexcept {
+    return a._text != b._text;
+  }
+  friend VEKUnicodeString operator+(const VEKUnicodeString& a, const VEKUnicodeString& b) {
+    return VEKUnicodeString(a._text + b._text);
+  }
+
+ private:
+  std::string _text;
+};
+
+#endif  // VEKSYSTEM_VEKUNICODESTRING_H
