@@ -1,0 +1,1 @@
+# Suites of this area are listed here.
