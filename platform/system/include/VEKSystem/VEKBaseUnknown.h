@@ -78,9 +78,15 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   // Component life-cycle hook; the base object has none (E_NOTIMPL).
   virtual HRESULT ChangeComponentState(int iFromState, int iToState, const void* iData);
 
-  // A new weak reference on the implementing object, owned by the caller (who
-  // calls its Release), or null when no memory is given.
+  // A new weak reference on this object, owned by the caller (who calls its
+  // Release), or null when no memory is given. Each call gives a distinct one.
   VEKSysWeakRef* GetComponentWeakRef() const;
+
+ protected:
+  // The query rule shared by every base object: the object itself for
+  // IID_IUnknown and for every identifier on its meta-class chain, else the
+  // implementation that the interface dictionary holds for iLateType.
+  HRESULT QueryInterfaceForLateType(const char* iLateType, const IID& iIID, void** oPPV);
 
  private:
   friend class VEKSysWeakRef;

@@ -8,8 +8,11 @@
 #define VEKSYSTEM_VEKSYSWEAKREF_H
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKMetaClass.h>
 
 class VEKSYSTEM_EXPORT VEKSysWeakRef : public VEKBaseUnknown {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKSysWeakRef)
+
  public:
   // The component with one reference for the caller, or null if it is gone.
   VEKBaseUnknown* GetComponent() const;

@@ -1,0 +1,5 @@
+#include <VEKSystem/VEKBaseUnknown_var.h>
+
+#include <VEKSystem/VEKError.h>
+
+void ThrowErrorNullVar() { throw VEKNullVarError("use of a null handle"); }

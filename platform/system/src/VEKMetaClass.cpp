@@ -1,0 +1,117 @@
+#include <VEKSystem/VEKMetaClass.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+const char* OrNullLateType(const char* iText) {
+  return iText != nullptr ? iText : VEK_NULL_LATE_TYPE;
+}
+
+// A class identifier that depends only on the class name: two 64-bit FNV-1a
+// hashes with different offsets fill the 128 bits.
+GUID IdentifierFromName(const char* iClassName) {
+  std::uint64_t high = 0xcbf29ce484222325ull;
+  std::uint64_t low = 0x84222325cbf29ce4ull;
+  for (const char* c = iClassName; *c != '\0'; ++c) {
+    high = (high ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
+    low = (low ^ static_cast<unsigned char>(*c)) * 0x100000001b3ull;
+    low = (low << 7) | (low >> 57);
+  }
+  GUID id;
+  id.Data1 = static_cast<std::uint32_t>(high >> 32);
+  id.Data2 = static_cast<std::uint16_t>(high >> 16);
+  id.Data3 = static_cast<std::uint16_t>(high);
+  for (int i = 0; i < 8; ++i) id.Data4[i] = static_cast<std::uint8_t>(low >> (8 * i));
+  return id;
+}
+
+}  // namespace
+
+// The process-wide table of meta-classes by class name. Never destroyed:
+// libraries unloaded after it at exit may still hold and read meta-classes.
+class VEKMetaClassTable {
+ public:
+  static VEKMetaClassTable& Get() {
+    static VEKMetaClassTable* const table = new VEKMetaClassTable;
+    return *table;
+  }
+
+  VEKMetaClass* Retrieve(const GUID* iClassId, const char* iClassName, int iKind,
+                         VEKMetaClass* iBase, const char* iLateType, const char* iFramework,
+                         std::size_t iInstanceSize) {
+    if (iClassName == nullptr || *iClassName == '\0') return nullptr;
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _byName.find(iClassName);
+    if (found != _byName.end()) return found->second.get();
+    const GUID id = iClassId != nullptr ? *iClassId : IdentifierFromName(iClassName);
+    std::unique_ptr<VEKMetaClass> meta(new VEKMetaClass(id, iClassName, iKind, iBase,
+                                                        OrNullLateType(iLateType),
+                                                        OrNullLateType(iFramework),
+                                                        iInstanceSize));
+    VEKMetaClass* result = meta.get();
+    _byName.emplace(iClassName, std::move(meta));
+    return result;
+  }
+
+  VEKMetaClass* Find(const char* iClassName) {
+    if (iClassName == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _byName.find(iClassName);
+    return found != _byName.end() ? found->second.get() : nullptr;
+  }
+
+ private:
+  std::mutex _mutex;
+  std::map<std::string, std::unique_ptr<VEKMetaClass>, std::less<>> _byName;
+};
+
+VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKind,
+                           VEKMetaClass* iBase, const char* iLateType, const char* iFramework,
+                           std::size_t iInstanceSize)
+    : _classId(iClassId),
+      _className(iClassName),
+      _kind(iKind),
+      _base(iBase),
+      _lateType(iLateType),
+      _framework(iFramework),
+      _instanceSize(iInstanceSize) {
+  _implemented.push_back(_classId);
+  if (_base != nullptr)
+    _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
+}
+
+int VEKMetaClass::IsAKindOf(const char* iClassName) const {
+  if (iClassName == nullptr) return 0;
+  for (const VEKMetaClass* meta = this; meta != nullptr; meta = meta->_base)
+    if (meta->_className == iClassName) return 1;
+  return 0;
+}
+
+bool VEKMetaClass::Implements(const GUID& iIID) const {
+  for (const GUID& id : _implemented)
+    if (id == iIID) return true;
+  return false;
+}
+
+VEKMetaClass* fct_RetrieveMetaObject(const char* iClassName, int iClassKind,
+                                     VEKMetaClass* iBaseMetaClass, const char* iLateType,
+                                     const char* iFrameworkName, std::size_t iInstanceSize) {
+  return VEKMetaClassTable::Get().Retrieve(nullptr, iClassName, iClassKind, iBaseMetaClass,
+                                           iLateType, iFrameworkName, iInstanceSize);
+}
+
+VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID, const char* iInterfaceName,
+                                              VEKMetaClass* iBaseMetaClass,
+                                              const char* iFrameworkName) {
+  return VEKMetaClassTable::Get().Retrieve(&iIID, iInterfaceName, VEKClassKindInterface,
+                                           iBaseMetaClass, nullptr, iFrameworkName, 0);
+}
+
+VEKMetaClass* VEKFindMetaObject(const char* iClassName) {
+  return VEKMetaClassTable::Get().Find(iClassName);
+}

@@ -1,0 +1,82 @@
+// Internal: the process-wide tables and controls of the platform shared by the
+// sources of VEKSystem. Each table is built on first use, so that other
+// libraries' static initialisation may already use it, and never destroyed,
+// so that their exit-time destructors may still remove registrations.
+#ifndef VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
+#define VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKGuid.h>
+
+#include "VEKStackedRegistry.h"
+
+// Makes the implementation of an interface for the queried object; gives the
+// interface with one reference, or null.
+using VEKImplementationMaker = std::function<IUnknown*(VEKBaseUnknown* iOwner)>;
+
+struct VEKImplementationKey {
+  std::string lateType;
+  GUID iid;
+};
+
+// Orders by late type, then identifier; also compares with a (name, iid)
+// pair so that a lookup needs no string copy.
+struct VEKImplementationKeyLess {
+  using is_transparent = void;
+  using Probe = std::pair<const char*, const GUID*>;
+  static int Compare(const char* a, const GUID& ga, const char* b, const GUID& gb) {
+    const int byName = std::strcmp(a, b);
+    if (byName != 0) return byName;
+    return std::memcmp(&ga, &gb, sizeof(GUID));
+  }
+  bool operator()(const VEKImplementationKey& a, const VEKImplementationKey& b) const {
+    return Compare(a.lateType.c_str(), a.iid, b.lateType.c_str(), b.iid) < 0;
+  }
+  bool operator()(const VEKImplementationKey& a, const Probe& b) const {
+    return Compare(a.lateType.c_str(), a.iid, b.first, *b.second) < 0;
+  }
+  bool operator()(const Probe& a, const VEKImplementationKey& b) const {
+    return Compare(a.first, *a.second, b.lateType.c_str(), b.iid) < 0;
+  }
+};
+
+using VEKImplementationTable =
+    VEKStackedRegistry<VEKImplementationKey, VEKImplementationMaker, VEKImplementationKeyLess>;
+using VEKComponentTable = VEKStackedRegistry<std::string, std::function<VEKBaseUnknown*()>>;
+using VEKCatalogTextTable = VEKStackedRegistry<std::pair<std::string, std::string>, std::string>;
+
+VEKImplementationTable& VEKImplementations();
+VEKComponentTable& VEKComponents();
+VEKCatalogTextTable& VEKCatalogTexts();
+
+// How often VEKInstantiateComponent was asked for iName.
+std::size_t VEKComponentRequests(const char* iName);
+
+// Finds and runs the implementation of iIID for iLateType on iOwner: the
+// interface with one reference, or null.
+IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner);
+
+// Gives iObject's interface iIID through its own query, then drops the
+// reference the caller had on iObject: the interface or null.
+IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
+
+// Base-object allocation failure injection (FailNthAllocation).
+void VEKSetAllocationFailure(unsigned iNth);
+
+// The live-object list kept by VEKBaseUnknown.
+class VEKLiveObjects {
+ public:
+  static std::size_t Count();
+  static std::size_t CountOfClass(const char* iClassName);
+};
+
+#endif  // VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H

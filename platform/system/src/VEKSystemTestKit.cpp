@@ -1,0 +1,66 @@
+#include <VEKSystem/VEKSystemTestKit.h>
+
+#include <string>
+#include <utility>
+
+#include "VEKPlatformInternals.h"
+
+namespace VEKSystemTestKit {
+
+Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory) {
+  return VEKComponents().Add(iName != nullptr ? iName : "", std::move(iFactory));
+}
+
+void UnregisterComponentFactory(Token iToken) { VEKComponents().Remove(iToken); }
+
+std::size_t ComponentRequestCount(const char* iName) { return VEKComponentRequests(iName); }
+
+ScopedComponentFactory::ScopedComponentFactory(const char* iName, ObjectFactory iFactory)
+    : _token(RegisterComponentFactory(iName, std::move(iFactory))) {}
+ScopedComponentFactory::~ScopedComponentFactory() { UnregisterComponentFactory(_token); }
+
+Token RegisterImplementation(const char* iLateType, const IID& iIID, ObjectFactory iFactory) {
+  return VEKImplementations().Add(
+      VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
+      [factory = std::move(iFactory), iIID](VEKBaseUnknown*) -> IUnknown* {
+        return factory ? VEKExchangeForInterface(factory(), iIID) : nullptr;
+      });
+}
+
+void UnregisterImplementation(Token iToken) { VEKImplementations().Remove(iToken); }
+
+ScopedImplementation::ScopedImplementation(const char* iLateType, const IID& iIID,
+                                           ObjectFactory iFactory)
+    : _token(RegisterImplementation(iLateType, iIID, std::move(iFactory))) {}
+ScopedImplementation::~ScopedImplementation() { UnregisterImplementation(_token); }
+
+Token RegisterCatalogText(const char* iCatalog, const char* iKey, const char* iText) {
+  return VEKCatalogTexts().Add(
+      std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
+                     std::string(iKey != nullptr ? iKey : "")),
+      std::string(iText != nullptr ? iText : ""));
+}
+
+void UnregisterCatalogText(Token iToken) { VEKCatalogTexts().Remove(iToken); }
+
+ScopedCatalogText::ScopedCatalogText(const char* iCatalog, const char* iKey, const char* iText)
+    : _token(RegisterCatalogText(iCatalog, iKey, iText)) {}
+ScopedCatalogText::~ScopedCatalogText() { UnregisterCatalogText(_token); }
+
+std::size_t LiveObjectCount() { return VEKLiveObjects::Count(); }
+
+std::size_t LiveObjectCount(const char* iClassName) {
+  return VEKLiveObjects::CountOfClass(iClassName);
+}
+
+void FailNthAllocation(unsigned iNth) { VEKSetAllocationFailure(iNth); }
+
+VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler) {
+  return VEKSetFatalErrorHandler(iHandler);
+}
+
+ScopedFatalErrorHandler::ScopedFatalErrorHandler(VEKFatalErrorHandler iHandler)
+    : _previous(SetFatalErrorHandler(iHandler)) {}
+ScopedFatalErrorHandler::~ScopedFatalErrorHandler() { SetFatalErrorHandler(_previous); }
+
+}  // namespace VEKSystemTestKit
