@@ -1,1 +1,9 @@
 # Suites of this area are listed here.
+target_sources(vek_test_support PRIVATE support/VEKMatFrameworkFakes.cpp)
+target_link_libraries(vek_test_support PUBLIC VEKMatFramework)
+
+vek_add_test(VEKMatFrameworkTest
+  SOURCES VEKMatFrameworkKnowledgeTest.cpp
+          VEKMatFrameworkTypingTest.cpp
+          VEKMatFrameworkInterfacesTest.cpp
+  LIBS VEKMatFramework)

@@ -22,16 +22,19 @@ namespace VEKMatFrameworkTestKit {
 using Token = VEKSystemTestKit::Token;
 
 // --- Knowledge dictionary -------------------------------------------------
-// A new knowledge type named iName specialising iSupertype (may be null): one
-// reference for the caller. Its MatchesType accepts itself and its
-// supertypes' specialisations: t->MatchesType(u) is true when u is t or an
-// ancestor of t.
+// A new knowledge type named iName (null gives the empty name) specialising
+// iSupertype (may be null), on which it holds a reference for its whole life:
+// one reference for the caller, or null when no memory is given.
+// t->MatchesType(u) is true when u is t itself or one of t's ancestors.
 VEKMATFRAMEWORK_EXPORT VEKIType* CreateKnowledgeType(const char* iName,
                                                      VEKIType* iSupertype = nullptr);
 
-// Enters iType under iName (the dictionary holds its own reference until the
-// registration is removed).
+// Enters iType under iName (null gives the empty name); the dictionary holds
+// its own reference until the registration is removed. A null type registers
+// nothing and gives token 0.
 VEKMATFRAMEWORK_EXPORT Token RegisterKnowledgeType(const char* iName, VEKIType* iType);
+// Removes one registration and releases its reference; an unknown or already
+// removed token (0 included) is ignored.
 VEKMATFRAMEWORK_EXPORT void UnregisterKnowledgeType(Token iToken);
 // How many times RetrieveKnowledgeType was asked, in all.
 VEKMATFRAMEWORK_EXPORT std::size_t KnowledgeTypeRequestCount();
@@ -68,7 +71,10 @@ constexpr int kTypingFunctionCount = 14;
 
 // What a typing function answers: its result and, for the type getters, the
 // type it fills the caller's handle with (null leaves the handle as it was).
-// Check functions may instead decide per object with iCheck.
+// A check with a non-empty `check` answers what `check` gives for the object
+// it was asked about (null for a null handle) instead of `result`; `check`
+// runs outside every lock of the framework. The answer holds its type and
+// its check, with what they capture, until it is cleared.
 struct TypingAnswer {
   HRESULT result = E_NOTIMPL;
   VEKIType_var type;
@@ -76,8 +82,11 @@ struct TypingAnswer {
 };
 
 // Installs iAnswer for iFunction. Without one, a type getter answers
-// E_NOTIMPL and leaves the handle, a check answers S_FALSE.
+// E_NOTIMPL and leaves the handle, a check answers S_FALSE. A value outside
+// the enumeration installs nothing and gives token 0.
 VEKMATFRAMEWORK_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
+// Removes one answer and releases what it holds; an unknown or already
+// removed token (0 included) is ignored.
 VEKMATFRAMEWORK_EXPORT void ClearTypingAnswer(Token iToken);
 // How often iFunction was called since the process started or the last reset.
 VEKMATFRAMEWORK_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);

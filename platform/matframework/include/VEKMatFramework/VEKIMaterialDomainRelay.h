@@ -1,0 +1,29 @@
+// VEKIMaterialDomainRelay: how extension code relays applicative specifications
+// (its own data on a material domain) to the framework. Implementations decide
+// their own threading.
+#ifndef VEKMATFRAMEWORK_VEKIMATERIALDOMAINRELAY_H
+#define VEKMATFRAMEWORK_VEKIMATERIALDOMAINRELAY_H
+
+#include <VEKMatFramework/VEKMatFrameworkExport.h>
+#include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKUnicodeString.h>
+
+class VEKISpecObject;
+
+extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainRelay;
+
+class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainRelay : public VEKBaseUnknown {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKIMaterialDomainRelay)
+ public:
+  // Records iSpecName as an applicative specification of the domain.
+  virtual HRESULT AddApplicativeSpec(VEKUnicodeString& iSpecName) = 0;
+  // The specification object recorded under iSpecName: one reference for the
+  // caller in oSpec, or null on failure.
+  virtual HRESULT GetApplicativeSpec(VEKUnicodeString& iSpecName, VEKISpecObject*& oSpec) = 0;
+};
+
+using VEKIMaterialDomainRelay_var = VEKTypedVar<VEKIMaterialDomainRelay>;
+
+#endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAINRELAY_H

@@ -1,0 +1,26 @@
+#include "VEKKnowledgeDictionary.h"
+
+VEKKnowledgeDictionary& VEKKnowledgeDictionary::Get() {
+  static VEKKnowledgeDictionary* const dictionary = new VEKKnowledgeDictionary;
+  return *dictionary;
+}
+
+VEKKnowledgeDictionary::Token VEKKnowledgeDictionary::Register(const char* iName, VEKIType* iType) {
+  if (iType == nullptr) return 0;
+  return _types.Add(iName != nullptr ? iName : "", VEKIType_var(iType));
+}
+
+void VEKKnowledgeDictionary::Unregister(Token iToken) {
+  // The removed handle dies here, outside the table's lock.
+  _types.Remove(iToken);
+}
+
+VEKIType_var VEKKnowledgeDictionary::Retrieve(const std::string& iName) {
+  _requests.fetch_add(1, std::memory_order_relaxed);
+  std::optional<VEKIType_var> found = _types.Find(iName);
+  return found ? *found : VEKIType_var();
+}
+
+std::size_t VEKKnowledgeDictionary::RequestCount() const {
+  return _requests.load(std::memory_order_relaxed);
+}

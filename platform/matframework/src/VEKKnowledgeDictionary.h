@@ -1,0 +1,44 @@
+// Internal: the process-wide knowledge dictionary, knowledge types by name.
+// Registrations stack per name (VEKMatStackedRegistry) and each one holds a
+// reference on its type until it is removed. Built on first use, so that
+// other libraries' static initialisation may already use it, and never
+// destroyed, so that their exit-time destructors may still remove entries.
+//
+// Threading: every function may be called from several threads at once.
+#ifndef VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H
+#define VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <VEKMatFramework/VEKIType.h>
+
+#include "VEKMatStackedRegistry.h"
+
+class VEKKnowledgeDictionary {
+ public:
+  using Token = std::uint64_t;
+
+  static VEKKnowledgeDictionary& Get();
+
+  // Enters iType under iName with a reference of its own. A null type
+  // registers nothing and gives token 0.
+  Token Register(const char* iName, VEKIType* iType);
+  // Takes one registration out and releases its reference; unknown tokens
+  // (0 included) are ignored.
+  void Unregister(Token iToken);
+  // The type in force for iName (one reference for the caller in the
+  // handle), or a null handle. Every call is counted.
+  VEKIType_var Retrieve(const std::string& iName);
+  std::size_t RequestCount() const;
+
+ private:
+  VEKKnowledgeDictionary() = default;
+
+  VEKMatStackedRegistry<std::string, VEKIType_var> _types;
+  std::atomic<std::size_t> _requests{0};
+};
+
+#endif  // VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H

@@ -1,0 +1,51 @@
+// Internal: the process-wide answers of the typing services and their call
+// counts. Answers stack per function (VEKMatStackedRegistry); an answer holds
+// its type handle and its check, with whatever they hold, until it is
+// cleared. Built on first use and never destroyed, like the knowledge
+// dictionary.
+//
+// Threading: every function may be called from several threads at once; a
+// check runs outside the table's lock.
+#ifndef VEKMATFRAMEWORK_SRC_VEKTYPINGANSWERS_H
+#define VEKMATFRAMEWORK_SRC_VEKTYPINGANSWERS_H
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <VEKMatFramework/VEKILqeObject.h>
+#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+
+#include "VEKMatStackedRegistry.h"
+
+class VEKTypingAnswers {
+ public:
+  using Token = std::uint64_t;
+  using Function = VEKMatFrameworkTestKit::TypingFunction;
+
+  static VEKTypingAnswers& Get();
+
+  // Token 0, and nothing installed, for a value outside the enumeration.
+  Token Set(Function iFunction, VEKMatFrameworkTestKit::TypingAnswer iAnswer);
+  void Clear(Token iToken);
+  std::size_t CallCount(Function iFunction) const;
+  void ResetCallCounts();
+
+  // One call of a type getter: counted, then answered; the handle is set only
+  // when the answer in force carries a type.
+  HRESULT AnswerTypeGetter(Function iFunction, VEKIType_var& oType);
+  // One call of a check: counted, then answered.
+  HRESULT AnswerCheck(Function iFunction, const VEKILqeObject_var& iObject);
+
+ private:
+  VEKTypingAnswers() = default;
+  static bool IsValid(Function iFunction);
+  std::optional<VEKMatFrameworkTestKit::TypingAnswer> CountAndFind(Function iFunction);
+
+  VEKMatStackedRegistry<int, VEKMatFrameworkTestKit::TypingAnswer> _answers;
+  std::array<std::atomic<std::size_t>, VEKMatFrameworkTestKit::kTypingFunctionCount> _calls{};
+};
+
+#endif  // VEKMATFRAMEWORK_SRC_VEKTYPINGANSWERS_H
