@@ -1,1 +1,3 @@
-# Benchmarks of this area are listed here.
+# Benchmarks of the environment settings.
+vek_add_benchmark(VEKMatEnvVariableMgrBench VEKMatEnvVariableMgrBench.cpp)
+target_link_libraries(VEKMatEnvVariableMgrBench PRIVATE VEKMatIntfServices)

@@ -1,0 +1,121 @@
+// VEKMatEnvVariableMgr::Get and IsDefined of a registered name beside
+// std::getenv of the same name copied into a std::string (the same work
+// without the manager), and Get as the number of registered names grows. The
+// summary after the run gives each figure as a ratio, so that it reads the
+// same on a noisy machine.
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
+
+namespace {
+
+constexpr const char* kName = "VEK_BENCH_VARIABLE";
+
+// Registers filler names until the manager holds at least iCount names. The
+// manager never forgets a name, so the counts must be asked in rising order.
+void RegisterUpTo(int iCount) {
+  for (int i = VEKMatEnvVariableMgr::GetListOfEnvVar().Size(); i < iCount; ++i)
+    VEKMatEnvVariableMgr::Get(("VEK_BENCH_FILLER_" + std::to_string(i)).c_str());
+}
+
+void BM_StdGetenv(benchmark::State& ioState) {
+  for (auto _ : ioState) {
+    const char* const value = std::getenv(kName);
+    std::string copy(value != nullptr ? value : "");
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_StdGetenv);
+
+// kName stands behind the framework's 28 names, as it would in a session.
+void BM_Get(benchmark::State& ioState) {
+  const VEKUnicodeString name(kName);
+  for (auto _ : ioState) {
+    VEKUnicodeString value = VEKMatEnvVariableMgr::Get(name);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_Get);
+
+void BM_IsDefined(benchmark::State& ioState) {
+  const VEKUnicodeString name(kName);
+  for (auto _ : ioState) benchmark::DoNotOptimize(VEKMatEnvVariableMgr::IsDefined(name));
+}
+BENCHMARK(BM_IsDefined);
+
+// Get of the name registered last: the lookup walks the whole list. The name
+// is not set, so the empty copy allocates nothing and the figure is the lock
+// and the lookup.
+void BM_GetLastOf(benchmark::State& ioState) {
+  const int count = static_cast<int>(ioState.range(0));
+  RegisterUpTo(count - 1);
+  const VEKUnicodeString name(("VEK_BENCH_LAST_OF_" + std::to_string(count)).c_str());
+  VEKMatEnvVariableMgr::Get(name);
+  ioState.counters["registered"] =
+      static_cast<double>(VEKMatEnvVariableMgr::GetListOfEnvVar().Size());
+  for (auto _ : ioState) {
+    VEKUnicodeString value = VEKMatEnvVariableMgr::Get(name);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(BM_GetLastOf)->Arg(30)->Arg(300)->Arg(3000);
+
+// Prints the usual table, keeps each run's time per iteration and prints the
+// ratios once every benchmark has run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& iRuns) override {
+    ConsoleReporter::ReportRuns(iRuns);
+    for (const Run& run : iRuns) {
+      if (run.run_type == Run::RT_Iteration)
+        _cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+  }
+
+  void PrintSummary(std::ostream& oOut) const {
+    oOut << "\nRatios (CPU time per call):\n";
+    PrintRatio(oOut, "Get / getenv+copy", "BM_Get", "BM_StdGetenv");
+    PrintRatio(oOut, "IsDefined / getenv+copy", "BM_IsDefined", "BM_StdGetenv");
+    PrintRatio(oOut, "Get, last of 300 / last of 30", "BM_GetLastOf/300", "BM_GetLastOf/30");
+    PrintRatio(oOut, "Get, last of 3000 / last of 30", "BM_GetLastOf/3000", "BM_GetLastOf/30");
+    PrintRatio(oOut, "Get, last of 3000 / last of 300", "BM_GetLastOf/3000", "BM_GetLastOf/300");
+  }
+
+ private:
+  void PrintRatio(std::ostream& oOut, const char* iLabel, const std::string& iMeasured,
+                  const std::string& iBaseline) const {
+    const auto measured = _cpuTimes.find(iMeasured);
+    const auto baseline = _cpuTimes.find(iBaseline);
+    if (measured == _cpuTimes.end() || baseline == _cpuTimes.end() || baseline->second <= 0) return;
+    oOut << "  " << std::left << std::setw(34) << iLabel << std::right << std::fixed
+         << std::setprecision(2) << measured->second / baseline->second << "x\n";
+  }
+
+  std::map<std::string, double> _cpuTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv(kName, "a value of ordinary length", 1);
+  VEKMatEnvVariableMgr::Initialize();
+  VEKMatEnvVariableMgr::Get(kName);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary(std::cout);
+  benchmark::Shutdown();
+  return 0;
+}

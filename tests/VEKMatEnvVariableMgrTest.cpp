@@ -1,0 +1,177 @@
+// Registration, session values and erasing in VEKMatEnvVariableMgr. The
+// manager's lists last for the whole process, so every test uses names of its
+// own and speaks only about them and about positions at the end of the list.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
+
+namespace {
+
+using Mgr = VEKMatEnvVariableMgr;
+
+std::vector<std::string> ListedNames() {
+  const VEKListValVEKUnicodeString list = Mgr::GetListOfEnvVar();
+  std::vector<std::string> names;
+  for (int i = 1; i <= list.Size(); ++i) names.push_back(list[i].Text());
+  return names;
+}
+
+// 1-based position of iName in the manager's list, 0 when absent; fails the
+// test when the name is listed more than once.
+int PositionOf(const std::string& iName) {
+  const std::vector<std::string> names = ListedNames();
+  int position = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] != iName) continue;
+    EXPECT_EQ(position, 0) << iName << " is listed twice";
+    position = static_cast<int>(i) + 1;
+  }
+  return position;
+}
+
+int ListedCount() { return Mgr::GetListOfEnvVar().Size(); }
+
+// Sets (iValue non-null) or unsets the process variable iName.
+void PutEnv(const char* iName, const char* iValue) {
+  if (iValue != nullptr) {
+    setenv(iName, iValue, 1);
+  } else {
+    unsetenv(iName);
+  }
+}
+
+std::string SessionValue(const char* iName) { return Mgr::Get(iName).Text(); }
+
+}  // namespace
+
+TEST(VEKMatEnvVariableMgrTest, FirstUseRegistersLastWithTheEnvironmentValue) {
+  enum class FirstUse { kGet, kIsDefined };
+  struct Case {
+    const char* name;
+    const char* env;  // null: not set
+    FirstUse firstUse;
+    const char* expectedValue;
+    bool expectedDefined;
+  };
+  const Case cases[] = {
+      {"VEK_TEST_FIRST_UNSET", nullptr, FirstUse::kGet, "", false},
+      {"VEK_TEST_FIRST_TEXT", "some text", FirstUse::kGet, "some text", true},
+      {"VEK_TEST_FIRST_EMPTY", "", FirstUse::kIsDefined, "", false},
+      {"VEK_TEST_FIRST_ZERO", "0", FirstUse::kIsDefined, "0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutEnv(c.name, c.env);
+    ASSERT_EQ(PositionOf(c.name), 0);
+    const int before = ListedCount();
+
+    if (c.firstUse == FirstUse::kGet) {
+      EXPECT_EQ(SessionValue(c.name), c.expectedValue);
+    } else {
+      EXPECT_EQ(Mgr::IsDefined(c.name), c.expectedDefined);
+    }
+
+    EXPECT_EQ(ListedCount(), before + 1);
+    EXPECT_EQ(PositionOf(c.name), before + 1);
+    EXPECT_EQ(SessionValue(c.name), c.expectedValue);
+    EXPECT_EQ(Mgr::IsDefined(c.name), c.expectedDefined);
+    EXPECT_EQ(ListedCount(), before + 1) << "a registered name was registered again";
+  }
+}
+
+TEST(VEKMatEnvVariableMgrTest, EnvironmentIsReadOnlyWhenTheNameIsRegistered) {
+  const char* const name = "VEK_TEST_READ_ONCE";
+  PutEnv(name, "before");
+  EXPECT_EQ(SessionValue(name), "before");
+
+  PutEnv(name, "after");
+  EXPECT_EQ(SessionValue(name), "before");
+  unsetenv(name);
+  EXPECT_EQ(SessionValue(name), "before");
+  EXPECT_TRUE(Mgr::IsDefined(name));
+
+  // Erasing forgets the value; the next use reads the environment anew.
+  PutEnv(name, "after");
+  EXPECT_EQ(Mgr::Set(name, VEKMatEnvEraseVariable), S_OK);
+  EXPECT_EQ(SessionValue(name), "after");
+  EXPECT_EQ(PositionOf(name), ListedCount());
+}
+
+TEST(VEKMatEnvVariableMgrTest, EraseMovesTheNamesBehindUpWithTheirValues) {
+  const char* const first = "VEK_TEST_ERASE_FIRST";
+  const char* const middle = "VEK_TEST_ERASE_MIDDLE";
+  const char* const last = "VEK_TEST_ERASE_LAST";
+  PutEnv(first, "first-env");
+  PutEnv(middle, "middle-env");
+  PutEnv(last, "last-env");
+  SessionValue(first);
+  SessionValue(middle);
+  SessionValue(last);
+  ASSERT_EQ(Mgr::Set(middle, "middle-session"), S_OK);
+  ASSERT_EQ(Mgr::Set(last, "last-session"), S_OK);
+  const int size = ListedCount();
+  const int middlePosition = PositionOf(middle);
+  ASSERT_EQ(middlePosition, size - 1);
+
+  EXPECT_EQ(Mgr::Set(middle, VEKMatEnvEraseVariable), S_OK);
+
+  EXPECT_EQ(ListedCount(), size - 1);
+  EXPECT_EQ(PositionOf(middle), 0);
+  EXPECT_EQ(PositionOf(first), middlePosition - 1);
+  EXPECT_EQ(PositionOf(last), middlePosition);
+  // Values moved with their names: a stale session value would show here.
+  EXPECT_EQ(SessionValue(first), "first-env");
+  EXPECT_EQ(SessionValue(last), "last-session");
+
+  // Registered anew at the end: the environment's value, neither the old
+  // session value nor the marker.
+  EXPECT_EQ(SessionValue(middle), "middle-env");
+  EXPECT_EQ(PositionOf(middle), size);
+  EXPECT_EQ(ListedCount(), size);
+}
+
+TEST(VEKMatEnvVariableMgrTest, EraseOfAnUnknownNameChangesNothing) {
+  const char* const name = "VEK_TEST_ERASE_UNKNOWN";
+  PutEnv(name, "set");
+  const std::vector<std::string> before = ListedNames();
+
+  // The marker is compared by value, not by identity.
+  EXPECT_EQ(Mgr::Set(name, VEKMatEnvEraseVariable), S_OK);
+  EXPECT_EQ(Mgr::Set(name, VEKUnicodeString("EraseVariable")), S_OK);
+
+  EXPECT_EQ(ListedNames(), before);
+}
+
+TEST(VEKMatEnvVariableMgrTest, SetRegistersAndKeepsTheValueForTheSession) {
+  const char* const name = "VEK_TEST_SET_NEW";
+  PutEnv(name, "env-value");
+  ASSERT_EQ(PositionOf(name), 0);
+  const int before = ListedCount();
+
+  EXPECT_EQ(Mgr::Set(name, "session-value"), S_OK);
+  EXPECT_EQ(PositionOf(name), before + 1);
+  EXPECT_EQ(SessionValue(name), "session-value");
+
+  EXPECT_EQ(Mgr::Set(name, "second-value"), S_OK);
+  EXPECT_EQ(SessionValue(name), "second-value");
+  EXPECT_EQ(ListedCount(), before + 1);
+  // The process environment is never written.
+  EXPECT_STREQ(std::getenv(name), "env-value");
+}
+
+TEST(VEKMatEnvVariableMgrTest, EmptySessionValueIsUndefinedButStaysRegistered) {
+  const char* const name = "VEK_TEST_SET_EMPTY";
+  PutEnv(name, "on");
+  ASSERT_TRUE(Mgr::IsDefined(name));
+  const int position = PositionOf(name);
+
+  EXPECT_EQ(Mgr::Set(name, ""), S_OK);
+
+  EXPECT_FALSE(Mgr::IsDefined(name));
+  EXPECT_EQ(SessionValue(name), "");
+  EXPECT_EQ(PositionOf(name), position);
+}
