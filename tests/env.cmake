@@ -36,3 +36,8 @@ if(TARGET vekmat)
     PRIVATE "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
   add_dependencies(VEKMatEnvVariableMgrInspectorTest vekmat)
 endif()
+
+# Replaces the global allocator, so it stands alone.
+vek_add_test(VEKMatEnvVariableMgrOutOfMemoryTest
+  SOURCES VEKMatEnvVariableMgrOutOfMemoryTest.cpp
+  LIBS VEKMatIntfServices)

@@ -60,9 +60,19 @@ VEKMatEnvVariableMgr::~VEKMatEnvVariableMgr() = default;
 HRESULT VEKMatEnvVariableMgr::Init(const VEKUnicodeString& iName) {
   if (_variables.Locate(iName, 1) != 0) return S_OK;
   _variables.Append(iName);
-  const VEKUnicodeString value(VEKGetEnv(iName.ConvertToChar()));
-  _sessionValue.Append(value);
-  _envValue.Append(value);
+  // Running out of memory part-way must not leave the three lists out of
+  // step: undo what was appended and let the failure through.
+  int appended = 1;
+  try {
+    const VEKUnicodeString value(VEKGetEnv(iName.ConvertToChar()));
+    _sessionValue.Append(value);
+    ++appended;
+    _envValue.Append(value);
+  } catch (...) {
+    if (appended > 1) _sessionValue.RemovePosition(_sessionValue.Size());
+    _variables.RemovePosition(_variables.Size());
+    throw;
+  }
   return S_OK;
 }
 
