@@ -1,5 +1,5 @@
 // Internal: the process-wide knowledge dictionary, knowledge types by name.
-// Registrations stack per name (VEKMatStackedRegistry) and each one holds a
+// Registrations stack per name (VEKRegistrationStack) and each one holds a
 // reference on its type until it is removed. Built on first use, so that
 // other libraries' static initialisation may already use it, and never
 // destroyed, so that their exit-time destructors may still remove entries.
@@ -15,7 +15,7 @@
 
 #include <VEKMatFramework/VEKIType.h>
 
-#include "VEKMatStackedRegistry.h"
+#include <VEKSystem/VEKRegistrationStack.h>
 
 class VEKKnowledgeDictionary {
  public:
@@ -37,7 +37,7 @@ class VEKKnowledgeDictionary {
  private:
   VEKKnowledgeDictionary() = default;
 
-  VEKMatStackedRegistry<std::string, VEKIType_var> _types;
+  VEKRegistrationStack<std::string, VEKIType_var> _types;
   std::atomic<std::size_t> _requests{0};
 };
 

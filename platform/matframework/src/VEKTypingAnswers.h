@@ -1,5 +1,5 @@
 // Internal: the process-wide answers of the typing services and their call
-// counts. Answers stack per function (VEKMatStackedRegistry); an answer holds
+// counts. Answers stack per function (VEKRegistrationStack); an answer holds
 // its type handle and its check, with whatever they hold, until it is
 // cleared. Built on first use and never destroyed, like the knowledge
 // dictionary.
@@ -18,7 +18,7 @@
 #include <VEKMatFramework/VEKILqeObject.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 
-#include "VEKMatStackedRegistry.h"
+#include <VEKSystem/VEKRegistrationStack.h>
 
 class VEKTypingAnswers {
  public:
@@ -44,7 +44,7 @@ class VEKTypingAnswers {
   static bool IsValid(Function iFunction);
   std::optional<VEKMatFrameworkTestKit::TypingAnswer> CountAndFind(Function iFunction);
 
-  VEKMatStackedRegistry<int, VEKMatFrameworkTestKit::TypingAnswer> _answers;
+  VEKRegistrationStack<int, VEKMatFrameworkTestKit::TypingAnswer> _answers;
   std::array<std::atomic<std::size_t>, VEKMatFrameworkTestKit::kTypingFunctionCount> _calls{};
 };
 

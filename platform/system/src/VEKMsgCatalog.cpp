@@ -107,16 +107,33 @@ CatalogCache& Cache() {
   return *cache;
 }
 
-std::string Substitute(std::string iText, const VEKUnicodeString* iParams, int iParamCount) {
-  // Highest first, so that /P10 is not taken for /P1 followed by a zero.
-  for (int i = iParamCount; i >= 1; --i) {
-    const std::string marker = "/P" + std::to_string(i);
-    const std::string& value = iParams[i - 1].Text();
-    for (std::size_t at = iText.find(marker); at != std::string::npos;
-         at = iText.find(marker, at + value.size()))
-      iText.replace(at, marker.size(), value);
+// One pass over the text, so that a parameter's own text is never scanned for
+// markers. A marker is /P and the longest run of digits naming a parameter
+// (1 to iParamCount, no leading zero): /P10 is not taken for /P1 and a zero.
+std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams,
+                       int iParamCount) {
+  std::string result;
+  std::size_t at = 0;
+  for (std::size_t marker = iText.find("/P"); marker != std::string::npos;
+       marker = iText.find("/P", at)) {
+    result.append(iText, at, marker - at);
+    std::size_t end = marker + 2;
+    long long index = 0;
+    if (end < iText.size() && iText[end] != '0') {
+      for (; end < iText.size() && iText[end] >= '0' && iText[end] <= '9'; ++end) {
+        const long long longer = index * 10 + (iText[end] - '0');
+        if (longer > iParamCount) break;
+        index = longer;
+      }
+    }
+    if (index > 0)
+      result += iParams[index - 1].Text();
+    else
+      result.append("/P");
+    at = end;
   }
-  return iText;
+  result.append(iText, at, std::string::npos);
+  return result;
 }
 
 }  // namespace
@@ -128,7 +145,7 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
   if (auto registered = VEKCatalogTexts().Find(std::make_pair(catalogName, key)))
-    return VEKUnicodeString(Substitute(std::move(*registered), iParams, iParamCount));
+    return VEKUnicodeString(Substitute(*registered, iParams, iParamCount));
   if (IsSafeCatalogName(catalogName)) {
     const std::shared_ptr<const Catalog> catalog = Cache().Get(catalogName);
     const auto found = catalog->find(key);

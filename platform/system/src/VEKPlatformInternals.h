@@ -17,7 +17,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKGuid.h>
 
-#include "VEKStackedRegistry.h"
+#include <VEKSystem/VEKRegistrationStack.h>
 
 // Makes the implementation of an interface for the queried object; gives the
 // interface with one reference, or null.
@@ -50,9 +50,9 @@ struct VEKImplementationKeyLess {
 };
 
 using VEKImplementationTable =
-    VEKStackedRegistry<VEKImplementationKey, VEKImplementationMaker, VEKImplementationKeyLess>;
-using VEKComponentTable = VEKStackedRegistry<std::string, std::function<VEKBaseUnknown*()>>;
-using VEKCatalogTextTable = VEKStackedRegistry<std::pair<std::string, std::string>, std::string>;
+    VEKRegistrationStack<VEKImplementationKey, VEKImplementationMaker, VEKImplementationKeyLess>;
+using VEKComponentTable = VEKRegistrationStack<std::string, std::function<VEKBaseUnknown*()>>;
+using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
 
 VEKImplementationTable& VEKImplementations();
 VEKComponentTable& VEKComponents();

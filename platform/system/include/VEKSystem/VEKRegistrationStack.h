@@ -1,10 +1,13 @@
-// Internal: a thread-safe table of registrations by key where registrations
+// VEKRegistrationStack: a table of registrations by key where registrations
 // under one key stack. The newest registration still present is in force;
 // removing any registration, in any order, leaves the newest remaining one in
-// force. VEKSystem keeps a table of the same kind for itself, but its
-// internals are not shared across libraries, so this library has its own.
-#ifndef VEKMATFRAMEWORK_SRC_VEKMATSTACKEDREGISTRY_H
-#define VEKMATFRAMEWORK_SRC_VEKMATSTACKEDREGISTRY_H
+// force. The platform layers keep their registration tables (components,
+// implementations, catalog texts, knowledge types, typing answers) in it.
+//
+// Threading: every operation may be called from several threads at once.
+// Values are copied out under the lock and destroyed outside it.
+#ifndef VEKSYSTEM_VEKREGISTRATIONSTACK_H
+#define VEKSYSTEM_VEKREGISTRATIONSTACK_H
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +18,7 @@
 #include <vector>
 
 template <class Key, class Value, class Compare = std::less<>>
-class VEKMatStackedRegistry {
+class VEKRegistrationStack {
  public:
   using Token = std::uint64_t;
 
@@ -73,4 +76,4 @@ class VEKMatStackedRegistry {
   std::map<Token, Key> _keyOfToken;
 };
 
-#endif  // VEKMATFRAMEWORK_SRC_VEKMATSTACKEDREGISTRY_H
+#endif  // VEKSYSTEM_VEKREGISTRATIONSTACK_H
