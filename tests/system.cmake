@@ -1,1 +1,45 @@
-# Suites of this area are listed here.
+# Suites of the object model (VEKSystem), and the checks of the installed
+# package: a find_package consumer and the pkg-config file.
+target_sources(vek_test_support PRIVATE
+  support/VEKSystemFakes.h
+  support/VEKSystemFakes.cpp
+)
+
+vek_add_test(VEKSystemTest SOURCES
+  VEKSystemHandleTest.cpp
+  VEKSystemLateTypeTest.cpp
+  VEKSystemMetaClassTest.cpp
+  VEKSystemTestKitTest.cpp
+  VEKSystemMsgCatalogTest.cpp
+  VEKSystemValueTypesTest.cpp
+  VEKSystemConcurrencyTest.cpp
+)
+
+# The installed package, as users see it: each check installs this build tree
+# into a temporary prefix of its own. Both write the build tree's install
+# manifest, hence the lock.
+foreach(check FindPackage PkgConfig)
+  if(check STREQUAL "FindPackage")
+    set(mode find_package)
+  else()
+    set(mode pkg-config)
+  endif()
+  add_test(NAME VEKInstallTest.${check}
+    COMMAND ${CMAKE_COMMAND}
+      -DVEK_CHECK=${mode}
+      -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
+      -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKInstallTest
+      -DVEK_CONSUMER_SOURCE_DIR=${PROJECT_SOURCE_DIR}/examples/consumer
+      -DVEK_INSTALL_LIBDIR=${CMAKE_INSTALL_LIBDIR}
+      -DVEK_GENERATOR=${CMAKE_GENERATOR}
+      -DVEK_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+      -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+      -DVEK_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      "-DVEK_CXX_FLAGS=${CMAKE_CXX_FLAGS}"
+      "-DVEK_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}"
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKInstallTest.cmake)
+  set_tests_properties(VEKInstallTest.${check} PROPERTIES
+    RESOURCE_LOCK VEKInstallManifest
+    SKIP_REGULAR_EXPRESSION "VEK_CHECK_SKIPPED"
+    TIMEOUT 600)
+endforeach()

@@ -110,8 +110,7 @@ CatalogCache& Cache() {
 // One pass over the text, so that a parameter's own text is never scanned for
 // markers. A marker is /P and the longest run of digits naming a parameter
 // (1 to iParamCount, no leading zero): /P10 is not taken for /P1 and a zero.
-std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams,
-                       int iParamCount) {
+std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams, int iParamCount) {
   std::string result;
   std::size_t at = 0;
   for (std::size_t marker = iText.find("/P"); marker != std::string::npos;

@@ -1,0 +1,136 @@
+# Installs a VEKMatInterfaces build tree into a fresh prefix and checks what a
+# user of the installed package gets. Run with cmake -P and:
+#   VEK_CHECK             find_package: configure, build and run
+#                         examples/consumer against the prefix;
+#                         pkg-config: build and run the same program with the
+#                         flags pkg-config gives for VEKMatInterfaces.pc
+#   VEK_BUILD_DIR         the build tree to install
+#   VEK_WORK_ROOT         where this run makes its own temporary directory
+#   VEK_CONSUMER_SOURCE_DIR, VEK_INSTALL_LIBDIR
+#   VEK_CXX_COMPILER, VEK_CXX_FLAGS, VEK_EXE_LINKER_FLAGS, VEK_BUILD_TYPE,
+#   VEK_GENERATOR, VEK_MAKE_PROGRAM   how the build tree was built; the
+#                         consumer is built the same way, sanitizers included
+# Prints VEK_CHECK_SKIPPED when the check cannot run here (no pkg-config).
+cmake_minimum_required(VERSION 3.21)
+
+foreach(required VEK_CHECK VEK_BUILD_DIR VEK_WORK_ROOT VEK_CONSUMER_SOURCE_DIR
+                 VEK_INSTALL_LIBDIR VEK_CXX_COMPILER)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+# Runs a command and stops on failure. Its output goes to the test log, or
+# with QUIET first only when it fails.
+function(vek_run)
+  set(command ${ARGN})
+  set(capture)
+  if(ARGV0 STREQUAL "QUIET")
+    list(POP_FRONT command)
+    set(capture OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE result ${capture})
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " printed "${command}")
+    message(FATAL_ERROR "${output}failed (${result}): ${printed}")
+  endif()
+endfunction()
+
+if(VEK_CHECK STREQUAL "pkg-config")
+  find_program(VEK_PKG_CONFIG NAMES pkg-config pkgconf)
+  if(NOT VEK_PKG_CONFIG)
+    message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
+    return()
+  endif()
+elseif(NOT VEK_CHECK STREQUAL "find_package")
+  message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
+endif()
+
+# A directory of this run's own, so that runs side by side never share one.
+file(MAKE_DIRECTORY "${VEK_WORK_ROOT}")
+execute_process(COMMAND mktemp -d "${VEK_WORK_ROOT}/${VEK_CHECK}.XXXXXX"
+                OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT IS_DIRECTORY "${work}")
+  message(FATAL_ERROR "cannot make a temporary directory under ${VEK_WORK_ROOT}")
+endif()
+set(prefix "${work}/prefix")
+set(libdir "${prefix}/${VEK_INSTALL_LIBDIR}")
+
+vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${prefix}")
+
+if(VEK_CHECK STREQUAL "find_package")
+  set(consumer "${work}/consumer")
+  set(configure_args -S "${VEK_CONSUMER_SOURCE_DIR}" -B "${consumer}"
+      -G "${VEK_GENERATOR}"
+      "-DCMAKE_CXX_COMPILER=${VEK_CXX_COMPILER}"
+      "-DCMAKE_CXX_FLAGS=${VEK_CXX_FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${VEK_EXE_LINKER_FLAGS}"
+      "-DCMAKE_BUILD_TYPE=${VEK_BUILD_TYPE}"
+      "-DCMAKE_PREFIX_PATH=${prefix}"
+      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+  if(VEK_MAKE_PROGRAM)
+    list(APPEND configure_args "-DCMAKE_MAKE_PROGRAM=${VEK_MAKE_PROGRAM}")
+  endif()
+  vek_run(${CMAKE_COMMAND} ${configure_args})
+
+  # The package must come from the prefix, not from anywhere else on the machine.
+  file(STRINGS "${consumer}/CMakeCache.txt" found_dir REGEX "^VEKMatInterfaces_DIR:")
+  string(REGEX REPLACE "^[^=]*=" "" found_dir "${found_dir}")
+  string(FIND "${found_dir}" "${prefix}/" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "VEKMatInterfaces was found in '${found_dir}', not under ${prefix}")
+  endif()
+
+  vek_run(${CMAKE_COMMAND} --build "${consumer}")
+  vek_run("${consumer}/vek_consumer")
+else()
+  # Only the installed .pc file may answer.
+  set(ENV{PKG_CONFIG_LIBDIR} "${libdir}/pkgconfig")
+  unset(ENV{PKG_CONFIG_PATH})
+  unset(ENV{PKG_CONFIG_SYSROOT_DIR})
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --cflags --libs VEKMatInterfaces
+                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pkg-config knows no VEKMatInterfaces in ${libdir}/pkgconfig")
+  endif()
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --variable=catalogdir VEKMatInterfaces
+                  OUTPUT_VARIABLE catalog_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  message(STATUS "pkg-config: ${flags}; catalogdir=${catalog_dir}")
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  # Each directory named must be the prefix's own and hold what it should.
+  get_filename_component(real_prefix "${prefix}" REALPATH)
+  set(checked)
+  foreach(flag IN LISTS flags)
+    if(flag MATCHES "^-([IL])(.+)$")
+      set(kind ${CMAKE_MATCH_1})
+      get_filename_component(dir "${CMAKE_MATCH_2}" REALPATH)
+      string(FIND "${dir}/" "${real_prefix}/" at)
+      if(kind STREQUAL "I")
+        set(expected "${dir}/VEKSystem/VEKBaseUnknown.h")
+      else()
+        set(expected "${dir}/libVEKSystem.so")
+      endif()
+      if(NOT at EQUAL 0 OR NOT EXISTS "${expected}")
+        message(FATAL_ERROR "pkg-config flag ${flag} does not name the installed ${expected}")
+      endif()
+      list(APPEND checked ${kind})
+    endif()
+  endforeach()
+  if(NOT "I" IN_LIST checked OR NOT "L" IN_LIST checked)
+    message(FATAL_ERROR "pkg-config flags lack an include or a library directory")
+  endif()
+  if(NOT EXISTS "${catalog_dir}/VEKMDI.nls")
+    message(FATAL_ERROR "pkg-config's catalogdir '${catalog_dir}' holds no VEKMDI.nls")
+  endif()
+
+  separate_arguments(cxx_flags UNIX_COMMAND "${VEK_CXX_FLAGS}")
+  separate_arguments(link_flags UNIX_COMMAND "${VEK_EXE_LINKER_FLAGS}")
+  set(program "${work}/vek_consumer_pc")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags}
+          "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
+          "${VEK_CONSUMER_SOURCE_DIR}/main.cpp" ${flags} ${link_flags} -o "${program}")
+  set(ENV{LD_LIBRARY_PATH} "${libdir}")
+  vek_run("${program}")
+endif()
+
+file(REMOVE_RECURSE "${work}")

@@ -1,0 +1,93 @@
+// Reference counting and weak references used from several threads at once.
+// Meant to run clean under ThreadSanitizer and AddressSanitizer.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKSysWeakRef.h>
+
+#include "support/VEKSystemFakes.h"
+
+namespace {
+
+// Spins until iGo is set, so that the threads start their work together.
+void AwaitStart(const std::atomic<bool>& iGo) {
+  while (!iGo.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
+TEST(VEKSystemConcurrency, ReferenceStormOnOneObjectLeavesItsCountExact) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 20000;
+  std::atomic<int> destroyed{0};
+  std::atomic<int> wrongResolutions{0};
+  VEKFakeAlias* shared = new VEKFakeAlias("storm", &destroyed);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      AwaitStart(go);
+      for (int round = 0; round < kRounds; ++round) {
+        // The first round of every thread races to create the weak control.
+        if (round % 64 == 0) {
+          VEKSysWeakRef* weak = shared->GetComponentWeakRef();
+          VEKBaseUnknown* resolved = weak != nullptr ? weak->GetComponent() : nullptr;
+          if (resolved != shared) wrongResolutions.fetch_add(1);
+          if (resolved != nullptr) resolved->Release();
+          if (weak != nullptr) weak->Release();
+        }
+        shared->AddRef();
+        {
+          VEKBaseUnknown_var handle(shared);
+          VEKIAlias_var alias(handle);
+          VEKBaseUnknown_var copy = handle;
+        }
+        shared->Release();
+      }
+    });
+  }
+  go.store(true, std::memory_order_release);
+  for (std::thread& thread : threads) thread.join();
+
+  EXPECT_EQ(wrongResolutions.load(), 0);
+  EXPECT_EQ(destroyed.load(), 0);
+  EXPECT_EQ(VEKRefCountOf(shared), 1u);
+  shared->Release();
+  EXPECT_EQ(destroyed.load(), 1);
+}
+
+TEST(VEKSystemConcurrency, WeakReferenceRacingTheLastReleaseSeesALiveObjectOrNull) {
+  constexpr int kIterations = 200;
+  constexpr int kResolvers = 2;
+  for (int iteration = 0; iteration < kIterations; ++iteration) {
+    std::atomic<int> destroyed{0};
+    std::atomic<int> badReads{0};
+    VEKFakeAlias* component = new VEKFakeAlias("racing", &destroyed);
+    VEKSysWeakRef* weak = component->GetComponentWeakRef();
+    ASSERT_NE(weak, nullptr);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> resolvers;
+    for (int r = 0; r < kResolvers; ++r) {
+      resolvers.emplace_back([&] {
+        AwaitStart(go);
+        // Whatever resolves must be whole: its alias is read through a query.
+        while (VEKBaseUnknown* resolved = weak->GetComponent()) {
+          if (VEKAliasOf(resolved) != "racing") badReads.fetch_add(1);
+          resolved->Release();
+        }
+      });
+    }
+    go.store(true, std::memory_order_release);
+    component->Release();
+    for (std::thread& resolver : resolvers) resolver.join();
+
+    ASSERT_EQ(destroyed.load(), 1) << "iteration " << iteration;
+    ASSERT_EQ(badReads.load(), 0) << "iteration " << iteration;
+    EXPECT_EQ(weak->GetComponent(), nullptr);
+    weak->Release();
+  }
+}
+
+}  // namespace

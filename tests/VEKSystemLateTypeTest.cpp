@@ -1,0 +1,202 @@
+// Late types and components: VEKObject reaching the implementations of the
+// interface dictionary (entered at load or registered at run time) and
+// components made by name.
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKFillDictionary.h>
+#include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKInstantiateComponent.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKOmxQI.h>
+#include <VEKSystem/VEKSystemTestKit.h>
+
+#include "support/VEKSystemFakes.h"
+
+constexpr const char* kLoadTimeLateType = "VEKSystemLateTypeTest_LoadTime";
+
+// The extension that gives objects of kLoadTimeLateType their alias. Outside
+// the anonymous namespace: its class operations are not all used here.
+class VEKSystemTestAliasExtension : public VEKIAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKSystemTestAliasExtension)
+ public:
+  VEKUnicodeString GetAliasText() const override { return "load-time alias"; }
+};
+
+VEK_IMPLEMENT_CLASS(VEKSystemTestAliasExtension, VEKIAlias, VEKClassKindDataExtension,
+                    kLoadTimeLateType, "VEKSystemTests")
+
+namespace {
+
+VEKBaseUnknown* CreateAliasExtension() { return new VEKSystemTestAliasExtension; }
+
+IUnknown* CreateAliasForLoadTimeType(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
+  return ToCreateBOA(iOwner, iOuter, VEKSystemTestAliasExtension::MetaObject(), IID_VEKIAlias,
+                     &CreateAliasExtension);
+}
+
+const VEKFillDictionary gAliasForLoadTimeType(VEKSystemTestAliasExtension::MetaObject(),
+                                              VEKIAlias::MetaObject(), &CreateAliasForLoadTimeType,
+                                              nullptr, 1);
+
+HRESULT QueryAlias(const VEKBaseUnknown_var& iObject, void** oPPV) {
+  return iObject->QueryInterface(IID_VEKIAlias, oPPV);
+}
+
+TEST(VEKSystemLateType, ObjectReachesTheImplementationEnteredAtLoad) {
+  VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kLoadTimeLateType, "sample"));
+  const VEKIAlias_var alias(object);
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->GetAliasText(), VEKUnicodeString("load-time alias"));
+  EXPECT_STREQ(alias->IsA(), "VEKSystemTestAliasExtension");
+  EXPECT_EQ(alias->GetImpl(), object.Get());
+  EXPECT_TRUE(alias->IsEqual(object.Get()));
+
+  VEKBaseUnknown* throughOmx = VEKOmxQI(object.Get(), IID_VEKIAlias, 1);
+  EXPECT_EQ(VEKAliasOf(throughOmx), "load-time alias");
+  if (throughOmx != nullptr) throughOmx->Release();
+
+  void* byName = nullptr;
+  EXPECT_EQ(object->QueryInterface("VEKIAlias", &byName), S_OK);
+  ASSERT_NE(byName, nullptr);
+  static_cast<VEKBaseUnknown*>(byName)->Release();
+
+  // The extension holds its object: the object outlives the caller's handle.
+  object = nullptr;
+  EXPECT_EQ(VEKSystemTestKit::LiveObjectCount("VEKObject"), 1u);
+  EXPECT_STREQ(alias->GetImpl()->IsA(), "VEKObject");
+}
+
+TEST(VEKSystemLateType, ObjectOfAnotherLateTypeLacksTheImplementation) {
+  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKSystemLateTypeTest_Other", nullptr));
+  int garbage = 0;
+  void* out = &garbage;
+  EXPECT_EQ(QueryAlias(object, &out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(VEKOmxQI(object.Get(), IID_VEKIAlias, 1), nullptr);
+}
+
+TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegistered) {
+  constexpr const char* kRunTimeType = "VEKSystemLateTypeTest_RunTime";
+  const struct {
+    const char* name;
+    VEKSystemTestKit::ObjectFactory factory;
+    const char* expectedAlias;
+  } kCases[] = {
+      {"object with the interface", [] { return new VEKFakeAlias("run-time alias"); },
+       "run-time alias"},
+      {"object lacking the interface", [] { return new VEKBaseUnknown; }, "<no alias>"},
+      {"factory making nothing", []() -> VEKBaseUnknown* { return nullptr; }, "<no alias>"},
+      {"empty factory", VEKSystemTestKit::ObjectFactory(), "<no alias>"},
+  };
+  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kRunTimeType, "run"));
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    {
+      VEKSystemTestKit::ScopedImplementation guard(kRunTimeType, IID_VEKIAlias, test.factory);
+      EXPECT_EQ(VEKAliasOf(object.Get()), test.expectedAlias);
+    }
+    int garbage = 0;
+    void* out = &garbage;
+    EXPECT_EQ(QueryAlias(object, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+  }
+}
+
+TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack) {
+  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kLoadTimeLateType, nullptr));
+  {
+    VEKSystemTestKit::ScopedImplementation guard(kLoadTimeLateType, IID_VEKIAlias,
+                                                 [] { return new VEKFakeAlias("override"); });
+    EXPECT_EQ(VEKAliasOf(object.Get()), "override");
+  }
+  EXPECT_EQ(VEKAliasOf(object.Get()), "load-time alias");
+}
+
+std::atomic<int> gTransientCalls{0};
+
+IUnknown* CreateTransientAlias(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
+  gTransientCalls.fetch_add(1);
+  return ToCreateBOA(iOwner, iOuter, VEKSystemTestAliasExtension::MetaObject(), IID_VEKIAlias,
+                     &CreateAliasExtension);
+}
+
+TEST(VEKSystemLateType, EntryLeavesTheDictionaryWithItsFillDictionaryObject) {
+  constexpr const char* kTransientType = "VEKSystemLateTypeTest_Transient";
+  VEKMetaClass* extension =
+      fct_RetrieveMetaObject("VEKSystemLateTypeTest_TransientExtension", VEKClassKindDataExtension,
+                             VEKIAlias::MetaObject(), kTransientType, "VEKSystemTests",
+                             sizeof(VEKSystemTestAliasExtension));
+  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kTransientType, nullptr));
+  gTransientCalls = 0;
+  std::optional<VEKFillDictionary> entry;
+  entry.emplace(extension, VEKIAlias::MetaObject(), &CreateTransientAlias, nullptr, 1);
+  EXPECT_EQ(VEKAliasOf(object.Get()), "load-time alias");
+  EXPECT_EQ(gTransientCalls.load(), 1);
+
+  entry.reset();
+  EXPECT_EQ(VEKAliasOf(object.Get()), "<no alias>");
+  EXPECT_EQ(gTransientCalls.load(), 1);
+}
+
+TEST(VEKSystemLateType, CreationStepRefusesWhatItCannotMake) {
+  const VEKBaseUnknown_var owner = VEKAdopt(new VEKObject(kLoadTimeLateType, nullptr));
+  EXPECT_EQ(ToCreateBOA(owner.Get(), nullptr, nullptr, IID_VEKIAlias, nullptr), nullptr);
+  EXPECT_EQ(ToCreateBOA(owner.Get(), nullptr, nullptr, IID_VEKIAlias,
+                        [] { return static_cast<VEKBaseUnknown*>(nullptr); }),
+            nullptr);
+  // The made object lacks the interface: it is dropped, not handed out.
+  EXPECT_EQ(
+      ToCreateBOA(owner.Get(), nullptr, nullptr, IID_VEKIAlias, [] { return new VEKBaseUnknown; }),
+      nullptr);
+  EXPECT_EQ(VEKRefCountOf(owner.Get()), 1u);
+}
+
+TEST(VEKSystemComponent, InstantiationGivesOneReferenceOrLeavesTheOutPointerAlone) {
+  constexpr const char* kName = "VEKSystemComponentTest_Component";
+  const struct {
+    const char* name;
+    const char* componentName;
+    VEKSystemTestKit::ObjectFactory factory;  // registered under kName when set
+    const IID& iid;
+    HRESULT expected;
+  } kCases[] = {
+      {"made and queried", kName, [] { return new VEKFakeAlias("component"); }, IID_VEKIAlias,
+       S_OK},
+      {"null name", nullptr, nullptr, IID_VEKIAlias, E_INVALIDARG},
+      {"no factory", "VEKSystemComponentTest_Unregistered", nullptr, IID_VEKIAlias, E_FAIL},
+      {"factory making nothing", kName, []() -> VEKBaseUnknown* { return nullptr; }, IID_VEKIAlias,
+       E_FAIL},
+      {"component lacking the interface", kName, [] { return new VEKBaseUnknown; }, IID_VEKIAlias,
+       E_NOINTERFACE},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    std::optional<VEKSystemTestKit::ScopedComponentFactory> guard;
+    if (test.factory) guard.emplace(kName, test.factory);
+    const std::size_t requestsBefore = VEKSystemTestKit::ComponentRequestCount(kName);
+
+    int untouched = 0;
+    void* out = &untouched;
+    EXPECT_EQ(VEKInstantiateComponent(test.componentName, test.iid, &out), test.expected);
+    if (test.expected == S_OK) {
+      ASSERT_NE(out, static_cast<void*>(&untouched));
+      auto* component = static_cast<VEKBaseUnknown*>(out);
+      EXPECT_EQ(VEKAliasOf(component), "component");
+      EXPECT_EQ(VEKRefCountOf(component), 1u);
+      component->Release();
+    } else {
+      EXPECT_EQ(out, static_cast<void*>(&untouched));
+    }
+    const bool askedForKName = test.componentName == kName;
+    EXPECT_EQ(VEKSystemTestKit::ComponentRequestCount(kName), requestsBefore + askedForKName);
+  }
+  EXPECT_EQ(VEKInstantiateComponent(kName, IID_VEKIAlias, nullptr), E_INVALIDARG);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Meta-classes: one per class name, identifiers, and kind-of checks along the
+// base chain.
+#include <gtest/gtest.h>
+
+#include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKObject.h>
+
+#include "support/VEKSystemFakes.h"
+
+namespace {
+
+TEST(VEKSystemMetaClass, OneMetaClassPerNameWhateverLaterRequestsPass) {
+  constexpr const char* kName = "VEKSystemMetaClassTest_Identity";
+  VEKMetaClass* first =
+      fct_RetrieveMetaObject(kName, VEKClassKindImplementation, VEKBaseUnknown::MetaObject(),
+                             nullptr, "VEKSystemTests", 24);
+  ASSERT_NE(first, nullptr);
+  VEKMetaClass* again =
+      fct_RetrieveMetaObject(kName, VEKClassKindDataExtension, nullptr, "Other", "Else", 99);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(VEKFindMetaObject(kName), first);
+
+  EXPECT_STREQ(first->ClassName(), kName);
+  EXPECT_EQ(first->Kind(), VEKClassKindImplementation);
+  EXPECT_EQ(first->BaseMetaClass(), VEKBaseUnknown::MetaObject());
+  EXPECT_STREQ(first->LateType(), VEK_NULL_LATE_TYPE);
+  EXPECT_STREQ(first->FrameworkName(), "VEKSystemTests");
+  EXPECT_EQ(first->InstanceSize(), 24u);
+
+  VEKMetaClass* other = fct_RetrieveMetaObject(
+      "VEKSystemMetaClassTest_Other", VEKClassKindImplementation, nullptr, nullptr, nullptr, 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->ClassId(), first->ClassId());
+}
+
+TEST(VEKSystemMetaClass, InterfaceMetaClassCarriesTheInterfaceIdentifier) {
+  VEKMetaClass* alias = VEKIAlias::MetaObject();
+  EXPECT_EQ(alias->ClassId(), IID_VEKIAlias);
+  EXPECT_EQ(VEKIAlias::ClassId(), IID_VEKIAlias);
+  EXPECT_EQ(alias->Kind(), VEKClassKindInterface);
+  EXPECT_EQ(VEKFindMetaObject("VEKIAlias"), alias);
+  EXPECT_EQ(VEKBaseUnknown::ClassId(), IID_VEKBaseUnknown);
+  // A class's identifier is its own, not that of the interface it implements.
+  EXPECT_NE(VEKFakeAlias::ClassId(), IID_VEKIAlias);
+  EXPECT_TRUE(VEKFakeAlias::MetaObject()->Implements(IID_VEKIAlias));
+  EXPECT_TRUE(VEKFakeAlias::MetaObject()->Implements(IID_VEKBaseUnknown));
+  EXPECT_FALSE(VEKIAlias::MetaObject()->Implements(VEKFakeAlias::ClassId()));
+}
+
+TEST(VEKSystemMetaClass, IsAKindOfFollowsTheWholeBaseChain) {
+  VEKMetaClass* grand =
+      fct_RetrieveMetaObject("VEKSystemMetaClassTest_Grand", VEKClassKindImplementation, nullptr,
+                             nullptr, "VEKSystemTests", 0);
+  VEKMetaClass* parent =
+      fct_RetrieveMetaObject("VEKSystemMetaClassTest_Parent", VEKClassKindImplementation, grand,
+                             nullptr, "VEKSystemTests", 0);
+  VEKMetaClass* child =
+      fct_RetrieveMetaObject("VEKSystemMetaClassTest_Child", VEKClassKindImplementation, parent,
+                             nullptr, "VEKSystemTests", 0);
+  const VEKBaseUnknown_var alias = VEKAdopt(new VEKFakeAlias);
+  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKSystemMetaClassTest_Type", nullptr));
+  const struct {
+    const char* className;
+    int childIs;
+    int aliasIs;
+    int objectIs;
+  } kCases[] = {
+      {"VEKSystemMetaClassTest_Child", 1, 0, 0},
+      {"VEKSystemMetaClassTest_Parent", 1, 0, 0},
+      {"VEKSystemMetaClassTest_Grand", 1, 0, 0},
+      {"VEKFakeAlias", 0, 1, 0},
+      {"VEKIAlias", 0, 1, 0},
+      {"VEKObject", 0, 0, 1},
+      {"VEKImplementationAdapter", 0, 0, 1},
+      {"VEKEventSubscriber", 0, 0, 1},
+      {"VEKBaseUnknown", 0, 1, 1},
+      {"vekfakealias", 0, 0, 0},
+      {"", 0, 0, 0},
+      {nullptr, 0, 0, 0},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.className != nullptr ? test.className : "(null)");
+    EXPECT_EQ(child->IsAKindOf(test.className) != 0, test.childIs != 0);
+    EXPECT_EQ(alias->IsAKindOf(test.className) != 0, test.aliasIs != 0);
+    EXPECT_EQ(object->IsAKindOf(test.className) != 0, test.objectIs != 0);
+  }
+  EXPECT_TRUE(child->Implements(grand->ClassId()));
+  EXPECT_FALSE(grand->Implements(child->ClassId()));
+  EXPECT_STREQ(alias->IsA(), "VEKFakeAlias");
+  EXPECT_STREQ(object->IsA(), "VEKObject");
+}
+
+}  // namespace
