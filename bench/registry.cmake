@@ -1,1 +1,3 @@
-# Benchmarks of this area are listed here.
+# Benchmarks of the material domain registry.
+vek_add_benchmark(VEKMDIBench VEKMDIBench.cpp)
+target_link_libraries(VEKMDIBench PRIVATE VEKMatIntfServices)

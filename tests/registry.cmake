@@ -1,1 +1,61 @@
-# Suites of this area are listed here.
+# Suites of the material domain registry: the type names, VEKMDI and the
+# domain-info adapter. The registry is built once per process, so each
+# configuration of domain managers, catalogs and knowledge types is a program
+# of its own.
+target_sources(vek_test_support PRIVATE support/VEKRegistryFakes.cpp)
+target_link_libraries(vek_test_support PUBLIC VEKMatFramework)
+
+vek_add_test(VEKMatTypeNamesTest
+  SOURCES VEKMatTypeNamesTest.cpp VEKMatTypeNamesOtherSource.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDIBuiltinTest
+  SOURCES VEKMDIBuiltinTest.cpp VEKMDIElemCompareTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDITypeLookupTest
+  SOURCES VEKMDITypeLookupTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDIZelvoTest
+  SOURCES VEKMDIZelvoTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDISampleZelvoTest
+  SOURCES VEKMDISampleZelvoTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDISilentManagerTest
+  SOURCES VEKMDISilentManagerTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDIOutOfMemoryTest
+  SOURCES VEKMDIOutOfMemoryTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMDIExitTest
+  SOURCES VEKMDIExitTest.cpp
+  LIBS VEKMatIntfServices)
+vek_add_test(VEKMatDomainInfoAdapterTest
+  SOURCES VEKMatDomainInfoAdapterTest.cpp
+  LIBS VEKMatIntfServices)
+
+# Loads the library itself: it links the platform only and takes VEKMDI.h
+# for the declarations of the two operations it looks up.
+vek_add_test(VEKMDIUnloadTest
+  SOURCES VEKMDIUnloadTest.cpp
+  LIBS VEKMatFramework VEKSystem ${CMAKE_DL_LIBS})
+target_include_directories(VEKMDIUnloadTest PRIVATE
+  $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(VEKMDIUnloadTest PRIVATE
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKMDIUnloadTest VEKMatIntfServices)
+
+vek_add_test(VEKMatIntfServicesSymbolsTest
+  SOURCES VEKMatIntfServicesSymbolsTest.cpp)
+target_compile_definitions(VEKMatIntfServicesSymbolsTest PRIVATE
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKMatIntfServicesSymbolsTest VEKMatIntfServices)
+
+# `vekmat domains` with and without the example extension plugin.
+if(TARGET vekmat AND TARGET VEKSampleDomain)
+  vek_add_test(VEKMatDomainsCommandTest
+    SOURCES VEKMatDomainsCommandTest.cpp)
+  target_compile_definitions(VEKMatDomainsCommandTest PRIVATE
+    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
+    "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
+  add_dependencies(VEKMatDomainsCommandTest vekmat VEKSampleDomain)
+endif()

@@ -15,7 +15,6 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
-using VEKIAlias_var = VEKTypedVar<VEKIAlias>;
 
 // A component whose VEKIAlias answers a fixed text. It is born with one
 // reference for its maker. Given a counter, its destructor increments it, so

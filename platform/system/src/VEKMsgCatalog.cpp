@@ -151,6 +151,7 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
     if (found != catalog->end())
       return VEKUnicodeString(Substitute(found->second, iParams, iParamCount));
   }
-  if (!iDefault.IsEmpty()) return VEKUnicodeString(Substitute(iDefault.Text(), iParams, iParamCount));
+  if (!iDefault.IsEmpty())
+    return VEKUnicodeString(Substitute(iDefault.Text(), iParams, iParamCount));
   return VEKUnicodeString(key);
 }

@@ -4,6 +4,7 @@
 #define VEKSYSTEM_VEKIALIAS_H
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
@@ -15,5 +16,7 @@ class VEKSYSTEM_EXPORT VEKIAlias : public VEKBaseUnknown {
   // The object's alias text.
   virtual VEKUnicodeString GetAliasText() const = 0;
 };
+
+using VEKIAlias_var = VEKTypedVar<VEKIAlias>;
 
 #endif  // VEKSYSTEM_VEKIALIAS_H

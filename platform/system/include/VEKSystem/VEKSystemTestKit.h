@@ -77,7 +77,9 @@ class VEKSYSTEM_EXPORT ScopedCatalogText {
 // --- Live base objects ---------------------------------------------------------
 // Base objects constructed and not yet destroyed, in all.
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount();
-// Those whose IsA() is iClassName. Walks every live object: meant for tests.
+// Those whose IsA() is iClassName. Walks every live object asking each its
+// class name, so call it only while no other thread creates or destroys
+// objects (an object under construction answers its base's name).
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount(const char* iClassName);
 
 // --- Allocation failure --------------------------------------------------------

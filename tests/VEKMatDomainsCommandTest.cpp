@@ -1,0 +1,209 @@
+// `vekmat domains`, run as a child process with and without the example
+// extension plugin. The child finds the catalogs shipped in the build tree.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifndef VEKMAT_PATH
+#error "VEKMAT_PATH must give the path of the built vekmat"
+#endif
+#ifndef VEK_SAMPLE_PLUGIN_PATH
+#error "VEK_SAMPLE_PLUGIN_PATH must give the path of the built example plugin"
+#endif
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(std::FILE* iFile) {
+  std::string text;
+  std::rewind(iFile);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, iFile)) > 0;)
+    text.append(buffer, n);
+  return text;
+}
+
+// Runs `vekmat domains` with iArgs, without a shell, capturing both streams.
+RunResult RunDomains(const std::vector<std::string>& iArgs) {
+  RunResult result;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (out == nullptr || err == nullptr) {
+    ADD_FAILURE() << "cannot create temporary files";
+    if (out != nullptr) std::fclose(out);
+    if (err != nullptr) std::fclose(err);
+    return result;
+  }
+  std::vector<std::string> args = {VEKMAT_PATH, "domains"};
+  args.insert(args.end(), iArgs.begin(), iArgs.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(&arg[0]);
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, VEKMAT_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) {
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+      result.exitCode = WEXITSTATUS(status);
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+  } else {
+    ADD_FAILURE() << "cannot run " << VEKMAT_PATH << ": error " << spawned;
+  }
+  std::fclose(out);
+  std::fclose(err);
+  return result;
+}
+
+struct ExpectedDomain {
+  int index;
+  const char* type;
+  const char* disc;
+  const char* appFeature;
+  const char* plmNewLateType;
+  int isKTA;
+  int isCovering;
+  const char* navIcon;
+  const char* navIcon32;
+  const char* nls;
+};
+
+// Display names from the shipped catalogs.
+const ExpectedDomain kBuiltIn[] = {
+    {1, "Rendering", "dsc_matref_rep_Rendering", "RenderingFeature", "PLMNew_MaterialRendering", 0,
+     1, "I_MatDomain_Nav_Rendering", "I_MatDomain_Nav_Rendering_32x32", "Rendering"},
+    {2, "Drafting", "dsc_matref_rep_Drafting", "DrwFeatureMaterial", "PLMNew_MaterialDrafting", 0,
+     0, "I_MatDomain_Nav_Drafting", "I_MatDomain_Nav_Drafting_32x32", "Drafting"},
+    {3, "MATERIAL", "dsc_matref_rep_Analysis", "VEKFeaIsotropicMaterial", "PLMNew_MaterialAnalysis",
+     0, 0, "I_MatDomain_Nav_LinearElastic", "I_MatDomain_Nav_LinearElastic_32x32",
+     "Linear Elastic"},
+    {4, "Composite", "dsc_matref_rep_Composite", "VEKCompositeMaterial", "PLMNew_MaterialComposite",
+     0, 0, "I_MatDomain_Nav_Composite", "I_MatDomain_Nav_Composite_32x32", "Composites"},
+    {5, "XIRAnalysis", "dsc_matref_rep_XirOptions", "XIRMaterialDomain",
+     "PLMNew_XIRMaterialAnalysis", 0, 0, "I_MatDomain_Nav_XIRMaterial",
+     "I_MatDomain_Nav_XIRMaterial_32x32", "Simulation"},
+};
+const ExpectedDomain kSample = {6,
+                                "Sample",
+                                "dsc_matref_rep_Sample",
+                                "SampleFeature",
+                                "PLMNew_dsc_matref_rep_Sample",
+                                1,
+                                0,
+                                "I_MatDomain_Nav_Sample",
+                                "I_MatDomain_Nav_Sample_32x32",
+                                "Sample"};
+
+// The JSON object vekmat writes for iDomain: no knowledge type is
+// registered in the inspector's process.
+std::string JsonOf(const ExpectedDomain& iDomain) {
+  std::ostringstream json;
+  json << "{\"index\":" << iDomain.index << ",\"type\":\"" << iDomain.type << "\",\"disc\":\""
+       << iDomain.disc << "\",\"appFeature\":\"" << iDomain.appFeature << "\",\"plmNewLateType\":\""
+       << iDomain.plmNewLateType << "\",\"isKTA\":" << iDomain.isKTA
+       << ",\"isCore\":1,\"isCovering\":" << iDomain.isCovering << ",\"navIcon\":\""
+       << iDomain.navIcon << "\",\"navIcon32\":\"" << iDomain.navIcon32 << "\",\"nls\":\""
+       << iDomain.nls << "\",\"hasLqeType\":false}";
+  return json.str();
+}
+
+std::string JsonArrayOf(const std::vector<ExpectedDomain>& iDomains) {
+  std::string json = "[";
+  for (const ExpectedDomain& domain : iDomains) {
+    if (json.size() > 1) json += ',';
+    json += JsonOf(domain);
+  }
+  return json + "]\n";
+}
+
+class VEKMatDomainsCommandTest : public testing::Test {
+ protected:
+  // The child must find the catalogs shipped beside it.
+  void SetUp() override { unsetenv("VEK_MSGCATALOG_PATH"); }
+};
+
+TEST_F(VEKMatDomainsCommandTest, JsonWithoutPluginsListsTheBuiltInDomains) {
+  const RunResult run = RunDomains({"--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, JsonArrayOf({std::begin(kBuiltIn), std::end(kBuiltIn)}));
+}
+
+TEST_F(VEKMatDomainsCommandTest, JsonWithTheSamplePluginAddsItsDomainSixth) {
+  const RunResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH, "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
+  expected.push_back(kSample);
+  EXPECT_EQ(run.out, JsonArrayOf(expected));
+}
+
+TEST_F(VEKMatDomainsCommandTest, TableHasAHeaderAndOneLinePerDomain) {
+  const RunResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string header;
+  ASSERT_TRUE(std::getline(lines, header));
+  EXPECT_EQ(header.rfind("INDEX  TYPE", 0), 0u) << header;
+  const std::size_t discColumn = header.find("DISC");
+  ASSERT_NE(discColumn, std::string::npos);
+  std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
+  expected.push_back(kSample);
+  for (const ExpectedDomain& domain : expected) {
+    SCOPED_TRACE(domain.type);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(std::to_string(domain.index) + ' ', 0), 0u) << line;
+    EXPECT_EQ(line.compare(discColumn, std::string(domain.disc).size(), domain.disc), 0) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), "no") << "no knowledge type: " << line;
+  }
+  std::string rest;
+  EXPECT_FALSE(std::getline(lines, rest)) << "unexpected line: " << rest;
+}
+
+TEST_F(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  };
+  const std::string missing = "/nonexistent/libNoSuchDomain.so";
+  const Case cases[] = {
+      // The reason is dlerror()'s, which names the file again.
+      {{"--load", missing, "--json"},
+       1,
+       "cannot load plugin '" + missing + "': " + missing + ": cannot open shared object file"},
+      {{"--load"}, 2, "--load needs a plugin path"},
+      {{"--jsn"}, 2, "unknown option '--jsn'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunResult run = RunDomains(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("vekmat domains: " + c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace

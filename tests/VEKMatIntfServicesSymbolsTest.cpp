@@ -1,0 +1,128 @@
+// The library's dynamic symbol table holds its exported classes and
+// functions only: no type-name constant, no helper of a source. Read with
+// `nm -D --defined-only` on the built library.
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#ifndef VEK_MATINTFSERVICES_PATH
+#error "VEK_MATINTFSERVICES_PATH must give the path of the built library"
+#endif
+
+namespace {
+
+struct Symbol {
+  std::string mangled;
+  char kind;
+  std::string demangled;
+};
+
+std::string Demangle(const std::string& iMangled) {
+  int status = 0;
+  char* text = abi::__cxa_demangle(iMangled.c_str(), nullptr, nullptr, &status);
+  std::string demangled = status == 0 && text != nullptr ? text : iMangled;
+  std::free(text);
+  return demangled;
+}
+
+// Every defined dynamic symbol: posix format gives "name kind value size".
+std::vector<Symbol> DefinedDynamicSymbols(const std::string& iLibrary) {
+  std::vector<Symbol> symbols;
+  const std::string command = "nm -D --defined-only --format=posix '" + iLibrary + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return symbols;
+  char line[8192];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::istringstream fields(line);
+    Symbol symbol;
+    if (fields >> symbol.mangled >> symbol.kind) {
+      symbol.demangled = Demangle(symbol.mangled);
+      symbols.push_back(symbol);
+    }
+  }
+  if (pclose(pipe) != 0) symbols.clear();
+  return symbols;
+}
+
+const char* const kExportedClasses[] = {
+    "VEKMDI",
+    "VEKMatDomainInfoAdapter",
+    "VEKMatEnvVariableMgr",
+    "VEKMatUpdateTag",
+};
+
+bool BelongsToAnExportedClass(const std::string& iDemangled) {
+  for (const char* name : kExportedClasses) {
+    const std::string owner = name;
+    if (iDemangled.rfind(owner + "::", 0) == 0) return true;
+    for (const char* prefix : {"vtable for ", "typeinfo for ", "typeinfo name for "})
+      if (iDemangled == prefix + owner) return true;
+  }
+  return false;
+}
+
+// Instantiations of standard templates for the platform's exported types
+// (std::vector<VEKUnicodeString>, ...) have vague linkage and the default
+// visibility of the standard library; the dynamic linker merges them with
+// the other libraries' copies.
+bool IsStandardTemplateInstance(const Symbol& iSymbol) {
+  const bool weak = iSymbol.kind == 'W' || iSymbol.kind == 'V';
+  for (const char* prefix : {"_ZSt", "_ZNSt", "_ZNKSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx"})
+    if (iSymbol.mangled.rfind(prefix, 0) == 0) return weak;
+  return false;
+}
+
+bool IsAllowed(const Symbol& iSymbol) {
+  // AddressSanitizer gives every exported variable an ODR indicator of the
+  // same visibility: allowed when the variable is.
+  const std::string odrIndicator = "__odr_asan.";
+  if (iSymbol.mangled.rfind(odrIndicator, 0) == 0) {
+    const std::string variable = iSymbol.mangled.substr(odrIndicator.size());
+    return IsAllowed(Symbol{variable, iSymbol.kind, Demangle(variable)});
+  }
+  // The start-up switch, exported as plain data.
+  if (iSymbol.mangled == "_createCoreVector") return true;
+  return BelongsToAnExportedClass(iSymbol.demangled) || IsStandardTemplateInstance(iSymbol);
+}
+
+class VEKMatIntfServicesSymbolsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    _symbols = DefinedDynamicSymbols(VEK_MATINTFSERVICES_PATH);
+    ASSERT_FALSE(_symbols.empty()) << "cannot read the symbols of " << VEK_MATINTFSERVICES_PATH;
+  }
+  std::vector<Symbol> _symbols;
+};
+
+TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
+  std::set<std::string> demangled;
+  for (const Symbol& symbol : _symbols) {
+    demangled.insert(symbol.demangled);
+    EXPECT_TRUE(IsAllowed(symbol)) << symbol.kind << ' ' << symbol.demangled;
+  }
+  // The reading works: the registry's and the adapter's entry points are there.
+  EXPECT_EQ(demangled.count("VEKMDI::GetSingle()"), 1u);
+  EXPECT_EQ(demangled.count("VEKMDI::ElemCompare(VEKBaseUnknown const*, VEKUnicodeString const&, "
+                            "VEKBaseUnknown const*, VEKUnicodeString const&, unsigned char)"),
+            1u);
+  EXPECT_EQ(demangled.count("vtable for VEKMatDomainInfoAdapter"), 1u);
+}
+
+TEST_F(VEKMatIntfServicesSymbolsTest, ExportsNoTypeNameConstant) {
+  const std::regex typeName("\\bVEKMat[A-Za-z]*(Disc|Name)\\b");
+  const std::regex registryRow("\\bVEKMDIEntry\\b");
+  for (const Symbol& symbol : _symbols) {
+    EXPECT_FALSE(std::regex_search(symbol.demangled, typeName)) << symbol.demangled;
+    EXPECT_FALSE(std::regex_search(symbol.demangled, registryRow)) << symbol.demangled;
+  }
+}
+
+}  // namespace
