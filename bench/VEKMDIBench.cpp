@@ -5,14 +5,10 @@
 // objects and a dynamic_cast for DomainInfo. The registry holds its full
 // eight rows (three extension managers are registered) with a knowledge type
 // on every row. The summary after the run gives each figure as a ratio.
-#include <iomanip>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +19,8 @@
 #include <VEKMatInterfaces/VEKMatDomainInfoAdapter.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKSystemTestKit.h>
+
+#include "support/VEKRatioReporter.h"
 
 namespace {
 
@@ -353,37 +351,6 @@ void BM_Raw_ElemCompare(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Raw_ElemCompare)->Arg(0)->Arg(1);
 
-// Prints the usual table, keeps each run's time per iteration and prints
-// every measured operation's ratio to its raw counterpart at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& iRuns) override {
-    ConsoleReporter::ReportRuns(iRuns);
-    for (const Run& run : iRuns) {
-      if (run.run_type == Run::RT_Iteration)
-        _cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-
-  // "BM_X/args" against "BM_Raw_X/args".
-  void PrintSummary(std::ostream& oOut) const {
-    oOut << "\nRatios to the raw baseline (CPU time per call):\n";
-    const std::string prefix = "BM_";
-    for (const auto& [name, time] : _cpuTimes) {
-      if (name.rfind("BM_Raw_", 0) == 0) continue;
-      const auto baseline = _cpuTimes.find("BM_Raw_" + name.substr(prefix.size()));
-      if (baseline == _cpuTimes.end() || baseline->second <= 0) continue;
-      oOut << "  " << std::left << std::setw(24) << name.substr(prefix.size()) << std::right
-           << std::fixed << std::setprecision(2) << time / baseline->second << "x\n";
-    }
-  }
-
- private:
-  std::map<std::string, double> _cpuTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -392,9 +359,10 @@ int main(int argc, char** argv) {
   BuildRegistry(setting);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  VEKRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
+  reporter.PrintSummary(std::cout, "Ratios to the raw baseline (CPU time per call):",
+                        reporter.RawBaselineRatios(), 24);
   benchmark::Shutdown();
   gSetting = nullptr;
   return 0;

@@ -4,17 +4,14 @@
 // summary after the run gives each figure as a ratio, so that it reads the
 // same on a noisy machine.
 #include <cstdlib>
-#include <iomanip>
 #include <iostream>
-#include <map>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
+
+#include "support/VEKRatioReporter.h"
 
 namespace {
 
@@ -69,42 +66,6 @@ void BM_GetLastOf(benchmark::State& ioState) {
 }
 BENCHMARK(BM_GetLastOf)->Arg(30)->Arg(300)->Arg(3000);
 
-// Prints the usual table, keeps each run's time per iteration and prints the
-// ratios once every benchmark has run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& iRuns) override {
-    ConsoleReporter::ReportRuns(iRuns);
-    for (const Run& run : iRuns) {
-      if (run.run_type == Run::RT_Iteration)
-        _cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-
-  void PrintSummary(std::ostream& oOut) const {
-    oOut << "\nRatios (CPU time per call):\n";
-    PrintRatio(oOut, "Get / getenv+copy", "BM_Get", "BM_StdGetenv");
-    PrintRatio(oOut, "IsDefined / getenv+copy", "BM_IsDefined", "BM_StdGetenv");
-    PrintRatio(oOut, "Get, last of 300 / last of 30", "BM_GetLastOf/300", "BM_GetLastOf/30");
-    PrintRatio(oOut, "Get, last of 3000 / last of 30", "BM_GetLastOf/3000", "BM_GetLastOf/30");
-    PrintRatio(oOut, "Get, last of 3000 / last of 300", "BM_GetLastOf/3000", "BM_GetLastOf/300");
-  }
-
- private:
-  void PrintRatio(std::ostream& oOut, const char* iLabel, const std::string& iMeasured,
-                  const std::string& iBaseline) const {
-    const auto measured = _cpuTimes.find(iMeasured);
-    const auto baseline = _cpuTimes.find(iBaseline);
-    if (measured == _cpuTimes.end() || baseline == _cpuTimes.end() || baseline->second <= 0) return;
-    oOut << "  " << std::left << std::setw(34) << iLabel << std::right << std::fixed
-         << std::setprecision(2) << measured->second / baseline->second << "x\n";
-  }
-
-  std::map<std::string, double> _cpuTimes;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,9 +74,18 @@ int main(int argc, char** argv) {
   VEKMatEnvVariableMgr::Get(kName);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  VEKRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout);
+  reporter.PrintSummary(
+      std::cout, "Ratios (CPU time per call):",
+      {
+          {"Get / getenv+copy", "BM_Get", "BM_StdGetenv"},
+          {"IsDefined / getenv+copy", "BM_IsDefined", "BM_StdGetenv"},
+          {"Get, last of 300 / last of 30", "BM_GetLastOf/300", "BM_GetLastOf/30"},
+          {"Get, last of 3000 / last of 30", "BM_GetLastOf/3000", "BM_GetLastOf/30"},
+          {"Get, last of 3000 / last of 300", "BM_GetLastOf/3000", "BM_GetLastOf/300"},
+      },
+      34);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,16 +1,13 @@
 // `vekmat domains`, run as a child process with and without the example
 // extension plugin. The child finds the catalogs shipped in the build tree.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/VEKChildProcess.h"
 
 #ifndef VEKMAT_PATH
 #error "VEKMAT_PATH must give the path of the built vekmat"
@@ -19,61 +16,14 @@
 #error "VEK_SAMPLE_PLUGIN_PATH must give the path of the built example plugin"
 #endif
 
-extern char** environ;
-
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* iFile) {
-  std::string text;
-  std::rewind(iFile);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, iFile)) > 0;)
-    text.append(buffer, n);
-  return text;
-}
-
-// Runs `vekmat domains` with iArgs, without a shell, capturing both streams.
-RunResult RunDomains(const std::vector<std::string>& iArgs) {
-  RunResult result;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr) {
-    ADD_FAILURE() << "cannot create temporary files";
-    if (out != nullptr) std::fclose(out);
-    if (err != nullptr) std::fclose(err);
-    return result;
-  }
-  std::vector<std::string> args = {VEKMAT_PATH, "domains"};
-  args.insert(args.end(), iArgs.begin(), iArgs.end());
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(&arg[0]);
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, VEKMAT_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned == 0) {
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
-      result.exitCode = WEXITSTATUS(status);
-    result.out = ReadAll(out);
-    result.err = ReadAll(err);
-  } else {
-    ADD_FAILURE() << "cannot run " << VEKMAT_PATH << ": error " << spawned;
-  }
-  std::fclose(out);
-  std::fclose(err);
-  return result;
+// Runs `vekmat domains` with iArgs. VEK_MSGCATALOG_PATH is removed from the
+// child's environment so that it finds the catalogs shipped beside it.
+VEKChildResult RunDomains(const std::vector<std::string>& iArgs) {
+  std::vector<std::string> argv = {VEKMAT_PATH, "domains"};
+  argv.insert(argv.end(), iArgs.begin(), iArgs.end());
+  return VEKRunChild(argv, {{"VEK_MSGCATALOG_PATH", std::nullopt}});
 }
 
 struct ExpectedDomain {
@@ -137,21 +87,15 @@ std::string JsonArrayOf(const std::vector<ExpectedDomain>& iDomains) {
   return json + "]\n";
 }
 
-class VEKMatDomainsCommandTest : public testing::Test {
- protected:
-  // The child must find the catalogs shipped beside it.
-  void SetUp() override { unsetenv("VEK_MSGCATALOG_PATH"); }
-};
-
-TEST_F(VEKMatDomainsCommandTest, JsonWithoutPluginsListsTheBuiltInDomains) {
-  const RunResult run = RunDomains({"--json"});
+TEST(VEKMatDomainsCommandTest, JsonWithoutPluginsListsTheBuiltInDomains) {
+  const VEKChildResult run = RunDomains({"--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, JsonArrayOf({std::begin(kBuiltIn), std::end(kBuiltIn)}));
 }
 
-TEST_F(VEKMatDomainsCommandTest, JsonWithTheSamplePluginAddsItsDomainSixth) {
-  const RunResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH, "--json"});
+TEST(VEKMatDomainsCommandTest, JsonWithTheSamplePluginAddsItsDomainSixth) {
+  const VEKChildResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH, "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
@@ -159,8 +103,8 @@ TEST_F(VEKMatDomainsCommandTest, JsonWithTheSamplePluginAddsItsDomainSixth) {
   EXPECT_EQ(run.out, JsonArrayOf(expected));
 }
 
-TEST_F(VEKMatDomainsCommandTest, TableHasAHeaderAndOneLinePerDomain) {
-  const RunResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH});
+TEST(VEKMatDomainsCommandTest, TableHasAHeaderAndOneLinePerDomain) {
+  const VEKChildResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::istringstream lines(run.out);
   std::string header;
@@ -182,7 +126,7 @@ TEST_F(VEKMatDomainsCommandTest, TableHasAHeaderAndOneLinePerDomain) {
   EXPECT_FALSE(std::getline(lines, rest)) << "unexpected line: " << rest;
 }
 
-TEST_F(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
+TEST(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -199,7 +143,7 @@ TEST_F(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const RunResult run = RunDomains(c.args);
+    const VEKChildResult run = RunDomains(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("vekmat domains: " + c.message), std::string::npos) << run.err;

@@ -13,13 +13,7 @@
 namespace {
 
 using Mgr = VEKMatEnvVariableMgr;
-
-std::vector<std::string> ListedNames() {
-  const VEKListValVEKUnicodeString list = Mgr::GetListOfEnvVar();
-  std::vector<std::string> names;
-  for (int i = 1; i <= list.Size(); ++i) names.push_back(list[i].Text());
-  return names;
-}
+using vek_env_test::ListedNames;
 
 }  // namespace
 

@@ -9,16 +9,12 @@
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
+#include "VEKMatEnvVariableMgrTestNames.h"
+
 namespace {
 
 using Mgr = VEKMatEnvVariableMgr;
-
-std::vector<std::string> ListedNames() {
-  const VEKListValVEKUnicodeString list = Mgr::GetListOfEnvVar();
-  std::vector<std::string> names;
-  for (int i = 1; i <= list.Size(); ++i) names.push_back(list[i].Text());
-  return names;
-}
+using vek_env_test::ListedNames;
 
 // 1-based position of iName in the manager's list, 0 when absent; fails the
 // test when the name is listed more than once.

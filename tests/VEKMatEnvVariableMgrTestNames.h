@@ -1,8 +1,14 @@
 // The framework's known environment variables in the order
 // VEKMatEnvVariableMgr::Initialize registers them, written out here on their
-// own so that the suites compare the library against an independent list.
+// own so that the suites compare the library against an independent list, and
+// the manager's list of registered names in a form the suites can compare.
 #ifndef TESTS_VEKMATENVVARIABLEMGRTESTNAMES_H
 #define TESTS_VEKMATENVVARIABLEMGRTESTNAMES_H
+
+#include <string>
+#include <vector>
+
+#include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
 namespace vek_env_test {
 
@@ -39,6 +45,14 @@ constexpr const char* kKnownVariables[] = {
 
 constexpr int kKnownVariableCount = sizeof kKnownVariables / sizeof kKnownVariables[0];
 static_assert(kKnownVariableCount == 28, "the framework knows 28 variables");
+
+// The names the manager has registered, in registration order.
+inline std::vector<std::string> ListedNames() {
+  const VEKListValVEKUnicodeString list = VEKMatEnvVariableMgr::GetListOfEnvVar();
+  std::vector<std::string> names;
+  for (int i = 1; i <= list.Size(); ++i) names.push_back(list[i].Text());
+  return names;
+}
 
 }  // namespace vek_env_test
 

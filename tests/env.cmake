@@ -34,6 +34,10 @@ if(TARGET vekmat)
     SOURCES VEKMatEnvVariableMgrInspectorTest.cpp)
   target_compile_definitions(VEKMatEnvVariableMgrInspectorTest
     PRIVATE "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
+  # The shared names header declares its helper with the manager's header;
+  # the test itself runs the tool and links no part of the library.
+  target_include_directories(VEKMatEnvVariableMgrInspectorTest PRIVATE
+    $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
   add_dependencies(VEKMatEnvVariableMgrInspectorTest vekmat)
 endif()
 
