@@ -1,5 +1,5 @@
 // VEKIMaterialDomainServices: navigation between material domains, their
-// contents, specification objects and navigation instances. Made by name as the
+// contents, feature objects and navigation instances. Made by name as the
 // component "VEKMatDomainServices". Implementations decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATERIALDOMAINSERVICES_H
 #define VEKMATFRAMEWORK_VEKIMATERIALDOMAINSERVICES_H

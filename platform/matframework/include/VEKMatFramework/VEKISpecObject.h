@@ -1,4 +1,4 @@
-// VEKISpecObject: a feature of the specification tree. Implementations decide
+// VEKISpecObject: a feature of the feature tree. Implementations decide
 // their own threading.
 #ifndef VEKMATFRAMEWORK_VEKISPECOBJECT_H
 #define VEKMATFRAMEWORK_VEKISPECOBJECT_H
