@@ -139,6 +139,14 @@ const VEKMDIEntry* RowAt(const VEKMDIEntries* iEntries, int iIndex) {
   return &(*iEntries)[static_cast<std::size_t>(iIndex) - 1];
 }
 
+// The member of row iIndex, or the member type's empty value for an invalid
+// index or a destroyed table.
+template <class T>
+T MemberAt(const VEKMDIEntries* iEntries, int iIndex, T VEKMDIEntry::*iMember) {
+  const VEKMDIEntry* row = RowAt(iEntries, iIndex);
+  return row != nullptr ? row->*iMember : T();
+}
+
 int FirstIndexOf(const VEKMDIEntries* iEntries, VEKUnicodeString VEKMDIEntry::*iMember,
                  const VEKUnicodeString& iName) {
   if (iEntries == nullptr) return 0;
@@ -197,23 +205,19 @@ VEKMDI& VEKMDI::GetSingle() {
 int VEKMDI::Size() const { return _entries != nullptr ? static_cast<int>(_entries->size()) : 0; }
 
 VEKUnicodeString VEKMDI::Type(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_type : VEKUnicodeString();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_type);
 }
 
 VEKUnicodeString VEKMDI::Disc(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_disc : VEKUnicodeString();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_disc);
 }
 
 VEKUnicodeString VEKMDI::AppFeature(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_appFeature : VEKUnicodeString();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_appFeature);
 }
 
 VEKString VEKMDI::PLMNewLateType(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_plmNewLateType : VEKString();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_plmNewLateType);
 }
 
 VEKUnicodeString VEKMDI::NavIcon(int iIndex, unsigned char iLarge) const {
@@ -223,28 +227,23 @@ VEKUnicodeString VEKMDI::NavIcon(int iIndex, unsigned char iLarge) const {
 }
 
 VEKUnicodeString VEKMDI::Nls(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_nls : VEKUnicodeString();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_nls);
 }
 
 VEKIType_var VEKMDI::LqeType(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_lqeType : VEKIType_var();
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_lqeType);
 }
 
 unsigned char VEKMDI::IsKTA(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_isKTA : 0;
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_isKTA);
 }
 
 unsigned char VEKMDI::IsCore(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_isCore : 0;
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_isCore);
 }
 
 unsigned char VEKMDI::IsCovering(int iIndex) const {
-  const VEKMDIEntry* row = RowAt(_entries, iIndex);
-  return row != nullptr ? row->_isCovering : 0;
+  return MemberAt(_entries, iIndex, &VEKMDIEntry::_isCovering);
 }
 
 VEKIMaterialDomainInfo* VEKMDI::DomainInfo(int iIndex) const {
