@@ -4,3 +4,13 @@
 vek_add_test(VEKAppliedMatNotifTest
   SOURCES VEKAppliedMatNotifTest.cpp
   LIBS VEKMatIntfServices)
+
+# One program per first-use case: 0 a subclass asked first, 1 eight threads
+# asking at once.
+foreach(case 0 1)
+  set(name VEKAppliedMatNotifFirstUse${case}Test)
+  vek_add_test(${name}
+    SOURCES VEKAppliedMatNotifFirstUseTest.cpp
+    LIBS VEKMatIntfServices)
+  target_compile_definitions(${name} PRIVATE VEK_FIRST_USE_CASE=${case})
+endforeach()
