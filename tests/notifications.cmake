@@ -14,3 +14,7 @@ foreach(case 0 1)
     LIBS VEKMatIntfServices)
   target_compile_definitions(${name} PRIVATE VEK_FIRST_USE_CASE=${case})
 endforeach()
+
+vek_add_test(VEKExtensionAdaptorsTest
+  SOURCES VEKExtensionAdaptorsTest.cpp
+  LIBS VEKMatIntfServices)
