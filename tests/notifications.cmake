@@ -18,3 +18,18 @@ endforeach()
 vek_add_test(VEKExtensionAdaptorsTest
   SOURCES VEKExtensionAdaptorsTest.cpp
   LIBS VEKMatIntfServices)
+
+vek_add_test(VEKMatBagNLSInfoTest
+  SOURCES VEKMatBagNLSInfoTest.cpp
+  LIBS VEKMatIntfServices)
+
+# Loads the library itself in each case, so that every case starts from a
+# freshly loaded library; it links the platform only.
+vek_add_test(VEKMatBagNLSInfoUnloadTest
+  SOURCES VEKMatBagNLSInfoUnloadTest.cpp
+  LIBS VEKMatFramework VEKSystem ${CMAKE_DL_LIBS})
+target_include_directories(VEKMatBagNLSInfoUnloadTest PRIVATE
+  $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(VEKMatBagNLSInfoUnloadTest PRIVATE
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKMatBagNLSInfoUnloadTest VEKMatIntfServices)
