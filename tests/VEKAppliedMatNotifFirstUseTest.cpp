@@ -69,7 +69,7 @@ TEST(VEKAppliedMatNotifFirstUse, EightThreadsAskingAtOnceGetTheSameAnswers) {
   ASSERT_NO_FATAL_FAILURE(ExpectNothingAskedYet());
   constexpr int kThreads = 8;
   Barrier barrier(kThreads);
-  std::vector<std::array<VEKMetaClass*, 4>> seen(kThreads);
+  std::vector<std::array<VEKMetaClass*, 4> > seen(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {

@@ -289,8 +289,8 @@ class VEKAppliedMatNotifCopy : public testing::Test {
   const VEKBaseUnknown_var _context = VEKAdopt(new FakeProducts);
 };
 
-using NotificationClasses =
-    testing::Types<VEKAppliedMatNotif, VEKAppMatAddNotif, VEKAppMatChangeNotif, VEKAppMatRemoveNotif>;
+using NotificationClasses = testing::Types<VEKAppliedMatNotif, VEKAppMatAddNotif,
+                                           VEKAppMatChangeNotif, VEKAppMatRemoveNotif>;
 TYPED_TEST_SUITE(VEKAppliedMatNotifCopy, NotificationClasses);
 
 TYPED_TEST(VEKAppliedMatNotifCopy, CopyHoldsWeakReferencesOfItsOwn) {
@@ -372,8 +372,8 @@ TEST(VEKAppliedMatNotif, ClassChainOfTheFourClasses) {
        VEKAppliedMatNotif::ClassName(), VEKAppliedMatNotif::CreateItself(),
        sizeof(VEKAppliedMatNotif), VEKNotification::MetaObject()},
       {&add, VEKAppMatAddNotif::MetaObject(), VEKAppMatAddNotif::ClassId(),
-       VEKAppMatAddNotif::ClassName(), VEKAppMatAddNotif::CreateItself(),
-       sizeof(VEKAppMatAddNotif), VEKAppliedMatNotif::MetaObject()},
+       VEKAppMatAddNotif::ClassName(), VEKAppMatAddNotif::CreateItself(), sizeof(VEKAppMatAddNotif),
+       VEKAppliedMatNotif::MetaObject()},
       {&change, VEKAppMatChangeNotif::MetaObject(), VEKAppMatChangeNotif::ClassId(),
        VEKAppMatChangeNotif::ClassName(), VEKAppMatChangeNotif::CreateItself(),
        sizeof(VEKAppMatChangeNotif), VEKAppliedMatNotif::MetaObject()},

@@ -50,10 +50,8 @@ TEST(VEKMatBagNLSInfo, ClassAnswers) {
     const char* name;
     bool kindOf;
   } kKinds[] = {
-      {"VEKMatBagNLSInfo", true},
-      {"VEKIOmbLifeCycleOwnerNLSInfo", true},
-      {"VEKBaseUnknown", true},
-      {"VEKOmbLifeCycleOwnerNLSAdapter", false},
+      {"VEKMatBagNLSInfo", true},    {"VEKIOmbLifeCycleOwnerNLSInfo", true},
+      {"VEKBaseUnknown", true},      {"VEKOmbLifeCycleOwnerNLSAdapter", false},
       {"VEKAppliedMatNotif", false},
   };
   for (const auto& k : kKinds) EXPECT_EQ(info.IsAKindOf(k.name) != 0, k.kindOf) << k.name;

@@ -18,6 +18,7 @@
 
 #include <VEKMatFramework/VEKOmbLifeCycleOwnerNLSAdapter.h>
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
+#include <VEKSystem/VEKDictionaryDeclarations.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -46,7 +47,8 @@ class VEKMatBagNLSInfoUnload : public testing::Test {
     _liveAtStart = VEKSystemTestKit::LiveObjectCount();
     _library = dlopen(VEK_MATINTFSERVICES_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(_library, nullptr) << dlerror();
-    _getInfo = reinterpret_cast<GetInfoFunction>(dlsym(_library, "_ZN16VEKMatBagNLSInfo7GetInfoEv"));
+    _getInfo =
+        reinterpret_cast<GetInfoFunction>(dlsym(_library, "_ZN16VEKMatBagNLSInfo7GetInfoEv"));
     ASSERT_NE(_getInfo, nullptr) << dlerror();
   }
   void TearDown() override {
@@ -144,6 +146,18 @@ TEST_F(VEKMatBagNLSInfoUnload, NoMemoryForTheInstanceIsAFatalError) {
   EXPECT_EQ(LiveSinceStart(), 0u);
 }
 
+// The dictionary's declarations of an implementation by "VEKMatBagNLSInfo".
+std::size_t DeclarationsOfTheBag() {
+  std::size_t count = 0;
+  for (const VEKDictionaryDeclaration& entry : VEKListDictionaryDeclarations()) {
+    if (entry.lateType != "VEKMatBagNLSInfo") continue;
+    EXPECT_EQ(entry.interface, VEKIOmbLifeCycleOwnerNLSInfo::MetaObject());
+    EXPECT_STREQ(entry.implementation->ClassName(), "VEKMatBagNLSInfo");
+    ++count;
+  }
+  return count;
+}
+
 // An implementation entered for the class's late type before the library
 // loads stands beneath the library's own entry: it answers only while the
 // library's entry is gone.
@@ -162,7 +176,9 @@ TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
   EXPECT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), E_NOINTERFACE);
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(made.load(), 0);
+  EXPECT_EQ(DeclarationsOfTheBag(), 1u);
   Unload();
+  EXPECT_EQ(DeclarationsOfTheBag(), 0u);
   // Nothing of the unloaded library is reached: the entry beneath answers.
   ASSERT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), S_OK);
   EXPECT_EQ(made.load(), 1);

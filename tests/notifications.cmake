@@ -33,3 +33,12 @@ target_include_directories(VEKMatBagNLSInfoUnloadTest PRIVATE
 target_compile_definitions(VEKMatBagNLSInfoUnloadTest PRIVATE
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
 add_dependencies(VEKMatBagNLSInfoUnloadTest VEKMatIntfServices)
+
+# `vekmat classes`: what the library declares to the platform.
+if(TARGET vekmat)
+  vek_add_test(VEKMatClassesCommandTest
+    SOURCES VEKMatClassesCommandTest.cpp)
+  target_compile_definitions(VEKMatClassesCommandTest PRIVATE
+    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
+  add_dependencies(VEKMatClassesCommandTest vekmat)
+endif()
