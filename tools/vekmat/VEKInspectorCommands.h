@@ -14,5 +14,7 @@ using VEKCommandArgs = std::vector<std::string>;
 int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 // vekmat env [--json]
 int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
+// vekmat classes [--json]
+int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 
 #endif  // TOOLS_VEKMAT_VEKINSPECTORCOMMANDS_H

@@ -23,6 +23,11 @@ const char kUsage[] =
     "      Registers the framework's environment variables and prints each in\n"
     "      registration order with its session value and whether it is\n"
     "      defined. --json prints one JSON array instead.\n"
+    "  classes [--json]\n"
+    "      Prints what the library contributes to the platform once loaded:\n"
+    "      every class it declares (name, framework, late type, base chain)\n"
+    "      and every entry it makes in the interface dictionary. --json\n"
+    "      prints one JSON object instead.\n"
     "  help, --help, -h\n"
     "      Prints this text.\n"
     "\n"
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   UseShippedCatalogs();
   if (command == "domains") return RunDomainsCommand(args, std::cout, std::cerr);
   if (command == "env") return RunEnvCommand(args, std::cout, std::cerr);
+  if (command == "classes") return RunClassesCommand(args, std::cout, std::cerr);
   std::cerr << "vekmat: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }
