@@ -15,6 +15,9 @@ vek_add_test(VEKSystemTest SOURCES
   VEKSystemConcurrencyTest.cpp
 )
 
+# Replaces the global allocator, so it stands alone.
+vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
+
 # The installed package, as users see it: each check installs this build tree
 # into a temporary prefix of its own. Both write the build tree's install
 # manifest, hence the lock.
