@@ -92,7 +92,9 @@ TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
   Write(_first / "sub" / "Inner.nls", "Greeting = \"Inside a subdirectory\";\n");
   Write(_root / "Outside.nls", "Greeting = \"Outside the catalog directories\";\n");
   // A byte-order mark belongs to the file, not to its first key.
-  Write(_first / "Marked.nls", "\xEF\xBB\xBF" "First = \"one\";\nSecond = \"two\";\n");
+  Write(_first / "Marked.nls",
+        "\xEF\xBB\xBF"
+        "First = \"one\";\nSecond = \"two\";\n");
   // What a name cut short at a NUL would open.
   Write(_first / "Main", "Greeting = \"A file without the ending\";\n");
 
@@ -162,9 +164,8 @@ TEST_F(VEKSystemMsgCatalog, SkipsWhatIsNotARegularFile) {
   const fs::path fifo = _first / "Pipe.nls";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Write(_second / "Pipe.nls", "Greeting = \"After a FIFO\";\n");
-  std::future<std::string> lookup = std::async(std::launch::async, [] {
-    return Build("Pipe", "Greeting");
-  });
+  std::future<std::string> lookup =
+      std::async(std::launch::async, [] { return Build("Pipe", "Greeting"); });
   if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ADD_FAILURE() << "BuildMessage blocked on a FIFO";
     const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
