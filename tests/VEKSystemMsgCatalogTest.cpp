@@ -1,6 +1,7 @@
 // Message catalogs: texts read from NAME.nls files on VEK_MSGCATALOG_PATH and
 // beside the library, registered in-process, defaults, parameters, names that
 // are not files, and files on the path that are not catalogs.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -204,6 +206,26 @@ TEST_F(VEKSystemMsgCatalog, FindsTheCatalogsBesideTheLibrary) {
   SetPath(_second.string());
   EXPECT_EQ(Build("VEKMDI", "RenderingDomain"), "Rendering of the user");
   EXPECT_EQ(Build("VEKMDI", "DraftingDomain"), "DraftingDomain");
+}
+
+// Lookups from several threads at once, of catalogs found and of more
+// missing catalogs than the cache remembers, each give their own answer.
+TEST_F(VEKSystemMsgCatalog, AnswersSeveralThreadsAtOnce) {
+  Write(_first / "Shared.nls", "Greeting = \"Hello\";\n");
+  Write(_second / "Other.nls", "Greeting = \"Hi\";\n");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 500; ++i) {
+        const std::string missing = "Missing" + std::to_string(t) + "_" + std::to_string(i);
+        if (Build("Shared", "Greeting") != "Hello") ++wrong;
+        if (Build(missing, "Greeting") != "Greeting") ++wrong;
+        if (Build("Other", "Greeting") != "Hi") ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
