@@ -3,10 +3,15 @@
 #   VEK_CHECK             find_package: configure, build and run
 #                         examples/consumer against the prefix;
 #                         pkg-config: build and run the same program with the
-#                         flags pkg-config gives for VEKMatInterfaces.pc
+#                         flags pkg-config gives for VEKMatInterfaces.pc;
+#                         relocated-catalog: move the prefix, then build
+#                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
+#                         with VEK_MSGCATALOG_PATH unset
 #   VEK_BUILD_DIR         the build tree to install
 #   VEK_WORK_ROOT         where this run makes its own temporary directory
 #   VEK_CONSUMER_SOURCE_DIR, VEK_INSTALL_LIBDIR
+#   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
+#                         (relocated-catalog only)
 #   VEK_CXX_COMPILER, VEK_CXX_FLAGS, VEK_EXE_LINKER_FLAGS, VEK_BUILD_TYPE,
 #   VEK_GENERATOR, VEK_MAKE_PROGRAM   how the build tree was built; the
 #                         consumer is built the same way, sanitizers included
@@ -42,7 +47,7 @@ if(VEK_CHECK STREQUAL "pkg-config")
     message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
     return()
   endif()
-elseif(NOT VEK_CHECK STREQUAL "find_package")
+elseif(NOT VEK_CHECK STREQUAL "find_package" AND NOT VEK_CHECK STREQUAL "relocated-catalog")
   message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
 endif()
 
@@ -83,6 +88,25 @@ if(VEK_CHECK STREQUAL "find_package")
 
   vek_run(${CMAKE_COMMAND} --build "${consumer}")
   vek_run("${consumer}/vek_consumer")
+elseif(VEK_CHECK STREQUAL "relocated-catalog")
+  # Nothing may find the catalogs by the path they were installed to.
+  set(moved "${work}/moved")
+  file(RENAME "${prefix}" "${moved}")
+  set(moved_libdir "${moved}/${VEK_INSTALL_LIBDIR}")
+  file(APPEND "${moved}/${VEK_CATALOG_INSTALL_DIR}/VEKMDI.nls"
+       "InstalledCopy = \"moved prefix\";\n")
+  file(WRITE "${work}/user/VEKMDI.nls" "RenderingDomain = \"Rendering of the user\";\n")
+  file(MAKE_DIRECTORY "${work}/empty")
+
+  separate_arguments(cxx_flags UNIX_COMMAND "${VEK_CXX_FLAGS}")
+  separate_arguments(link_flags UNIX_COMMAND "${VEK_EXE_LINKER_FLAGS}")
+  set(program "${work}/vek_relocated_catalog")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags} "${VEK_CATALOG_PROGRAM_SOURCE}"
+          "-I${moved}/${VEK_INSTALL_INCLUDEDIR}" "-L${moved_libdir}" -lVEKSystem ${link_flags}
+          -o "${program}")
+  set(ENV{LD_LIBRARY_PATH} "${moved_libdir}")
+  unset(ENV{VEK_MSGCATALOG_PATH})
+  vek_run("${program}" "${work}/user" "${work}/empty")
 else()
   # Only the installed .pc file may answer.
   set(ENV{PKG_CONFIG_LIBDIR} "${libdir}/pkgconfig")

@@ -15,14 +15,19 @@ vek_add_test(VEKSystemTest SOURCES
   VEKSystemConcurrencyTest.cpp
 )
 
+# Replaces the global allocator, so it stands alone.
+vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
+
 # The installed package, as users see it: each check installs this build tree
-# into a temporary prefix of its own. Both write the build tree's install
+# into a temporary prefix of its own. All write the build tree's install
 # manifest, hence the lock.
-foreach(check FindPackage PkgConfig)
+foreach(check FindPackage PkgConfig RelocatedCatalog)
   if(check STREQUAL "FindPackage")
     set(mode find_package)
-  else()
+  elseif(check STREQUAL "PkgConfig")
     set(mode pkg-config)
+  else()
+    set(mode relocated-catalog)
   endif()
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
@@ -31,6 +36,9 @@ foreach(check FindPackage PkgConfig)
       -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKInstallTest
       -DVEK_CONSUMER_SOURCE_DIR=${PROJECT_SOURCE_DIR}/examples/consumer
       -DVEK_INSTALL_LIBDIR=${CMAKE_INSTALL_LIBDIR}
+      -DVEK_INSTALL_INCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
+      -DVEK_CATALOG_INSTALL_DIR=${VEK_CATALOG_INSTALL_DIR}
+      -DVEK_CATALOG_PROGRAM_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/installed/VEKRelocatedCatalogMain.cpp
       -DVEK_GENERATOR=${CMAKE_GENERATOR}
       -DVEK_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
       -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
