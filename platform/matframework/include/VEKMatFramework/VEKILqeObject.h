@@ -1,5 +1,7 @@
-// VEKILqeObject: an object known to the knowledge dictionary. Implementations
-// decide their own threading.
+/// @file
+/// @class VEKILqeObject
+/// VEKILqeObject: an object known to the knowledge dictionary. Implementations
+/// decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKILQEOBJECT_H
 #define VEKMATFRAMEWORK_VEKILQEOBJECT_H
 
@@ -14,7 +16,7 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKILqeObject;
 class VEKMATFRAMEWORK_EXPORT VEKILqeObject : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKILqeObject)
  public:
-  // The object's knowledge type; a null handle when it has none.
+  /// The object's knowledge type; a null handle when it has none.
   virtual VEKIType_var GetKnowledgeType() const = 0;
 };
 

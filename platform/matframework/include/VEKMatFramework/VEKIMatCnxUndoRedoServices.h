@@ -1,6 +1,8 @@
-// VEKIMatCnxUndoRedoServices: undo and redo of changes to material connections.
-// Made by name as the component "VEKMatCnxUndoRedoServices". Implementations
-// decide their own threading.
+/// @file
+/// @class VEKIMatCnxUndoRedoServices
+/// VEKIMatCnxUndoRedoServices: undo and redo of changes to material connections.
+/// Made by name as the component "VEKMatCnxUndoRedoServices". Implementations
+/// decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATCNXUNDOREDOSERVICES_H
 #define VEKMATFRAMEWORK_VEKIMATCNXUNDOREDOSERVICES_H
 
@@ -14,8 +16,8 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatCnxUndoRedoServices;
 class VEKMATFRAMEWORK_EXPORT VEKIMatCnxUndoRedoServices : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMatCnxUndoRedoServices)
  public:
-  // Records the current state of iConnection so that its next change can be
-  // undone.
+  /// Records the current state of iConnection so that its next change can be
+  /// undone.
   virtual HRESULT RecordConnection(VEKBaseUnknown* iConnection) = 0;
 };
 

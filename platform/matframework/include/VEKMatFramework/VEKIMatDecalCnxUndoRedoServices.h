@@ -1,6 +1,8 @@
-// VEKIMatDecalCnxUndoRedoServices: undo and redo of changes to sticker (decal)
-// connections. Made by name as the component "VEKMatDecalCnxUndoRedoServices".
-// Implementations decide their own threading.
+/// @file
+/// @class VEKIMatDecalCnxUndoRedoServices
+/// VEKIMatDecalCnxUndoRedoServices: undo and redo of changes to sticker (decal)
+/// connections. Made by name as the component "VEKMatDecalCnxUndoRedoServices".
+/// Implementations decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATDECALCNXUNDOREDOSERVICES_H
 #define VEKMATFRAMEWORK_VEKIMATDECALCNXUNDOREDOSERVICES_H
 
@@ -14,8 +16,8 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatDecalCnxUndoRedoServices;
 class VEKMATFRAMEWORK_EXPORT VEKIMatDecalCnxUndoRedoServices : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMatDecalCnxUndoRedoServices)
  public:
-  // Records the current state of iConnection so that its next change can be
-  // undone.
+  /// Records the current state of iConnection so that its next change can be
+  /// undone.
   virtual HRESULT RecordDecalConnection(VEKBaseUnknown* iConnection) = 0;
 };
 

@@ -1,6 +1,8 @@
-// VEKIMatNavigationBridge: material operations on PLM components of the
-// navigation. Made by name as the component "VEKMatNavigationBridge".
-// Implementations decide their own threading.
+/// @file
+/// @class VEKIMatNavigationBridge
+/// VEKIMatNavigationBridge: material operations on PLM components of the
+/// navigation. Made by name as the component "VEKMatNavigationBridge".
+/// Implementations decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATNAVIGATIONBRIDGE_H
 #define VEKMATFRAMEWORK_VEKIMATNAVIGATIONBRIDGE_H
 
@@ -15,8 +17,8 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatNavigationBridge;
 class VEKMATFRAMEWORK_EXPORT VEKIMatNavigationBridge : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMatNavigationBridge)
  public:
-  // Removes the materials applied on the components of iComponents. The
-  // meaning of iFlag's values belongs to the implementation.
+  /// Removes the materials applied on the components of iComponents. The
+  /// meaning of iFlag's values belongs to the implementation.
   virtual HRESULT RemoveListedMaterials(VEKListPtrVEKIPLMComponent& iComponents,
                                         unsigned char iFlag) = 0;
 };

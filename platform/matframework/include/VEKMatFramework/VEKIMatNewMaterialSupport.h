@@ -1,6 +1,8 @@
-// VEKIMatNewMaterialSupport: an object that a material can be applied to (the
-// support named in applied-material notifications). Implementations decide
-// their own threading.
+/// @file
+/// @class VEKIMatNewMaterialSupport
+/// VEKIMatNewMaterialSupport: an object that a material can be applied to (the
+/// support named in applied-material notifications). Implementations decide
+/// their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATNEWMATERIALSUPPORT_H
 #define VEKMATFRAMEWORK_VEKIMATNEWMATERIALSUPPORT_H
 
@@ -14,9 +16,9 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatNewMaterialSupport;
 class VEKMATFRAMEWORK_EXPORT VEKIMatNewMaterialSupport : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMatNewMaterialSupport)
  public:
-  // The object the material is applied on, which may differ from the
-  // support itself: one reference for the caller in oObject, or null on
-  // failure.
+  /// The object the material is applied on, which may differ from the
+  /// support itself: one reference for the caller in oObject, or null on
+  /// failure.
   virtual HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) = 0;
 };
 

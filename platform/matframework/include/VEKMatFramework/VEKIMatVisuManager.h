@@ -1,6 +1,8 @@
-// VEKIMatVisuManager: keeps the display of materials up to date with the
-// objects they are applied to. Made by name as the component
-// "VEKMatVisuManager". Implementations decide their own threading.
+/// @file
+/// @class VEKIMatVisuManager
+/// VEKIMatVisuManager: keeps the display of materials up to date with the
+/// objects they are applied to. Made by name as the component
+/// "VEKMatVisuManager". Implementations decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATVISUMANAGER_H
 #define VEKMATFRAMEWORK_VEKIMATVISUMANAGER_H
 
@@ -14,7 +16,7 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatVisuManager;
 class VEKMATFRAMEWORK_EXPORT VEKIMatVisuManager : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMatVisuManager)
  public:
-  // Redraws the materials applied on iObject.
+  /// Redraws the materials applied on iObject.
   virtual HRESULT RefreshMaterialDisplay(VEKBaseUnknown* iObject) = 0;
 };
 

@@ -1,6 +1,8 @@
-// VEKIMaterialDomainPrivate: what a material domain object tells the framework
-// about itself beyond VEKIMaterialDomain. Implementations decide their own
-// threading.
+/// @file
+/// @class VEKIMaterialDomainPrivate
+/// VEKIMaterialDomainPrivate: what a material domain object tells the framework
+/// about itself beyond VEKIMaterialDomain. Implementations decide their own
+/// threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATERIALDOMAINPRIVATE_H
 #define VEKMATFRAMEWORK_VEKIMATERIALDOMAINPRIVATE_H
 
@@ -14,7 +16,7 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainPrivate;
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainPrivate : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMaterialDomainPrivate)
  public:
-  // The domain's 1-based index in the domain registry; 0 when it has none.
+  /// The domain's 1-based index in the domain registry; 0 when it has none.
   virtual int GetRegistryIndex() const = 0;
 };
 

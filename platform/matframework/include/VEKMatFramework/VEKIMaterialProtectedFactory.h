@@ -1,6 +1,8 @@
-// VEKIMaterialProtectedFactory: makes materials whose content is protected from
-// edition. Served by the component "VEKMRCFactory". Implementations decide
-// their own threading.
+/// @file
+/// @class VEKIMaterialProtectedFactory
+/// VEKIMaterialProtectedFactory: makes materials whose content is protected from
+/// edition. Served by the component "VEKMRCFactory". Implementations decide
+/// their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIMATERIALPROTECTEDFACTORY_H
 #define VEKMATFRAMEWORK_VEKIMATERIALPROTECTEDFACTORY_H
 
@@ -15,8 +17,8 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialProtectedFactory;
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialProtectedFactory : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIMaterialProtectedFactory)
  public:
-  // A new protected material named iName: one reference for the caller in
-  // oMaterial, or null on failure.
+  /// A new protected material named iName: one reference for the caller in
+  /// oMaterial, or null on failure.
   virtual HRESULT CreateProtectedMaterial(const VEKUnicodeString& iName,
                                           VEKBaseUnknown*& oMaterial) = 0;
 };

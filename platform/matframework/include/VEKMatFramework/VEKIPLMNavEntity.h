@@ -1,5 +1,7 @@
-// VEKIPLMNavEntity: an entity shown in the PLM navigation. Implementations
-// decide their own threading.
+/// @file
+/// @class VEKIPLMNavEntity
+/// VEKIPLMNavEntity: an entity shown in the PLM navigation. Implementations
+/// decide their own threading.
 #ifndef VEKMATFRAMEWORK_VEKIPLMNAVENTITY_H
 #define VEKMATFRAMEWORK_VEKIPLMNAVENTITY_H
 
@@ -14,7 +16,7 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavEntity;
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavEntity : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIPLMNavEntity)
  public:
-  // The entity's display name.
+  /// The entity's display name.
   virtual VEKUnicodeString GetDisplayName() const = 0;
 };
 

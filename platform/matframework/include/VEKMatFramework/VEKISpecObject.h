@@ -1,5 +1,7 @@
-// VEKISpecObject: a feature of the feature tree. Implementations decide
-// their own threading.
+/// @file
+/// @class VEKISpecObject
+/// VEKISpecObject: a feature of the feature tree. Implementations decide
+/// their own threading.
 #ifndef VEKMATFRAMEWORK_VEKISPECOBJECT_H
 #define VEKMATFRAMEWORK_VEKISPECOBJECT_H
 
@@ -14,7 +16,7 @@ extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKISpecObject;
 class VEKMATFRAMEWORK_EXPORT VEKISpecObject : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKISpecObject)
  public:
-  // The feature's name.
+  /// The feature's name.
   virtual VEKUnicodeString GetFeatureName() const = 0;
 };
 

@@ -1,9 +1,10 @@
-// The registration API of the materials framework: knowledge types by name
-// and the answers of the typing services. Registrations stack as in
-// VEKSystemTestKit.h: the newest in force wins, and removing any of them, in
-// any order, brings back the newest remaining one.
-//
-// Threading: every function here may be called from several threads at once.
+/// @file
+/// The registration API of the materials framework: knowledge types by name
+/// and the answers of the typing services. Registrations stack as in
+/// VEKSystemTestKit.h: the newest in force wins, and removing any of them, in
+/// any order, brings back the newest remaining one.
+///
+/// Threading: every function here may be called from several threads at once.
 #ifndef VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H
 #define VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H
 
@@ -21,22 +22,22 @@ namespace VEKMatFrameworkTestKit {
 
 using Token = VEKSystemTestKit::Token;
 
-// --- Knowledge dictionary -------------------------------------------------
-// A new knowledge type named iName (null gives the empty name) specialising
-// iSupertype (may be null), on which it holds a reference for its whole life:
-// one reference for the caller, or null when no memory is given.
-// t->MatchesType(u) is true when u is t itself or one of t's ancestors.
+/// --- Knowledge dictionary -------------------------------------------------
+/// A new knowledge type named iName (null gives the empty name) specialising
+/// iSupertype (may be null), on which it holds a reference for its whole life:
+/// one reference for the caller, or null when no memory is given.
+/// t->MatchesType(u) is true when u is t itself or one of t's ancestors.
 VEKMATFRAMEWORK_EXPORT VEKIType* CreateKnowledgeType(const char* iName,
                                                      VEKIType* iSupertype = nullptr);
 
-// Enters iType under iName (null gives the empty name); the dictionary holds
-// its own reference until the registration is removed. A null type registers
-// nothing and gives token 0.
+/// Enters iType under iName (null gives the empty name); the dictionary holds
+/// its own reference until the registration is removed. A null type registers
+/// nothing and gives token 0.
 VEKMATFRAMEWORK_EXPORT Token RegisterKnowledgeType(const char* iName, VEKIType* iType);
-// Removes one registration and releases its reference; an unknown or already
-// removed token (0 included) is ignored.
+/// Removes one registration and releases its reference; an unknown or already
+/// removed token (0 included) is ignored.
 VEKMATFRAMEWORK_EXPORT void UnregisterKnowledgeType(Token iToken);
-// How many times RetrieveKnowledgeType was asked, in all.
+/// How many times RetrieveKnowledgeType was asked, in all.
 VEKMATFRAMEWORK_EXPORT std::size_t KnowledgeTypeRequestCount();
 
 class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
@@ -50,7 +51,7 @@ class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
   Token _token;
 };
 
-// --- Typing services (VEKIMatTypingServices) -------------------------------
+/// --- Typing services (VEKIMatTypingServices) -------------------------------
 enum class TypingFunction : int {
   GetDomainCompositesType,
   GetDomainDraftingType,
@@ -69,28 +70,30 @@ enum class TypingFunction : int {
 };
 constexpr int kTypingFunctionCount = 14;
 
-// What a typing function answers: its result and, for the type getters, the
-// type it fills the caller's handle with (null leaves the handle as it was).
-// A check with a non-empty `check` answers what `check` gives for the object
-// it was asked about (null for a null handle) instead of `result`; `check`
-// runs outside every lock of the framework. The answer holds its type and
-// its check, with what they capture, until it is cleared.
+/// What a typing function answers: its result and, for the type getters, the
+/// type it fills the caller's handle with (null leaves the handle as it was).
+/// A check with a non-empty `check` answers what `check` gives for the object
+/// it was asked about (null for a null handle) instead of `result`; `check`
+/// runs outside every lock of the framework. The answer holds its type and
+/// its check, with what they capture, until it is cleared.
 struct TypingAnswer {
   HRESULT result = E_NOTIMPL;
   VEKIType_var type;
   std::function<HRESULT(const VEKILqeObject* iObject)> check;
 };
 
-// Installs iAnswer for iFunction. Without one, a type getter answers
-// E_NOTIMPL and leaves the handle, a check answers S_FALSE. A value outside
-// the enumeration installs nothing and gives token 0.
+/// Installs iAnswer for iFunction. Without one, a type getter answers
+/// E_NOTIMPL and leaves the handle, a check answers S_FALSE. A value outside
+/// the enumeration installs nothing and gives token 0.
 VEKMATFRAMEWORK_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
-// Removes one answer and releases what it holds; an unknown or already
-// removed token (0 included) is ignored.
+/// Removes one answer and releases what it holds; an unknown or already
+/// removed token (0 included) is ignored.
 VEKMATFRAMEWORK_EXPORT void ClearTypingAnswer(Token iToken);
-// How often iFunction was called since the process started or the last reset.
+/// How often iFunction was called since the process started or the last reset.
+///@{
 VEKMATFRAMEWORK_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);
 VEKMATFRAMEWORK_EXPORT void ResetTypingCallCounts();
+///@}
 
 class VEKMATFRAMEWORK_EXPORT ScopedTypingAnswer {
  public:

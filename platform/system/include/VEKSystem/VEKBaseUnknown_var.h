@@ -1,11 +1,13 @@
-// Handles: smart pointers on base objects. A handle holds its own reference
-// and releases it when destroyed or reassigned. A typed handle
-// (VEKTypedVar<I>, spelled I_var) holds an interface I; built or assigned
-// from anything but an I*, it queries the object for I and is null when the
-// object lacks it. Using a null handle (->, *) calls ThrowErrorNullVar.
-//
-// Threading: a handle is a value; distinct handles on one object may be used
-// from several threads at once.
+/// @file
+/// @class VEKBaseUnknown_var
+/// Handles: smart pointers on base objects. A handle holds its own reference
+/// and releases it when destroyed or reassigned. A typed handle
+/// (VEKTypedVar<I>, spelled I_var) holds an interface I; built or assigned
+/// from anything but an I*, it queries the object for I and is null when the
+/// object lacks it. Using a null handle (->, *) calls ThrowErrorNullVar.
+///
+/// Threading: a handle is a value; distinct handles on one object may be used
+/// from several threads at once.
 #ifndef VEKSYSTEM_VEKBASEUNKNOWN_VAR_H
 #define VEKSYSTEM_VEKBASEUNKNOWN_VAR_H
 
@@ -13,7 +15,7 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
-// Throws VEKNullVarError. Called by every handle used while null.
+/// Throws VEKNullVarError. Called by every handle used while null.
 [[noreturn]] VEKSYSTEM_EXPORT void ThrowErrorNullVar();
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
@@ -50,10 +52,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   VEKBaseUnknown& operator*() const { return *Checked(); }
   explicit operator bool() const noexcept { return _pointer != nullptr; }
 
-  // The object held, without a reference for the caller; null for a null handle.
+  /// The object held, without a reference for the caller; null for a null handle.
   VEKBaseUnknown* Get() const noexcept { return _pointer; }
 
-  // Same object (two nulls are equal).
+  /// Same object (two nulls are equal).
   bool operator==(const VEKBaseUnknown* iPointer) const noexcept { return _pointer == iPointer; }
   bool operator!=(const VEKBaseUnknown* iPointer) const noexcept { return _pointer != iPointer; }
   bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
@@ -68,15 +70,15 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
     if (_pointer == nullptr) ThrowErrorNullVar();
     return _pointer;
   }
-  // Takes a reference on iPointer before dropping the old one, so that
-  // assigning a handle its own object is safe.
+  /// Takes a reference on iPointer before dropping the old one, so that
+  /// assigning a handle its own object is safe.
   void Reset(VEKBaseUnknown* iPointer) noexcept {
     if (iPointer != nullptr) iPointer->AddRef();
     VEKBaseUnknown* old = _pointer;
     _pointer = iPointer;
     if (old != nullptr) old->Release();
   }
-  // Adopts a pointer that already carries a reference for this handle.
+  /// Adopts a pointer that already carries a reference for this handle.
   void Adopt(VEKBaseUnknown* iPointer) noexcept {
     VEKBaseUnknown* old = _pointer;
     _pointer = iPointer;
@@ -103,7 +105,7 @@ class VEKTypedVar : public VEKBaseUnknown_var {
   VEKTypedVar(T* iPointer) noexcept : VEKBaseUnknown_var(iPointer) {}
   VEKTypedVar(const VEKTypedVar& iOther) noexcept = default;
   VEKTypedVar(VEKTypedVar&& iOther) noexcept = default;
-  // Casting constructors: query the object for T.
+  /// Casting constructors: query the object for T.
   VEKTypedVar(const VEKBaseUnknown_var& iOther) { __CastTo(iOther.Get()); }
   VEKTypedVar(VEKBaseUnknown* iObject) { __CastTo(iObject); }
   ~VEKTypedVar() = default;
@@ -131,8 +133,8 @@ class VEKTypedVar : public VEKBaseUnknown_var {
   T& operator*() const { return *static_cast<T*>(Checked()); }
   T* Get() const noexcept { return static_cast<T*>(_pointer); }
 
-  // Sets this handle to iObject's interface T (its own reference), or to null
-  // when iObject is null or lacks T.
+  /// Sets this handle to iObject's interface T (its own reference), or to null
+  /// when iObject is null or lacks T.
   void __CastTo(VEKBaseUnknown* iObject) {
     void* found = nullptr;
     if (iObject != nullptr && iObject->QueryInterface(T::ClassId(), &found) < 0) found = nullptr;

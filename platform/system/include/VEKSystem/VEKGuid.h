@@ -1,5 +1,6 @@
-// Interface and class identifiers. A GUID is a plain 128-bit value; IID and
-// CLSID are names for it. Header-only value type; safe from any thread.
+/// @file
+/// Interface and class identifiers. A GUID is a plain 128-bit value; IID and
+/// CLSID are names for it. Header-only value type; safe from any thread.
 #ifndef VEKSYSTEM_VEKGUID_H
 #define VEKSYSTEM_VEKGUID_H
 

@@ -1,5 +1,7 @@
-// VEKIAlias: an object's display alias. Implementations decide their own
-// threading.
+/// @file
+/// @class VEKIAlias
+/// VEKIAlias: an object's display alias. Implementations decide their own
+/// threading.
 #ifndef VEKSYSTEM_VEKIALIAS_H
 #define VEKSYSTEM_VEKIALIAS_H
 
@@ -13,7 +15,7 @@ extern VEKSYSTEM_EXPORT const IID IID_VEKIAlias;
 class VEKSYSTEM_EXPORT VEKIAlias : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIAlias)
  public:
-  // The object's alias text.
+  /// The object's alias text.
   virtual VEKUnicodeString GetAliasText() const = 0;
 };
 

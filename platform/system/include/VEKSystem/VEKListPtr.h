@@ -1,6 +1,8 @@
-// 1-based lists of object pointers that the platform passes along without
-// owning what they point to: no reference is taken or released.
-// Value types: not safe for concurrent modification.
+/// @file
+/// @class VEKListPtr
+/// 1-based lists of object pointers that the platform passes along without
+/// owning what they point to: no reference is taken or released.
+/// Value types: not safe for concurrent modification.
 #ifndef VEKSYSTEM_VEKLISTPTR_H
 #define VEKSYSTEM_VEKLISTPTR_H
 
@@ -16,7 +18,7 @@ class VEKListPtr {
  public:
   int Size() const noexcept { return static_cast<int>(_items.size()); }
   void Append(T* iPointer) { _items.push_back(iPointer); }
-  // First position holding iPointer, or 0.
+  /// First position holding iPointer, or 0.
   int Locate(const T* iPointer) const noexcept {
     for (std::size_t i = 0; i < _items.size(); ++i)
       if (_items[i] == iPointer) return static_cast<int>(i) + 1;

@@ -1,6 +1,8 @@
-// VEKNotification: the base of notifications that the platform dispatches to
-// subscribers. A notification is an ordinary base object carrying an integer
-// whose meaning belongs to the sender.
+/// @file
+/// @class VEKNotification
+/// VEKNotification: the base of notifications that the platform dispatches to
+/// subscribers. A notification is an ordinary base object carrying an integer
+/// whose meaning belongs to the sender.
 #ifndef VEKSYSTEM_VEKNOTIFICATION_H
 #define VEKSYSTEM_VEKNOTIFICATION_H
 

@@ -1,6 +1,8 @@
-// A 1-based collection of ints. Positions run from 1 to Size(); indexed
-// access outside that range throws VEKIndexError.
-// A value type: not safe for concurrent modification.
+/// @file
+/// @class VEKRawCollint
+/// A 1-based collection of ints. Positions run from 1 to Size(); indexed
+/// access outside that range throws VEKIndexError.
+/// A value type: not safe for concurrent modification.
 #ifndef VEKSYSTEM_VEKRAWCOLLINT_H
 #define VEKSYSTEM_VEKRAWCOLLINT_H
 
@@ -14,10 +16,10 @@ class VEKSYSTEM_EXPORT VEKRawCollint {
 
   int Size() const noexcept { return static_cast<int>(_items.size()); }
   void Append(int iValue) { _items.push_back(iValue); }
-  // First position holding iValue, or 0.
+  /// First position holding iValue, or 0.
   int Locate(int iValue) const noexcept;
-  // Empties the collection. With iMemoryMode 1 its storage is given back too;
-  // with 0 it is kept for reuse.
+  /// Empties the collection. With iMemoryMode 1 its storage is given back too;
+  /// with 0 it is kept for reuse.
   void RemoveAll(int iMemoryMode = 1);
 
   int& operator[](int iPosition);

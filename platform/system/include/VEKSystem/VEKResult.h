@@ -1,5 +1,6 @@
-// Result codes of the object model: a checked 32-bit signed type with the
-// success and failure predicates. Header-only; safe from any thread.
+/// @file
+/// Result codes of the object model: a checked 32-bit signed type with the
+/// success and failure predicates. Header-only; safe from any thread.
 #ifndef VEKSYSTEM_VEKRESULT_H
 #define VEKSYSTEM_VEKRESULT_H
 
@@ -19,7 +20,7 @@ constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
 
-// Every non-negative code is a success, every negative one a failure.
+/// Every non-negative code is a success, every negative one a failure.
 inline constexpr bool SUCCEEDED(HRESULT hr) noexcept { return hr >= 0; }
 inline constexpr bool FAILED(HRESULT hr) noexcept { return hr < 0; }
 

@@ -1,5 +1,7 @@
-// VEKString: an 8-bit text value. A value type: distinct strings may be used
-// from several threads at once.
+/// @file
+/// @class VEKString
+/// VEKString: an 8-bit text value. A value type: distinct strings may be used
+/// from several threads at once.
 #ifndef VEKSYSTEM_VEKSTRING_H
 #define VEKSYSTEM_VEKSTRING_H
 
@@ -11,13 +13,13 @@
 class VEKSYSTEM_EXPORT VEKString {
  public:
   VEKString() = default;
-  // Null gives the empty string.
+  /// Null gives the empty string.
   VEKString(const char* iText) : _text(iText != nullptr ? iText : "") {}
   explicit VEKString(std::string iText) : _text(std::move(iText)) {}
 
   bool IsEmpty() const noexcept { return _text.empty(); }
   int GetLengthInByte() const noexcept { return static_cast<int>(_text.size()); }
-  // The text, valid while this string lives unchanged.
+  /// The text, valid while this string lives unchanged.
   const char* CastToCharPtr() const noexcept { return _text.c_str(); }
   const std::string& Text() const noexcept { return _text; }
 

@@ -1,10 +1,11 @@
-// The registration API of the object model: what tests, tools and users call
-// to set the platform up around code under test. Every registration has a
-// token-based form and a scoped guard (RAII) that undoes it. Registrations
-// under one name stack: the newest one in force wins, and removing any of
-// them, in any order, leaves the newest remaining one (or nothing) in force.
-//
-// Threading: every function here may be called from several threads at once.
+/// @file
+/// The registration API of the object model: what tests, tools and users call
+/// to set the platform up around code under test. Every registration has a
+/// token-based form and a scoped guard (RAII) that undoes it. Registrations
+/// under one name stack: the newest one in force wins, and removing any of
+/// them, in any order, leaves the newest remaining one (or nothing) in force.
+///
+/// Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKSYSTEMTESTKIT_H
 #define VEKSYSTEM_VEKSYSTEMTESTKIT_H
 
@@ -18,15 +19,17 @@
 
 namespace VEKSystemTestKit {
 
-// Makes a new object with one reference for the caller, or null.
+/// Makes a new object with one reference for the caller, or null.
+///@{
 using ObjectFactory = std::function<VEKBaseUnknown*()>;
 using Token = std::uint64_t;
+///@}
 
-// --- Component factories, made by VEKInstantiateComponent -------------------
+/// --- Component factories, made by VEKInstantiateComponent -------------------
 VEKSYSTEM_EXPORT Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory);
-// Removes one registration; an unknown or already removed token is ignored.
+/// Removes one registration; an unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterComponentFactory(Token iToken);
-// How many times the factory registered under iName was asked to make one.
+/// How many times the factory registered under iName was asked to make one.
 VEKSYSTEM_EXPORT std::size_t ComponentRequestCount(const char* iName);
 
 class VEKSYSTEM_EXPORT ScopedComponentFactory {
@@ -40,12 +43,14 @@ class VEKSYSTEM_EXPORT ScopedComponentFactory {
   Token _token;
 };
 
-// --- Implementations of an interface for a late type ------------------------
-// The factory's object is asked for iIID; the query's interface is what a
-// query on an object of iLateType gives.
+/// --- Implementations of an interface for a late type ------------------------
+/// The factory's object is asked for iIID; the query's interface is what a
+/// query on an object of iLateType gives.
+///@{
 VEKSYSTEM_EXPORT Token RegisterImplementation(const char* iLateType, const IID& iIID,
                                               ObjectFactory iFactory);
 VEKSYSTEM_EXPORT void UnregisterImplementation(Token iToken);
+///@}
 
 class VEKSYSTEM_EXPORT ScopedImplementation {
  public:
@@ -58,10 +63,12 @@ class VEKSYSTEM_EXPORT ScopedImplementation {
   Token _token;
 };
 
-// --- Message-catalog texts ---------------------------------------------------
+/// --- Message-catalog texts ---------------------------------------------------
+///@{
 VEKSYSTEM_EXPORT Token RegisterCatalogText(const char* iCatalog, const char* iKey,
                                            const char* iText);
 VEKSYSTEM_EXPORT void UnregisterCatalogText(Token iToken);
+///@}
 
 class VEKSYSTEM_EXPORT ScopedCatalogText {
  public:
@@ -74,21 +81,21 @@ class VEKSYSTEM_EXPORT ScopedCatalogText {
   Token _token;
 };
 
-// --- Live base objects ---------------------------------------------------------
-// Base objects constructed and not yet destroyed, in all.
+/// --- Live base objects ---------------------------------------------------------
+/// Base objects constructed and not yet destroyed, in all.
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount();
-// Those whose IsA() is iClassName. Walks every live object asking each its
-// class name, so call it only while no other thread creates or destroys
-// objects (an object under construction answers its base's name).
+/// Those whose IsA() is iClassName. Walks every live object asking each its
+/// class name, so call it only while no other thread creates or destroys
+/// objects (an object under construction answers its base's name).
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount(const char* iClassName);
 
-// --- Allocation failure --------------------------------------------------------
-// Makes the iNth next base-object allocation fail (1: the very next); 0
-// cancels a pending failure. Only one failure is pending at a time.
+/// --- Allocation failure --------------------------------------------------------
+/// Makes the iNth next base-object allocation fail (1: the very next); 0
+/// cancels a pending failure. Only one failure is pending at a time.
 VEKSYSTEM_EXPORT void FailNthAllocation(unsigned iNth);
 
-// --- Fatal errors -----------------------------------------------------------------
-// Same as VEKSetFatalErrorHandler; the guard restores the previous handler.
+/// --- Fatal errors -----------------------------------------------------------------
+/// Same as VEKSetFatalErrorHandler; the guard restores the previous handler.
 VEKSYSTEM_EXPORT VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler);
 
 class VEKSYSTEM_EXPORT ScopedFatalErrorHandler {

@@ -1,6 +1,8 @@
-// VEKUnicodeString: a text value held as UTF-8. Equality is exact (byte for
-// byte: case-sensitive, no normalisation); SortCompare orders by code point.
-// A value type: distinct strings may be used from several threads at once.
+/// @file
+/// @class VEKUnicodeString
+/// VEKUnicodeString: a text value held as UTF-8. Equality is exact (byte for
+/// byte: case-sensitive, no normalisation); SortCompare orders by code point.
+/// A value type: distinct strings may be used from several threads at once.
 #ifndef VEKSYSTEM_VEKUNICODESTRING_H
 #define VEKSYSTEM_VEKUNICODESTRING_H
 
@@ -13,20 +15,20 @@
 class VEKSYSTEM_EXPORT VEKUnicodeString {
  public:
   VEKUnicodeString() = default;
-  // UTF-8 text; null gives the empty string.
+  /// UTF-8 text; null gives the empty string.
   VEKUnicodeString(const char* iText) : _text(iText != nullptr ? iText : "") {}
   explicit VEKUnicodeString(std::string iText) : _text(std::move(iText)) {}
 
   bool IsEmpty() const noexcept { return _text.empty(); }
-  // Number of code points (ill-formed bytes count one each).
+  /// Number of code points (ill-formed bytes count one each).
   std::size_t GetLengthInChar() const noexcept;
-  // The text as 8-bit (UTF-8) characters, valid while this string lives
-  // unchanged.
+  /// The text as 8-bit (UTF-8) characters, valid while this string lives
+  /// unchanged.
   const char* ConvertToChar() const noexcept { return _text.c_str(); }
   const std::string& Text() const noexcept { return _text; }
 
-  // Negative, zero or positive as this string sorts before, with or after
-  // iOther (by code point; a prefix sorts first).
+  /// Negative, zero or positive as this string sorts before, with or after
+  /// iOther (by code point; a prefix sorts first).
   int SortCompare(const VEKUnicodeString& iOther) const noexcept;
 
   VEKUnicodeString& Append(const VEKUnicodeString& iOther) {
