@@ -31,6 +31,7 @@ class VEKMATFRAMEWORK_EXPORT VEKFrmWindow : public VEKBaseUnknown {
   const VEKUnicodeString _title;
 };
 
+/// A handle on a VEKFrmWindow (see VEKTypedVar).
 using VEKFrmWindow_var = VEKTypedVar<VEKFrmWindow>;
 
 #endif  // VEKMATFRAMEWORK_VEKFRMWINDOW_H

@@ -14,6 +14,7 @@
 
 class VEKIPLMNavReference;
 
+/// The interface identifier of VEKIDecalReferenceFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIDecalReferenceFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIDecalReferenceFactory : public VEKBaseUnknown {
@@ -25,6 +26,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIDecalReferenceFactory : public VEKBaseUnknown {
                                        VEKIPLMNavReference*& oReference) = 0;
 };
 
+/// A handle on a VEKIDecalReferenceFactory (see VEKTypedVar).
 using VEKIDecalReferenceFactory_var = VEKTypedVar<VEKIDecalReferenceFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIDECALREFERENCEFACTORY_H

@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKILqeObject, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKILqeObject;
 
 class VEKMATFRAMEWORK_EXPORT VEKILqeObject : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKILqeObject : public VEKBaseUnknown {
   virtual VEKIType_var GetKnowledgeType() const = 0;
 };
 
+/// A handle on a VEKILqeObject (see VEKTypedVar).
 using VEKILqeObject_var = VEKTypedVar<VEKILqeObject>;
 
 #endif  // VEKMATFRAMEWORK_VEKILQEOBJECT_H

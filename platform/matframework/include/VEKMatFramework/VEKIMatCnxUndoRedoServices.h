@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatCnxUndoRedoServices, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatCnxUndoRedoServices;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatCnxUndoRedoServices : public VEKBaseUnknown {
@@ -21,6 +22,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatCnxUndoRedoServices : public VEKBaseUnknown 
   virtual HRESULT RecordConnection(VEKBaseUnknown* iConnection) = 0;
 };
 
+/// A handle on a VEKIMatCnxUndoRedoServices (see VEKTypedVar).
 using VEKIMatCnxUndoRedoServices_var = VEKTypedVar<VEKIMatCnxUndoRedoServices>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATCNXUNDOREDOSERVICES_H

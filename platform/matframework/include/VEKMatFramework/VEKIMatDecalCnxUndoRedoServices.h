@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatDecalCnxUndoRedoServices, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatDecalCnxUndoRedoServices;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatDecalCnxUndoRedoServices : public VEKBaseUnknown {
@@ -21,6 +22,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatDecalCnxUndoRedoServices : public VEKBaseUnk
   virtual HRESULT RecordDecalConnection(VEKBaseUnknown* iConnection) = 0;
 };
 
+/// A handle on a VEKIMatDecalCnxUndoRedoServices (see VEKTypedVar).
 using VEKIMatDecalCnxUndoRedoServices_var = VEKTypedVar<VEKIMatDecalCnxUndoRedoServices>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATDECALCNXUNDOREDOSERVICES_H

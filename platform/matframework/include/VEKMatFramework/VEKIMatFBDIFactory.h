@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatFBDIFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatFBDIFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatFBDIFactory : public VEKBaseUnknown {
@@ -21,6 +22,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatFBDIFactory : public VEKBaseUnknown {
   virtual HRESULT CreateImportSession(VEKBaseUnknown*& oSession) = 0;
 };
 
+/// A handle on a VEKIMatFBDIFactory (see VEKTypedVar).
 using VEKIMatFBDIFactory_var = VEKTypedVar<VEKIMatFBDIFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATFBDIFACTORY_H

@@ -13,6 +13,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIMatImportFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatImportFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatImportFactory : public VEKBaseUnknown {
@@ -24,6 +25,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatImportFactory : public VEKBaseUnknown {
                                   VEKListPtrVEKBaseUnknown& oMaterials) = 0;
 };
 
+/// A handle on a VEKIMatImportFactory (see VEKTypedVar).
 using VEKIMatImportFactory_var = VEKTypedVar<VEKIMatImportFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATIMPORTFACTORY_H

@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKListPtr.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatMRUManager, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatMRUManager;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatMRUManager : public VEKBaseUnknown {
@@ -24,6 +25,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatMRUManager : public VEKBaseUnknown {
   virtual HRESULT GetRecentMaterials(VEKListPtrVEKBaseUnknown& oMaterials) = 0;
 };
 
+/// A handle on a VEKIMatMRUManager (see VEKTypedVar).
 using VEKIMatMRUManager_var = VEKTypedVar<VEKIMatMRUManager>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATMRUMANAGER_H

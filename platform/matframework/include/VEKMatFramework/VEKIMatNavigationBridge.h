@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKListPtr.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatNavigationBridge, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatNavigationBridge;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatNavigationBridge : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatNavigationBridge : public VEKBaseUnknown {
                                         unsigned char iFlag) = 0;
 };
 
+/// A handle on a VEKIMatNavigationBridge (see VEKTypedVar).
 using VEKIMatNavigationBridge_var = VEKTypedVar<VEKIMatNavigationBridge>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATNAVIGATIONBRIDGE_H

@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatNewMaterialSupport, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatNewMaterialSupport;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatNewMaterialSupport : public VEKBaseUnknown {
@@ -22,6 +23,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatNewMaterialSupport : public VEKBaseUnknown {
   virtual HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) = 0;
 };
 
+/// A handle on a VEKIMatNewMaterialSupport (see VEKTypedVar).
 using VEKIMatNewMaterialSupport_var = VEKTypedVar<VEKIMatNewMaterialSupport>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATNEWMATERIALSUPPORT_H

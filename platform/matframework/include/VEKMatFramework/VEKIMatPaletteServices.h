@@ -16,6 +16,7 @@
 class VEKFrmWindow;
 class VEKIPLMProducts;
 
+/// The interface identifier of VEKIMatPaletteServices, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatPaletteServices;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatPaletteServices : public VEKBaseUnknown {
@@ -30,6 +31,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatPaletteServices : public VEKBaseUnknown {
                                        VEKListPtrVEKBaseUnknown& oSupports) = 0;
 };
 
+/// A handle on a VEKIMatPaletteServices (see VEKTypedVar).
 using VEKIMatPaletteServices_var = VEKTypedVar<VEKIMatPaletteServices>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATPALETTESERVICES_H

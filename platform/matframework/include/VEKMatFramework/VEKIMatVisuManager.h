@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatVisuManager, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatVisuManager;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatVisuManager : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatVisuManager : public VEKBaseUnknown {
   virtual HRESULT RefreshMaterialDisplay(VEKBaseUnknown* iObject) = 0;
 };
 
+/// A handle on a VEKIMatVisuManager (see VEKTypedVar).
 using VEKIMatVisuManager_var = VEKTypedVar<VEKIMatVisuManager>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATVISUMANAGER_H

@@ -13,6 +13,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatVisuRefreshManager, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatVisuRefreshManager;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatVisuRefreshManager : public VEKBaseUnknown {
@@ -29,6 +30,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatVisuRefreshManager : public VEKBaseUnknown {
   virtual unsigned char IsTransactionOpen() = 0;
 };
 
+/// A handle on a VEKIMatVisuRefreshManager (see VEKTypedVar).
 using VEKIMatVisuRefreshManager_var = VEKTypedVar<VEKIMatVisuRefreshManager>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATVISUREFRESHMANAGER_H

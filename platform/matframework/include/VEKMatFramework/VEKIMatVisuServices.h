@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMatVisuServices, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMatVisuServices;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMatVisuServices : public VEKBaseUnknown {
@@ -25,6 +26,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMatVisuServices : public VEKBaseUnknown {
                                       unsigned int& ioLayer) = 0;
 };
 
+/// A handle on a VEKIMatVisuServices (see VEKTypedVar).
 using VEKIMatVisuServices_var = VEKTypedVar<VEKIMatVisuServices>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATVISUSERVICES_H

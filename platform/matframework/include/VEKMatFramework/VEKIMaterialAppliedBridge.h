@@ -13,6 +13,7 @@
 
 class VEKOmbObjectInContext;
 
+/// The interface identifier of VEKIMaterialAppliedBridge, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialAppliedBridge;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialAppliedBridge : public VEKBaseUnknown {
@@ -29,6 +30,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialAppliedBridge : public VEKBaseUnknown {
                                                     const VEKUnicodeString& iProperty) = 0;
 };
 
+/// A handle on a VEKIMaterialAppliedBridge (see VEKTypedVar).
 using VEKIMaterialAppliedBridge_var = VEKTypedVar<VEKIMaterialAppliedBridge>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALAPPLIEDBRIDGE_H

@@ -10,6 +10,7 @@
 
 class VEKISpecObject;
 
+/// The interface identifier of VEKIMaterialDomain, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomain;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomain : public VEKBaseUnknown {
@@ -25,6 +26,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomain : public VEKBaseUnknown {
   virtual unsigned char IsOfType(const VEKIType_var& iType) const = 0;
 };
 
+/// A handle on a VEKIMaterialDomain (see VEKTypedVar).
 using VEKIMaterialDomain_var = VEKTypedVar<VEKIMaterialDomain>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAIN_H

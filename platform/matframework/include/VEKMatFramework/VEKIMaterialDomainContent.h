@@ -13,6 +13,7 @@
 
 class VEKISpecObject;
 
+/// The interface identifier of VEKIMaterialDomainContent, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainContent;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainContent : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainContent : public VEKBaseUnknown {
   virtual HRESULT GetContentFeature(VEKISpecObject*& oFeature) = 0;
 };
 
+/// A handle on a VEKIMaterialDomainContent (see VEKTypedVar).
 using VEKIMaterialDomainContent_var = VEKTypedVar<VEKIMaterialDomainContent>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAINCONTENT_H

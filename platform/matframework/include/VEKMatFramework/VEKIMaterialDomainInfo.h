@@ -13,6 +13,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIMaterialDomainInfo, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainInfo;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainInfo : public VEKBaseUnknown {
@@ -46,6 +47,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainInfo : public VEKBaseUnknown {
                                             VEKUnicodeString* oNavIcon) = 0;
 };
 
+/// A handle on a VEKIMaterialDomainInfo (see VEKTypedVar).
 using VEKIMaterialDomainInfo_var = VEKTypedVar<VEKIMaterialDomainInfo>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAININFO_H

@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMaterialDomainPrivate, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainPrivate;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainPrivate : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainPrivate : public VEKBaseUnknown {
   virtual int GetRegistryIndex() const = 0;
 };
 
+/// A handle on a VEKIMaterialDomainPrivate (see VEKTypedVar).
 using VEKIMaterialDomainPrivate_var = VEKTypedVar<VEKIMaterialDomainPrivate>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAINPRIVATE_H

@@ -14,6 +14,7 @@
 
 class VEKISpecObject;
 
+/// The interface identifier of VEKIMaterialDomainRelay, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainRelay;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainRelay : public VEKBaseUnknown {
@@ -26,6 +27,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainRelay : public VEKBaseUnknown {
   virtual HRESULT GetApplicativeSpec(VEKUnicodeString& iSpecName, VEKISpecObject*& oSpec) = 0;
 };
 
+/// A handle on a VEKIMaterialDomainRelay (see VEKTypedVar).
 using VEKIMaterialDomainRelay_var = VEKTypedVar<VEKIMaterialDomainRelay>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAINRELAY_H

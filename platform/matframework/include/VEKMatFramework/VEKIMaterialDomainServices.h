@@ -16,6 +16,7 @@ class VEKIMaterialDomainContent;
 class VEKIPLMNavEntity;
 class VEKISpecObject;
 
+/// The interface identifier of VEKIMaterialDomainServices, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialDomainServices;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainServices : public VEKBaseUnknown {
@@ -35,6 +36,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialDomainServices : public VEKBaseUnknown 
   virtual HRESULT FindDomainInstance(VEKIMaterialDomain* iDomain, VEKIPLMNavEntity*& oInstance) = 0;
 };
 
+/// A handle on a VEKIMaterialDomainServices (see VEKTypedVar).
 using VEKIMaterialDomainServices_var = VEKTypedVar<VEKIMaterialDomainServices>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALDOMAINSERVICES_H

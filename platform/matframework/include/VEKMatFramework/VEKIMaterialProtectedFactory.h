@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIMaterialProtectedFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialProtectedFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialProtectedFactory : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialProtectedFactory : public VEKBaseUnknow
                                           VEKBaseUnknown*& oMaterial) = 0;
 };
 
+/// A handle on a VEKIMaterialProtectedFactory (see VEKTypedVar).
 using VEKIMaterialProtectedFactory_var = VEKTypedVar<VEKIMaterialProtectedFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALPROTECTEDFACTORY_H

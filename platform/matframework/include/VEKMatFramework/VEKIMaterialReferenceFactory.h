@@ -14,6 +14,7 @@
 
 class VEKIPLMNavReference;
 
+/// The interface identifier of VEKIMaterialReferenceFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialReferenceFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialReferenceFactory : public VEKBaseUnknown {
@@ -25,6 +26,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialReferenceFactory : public VEKBaseUnknow
                                           VEKIPLMNavReference*& oReference) = 0;
 };
 
+/// A handle on a VEKIMaterialReferenceFactory (see VEKTypedVar).
 using VEKIMaterialReferenceFactory_var = VEKTypedVar<VEKIMaterialReferenceFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALREFERENCEFACTORY_H

@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIMaterialVectorFactory, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIMaterialVectorFactory;
 
 class VEKMATFRAMEWORK_EXPORT VEKIMaterialVectorFactory : public VEKBaseUnknown {
@@ -21,6 +22,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIMaterialVectorFactory : public VEKBaseUnknown {
   virtual HRESULT CreateMaterialVector(VEKBaseUnknown* iMaterial, VEKBaseUnknown*& oVector) = 0;
 };
 
+/// A handle on a VEKIMaterialVectorFactory (see VEKTypedVar).
 using VEKIMaterialVectorFactory_var = VEKTypedVar<VEKIMaterialVectorFactory>;
 
 #endif  // VEKMATFRAMEWORK_VEKIMATERIALVECTORFACTORY_H

@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIOmbLifeCycleOwnerNLSInfo, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIOmbLifeCycleOwnerNLSInfo;
 
 class VEKMATFRAMEWORK_EXPORT VEKIOmbLifeCycleOwnerNLSInfo : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIOmbLifeCycleOwnerNLSInfo : public VEKBaseUnknow
   virtual HRESULT GetClosureMethod(VEKUnicodeString& oMethod) = 0;
 };
 
+/// A handle on a VEKIOmbLifeCycleOwnerNLSInfo (see VEKTypedVar).
 using VEKIOmbLifeCycleOwnerNLSInfo_var = VEKTypedVar<VEKIOmbLifeCycleOwnerNLSInfo>;
 
 #endif  // VEKMATFRAMEWORK_VEKIOMBLIFECYCLEOWNERNLSINFO_H

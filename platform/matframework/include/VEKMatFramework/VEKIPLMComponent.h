@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIPLMComponent, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMComponent;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMComponent : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMComponent : public VEKBaseUnknown {
   virtual VEKUnicodeString GetPLMType() const = 0;
 };
 
+/// A handle on a VEKIPLMComponent (see VEKTypedVar).
 using VEKIPLMComponent_var = VEKTypedVar<VEKIPLMComponent>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMCOMPONENT_H

@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIPLMNavEntity, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavEntity;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavEntity : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMNavEntity : public VEKBaseUnknown {
   virtual VEKUnicodeString GetDisplayName() const = 0;
 };
 
+/// A handle on a VEKIPLMNavEntity (see VEKTypedVar).
 using VEKIPLMNavEntity_var = VEKTypedVar<VEKIPLMNavEntity>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMNAVENTITY_H

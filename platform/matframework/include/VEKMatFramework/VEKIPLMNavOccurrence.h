@@ -12,6 +12,7 @@
 
 class VEKIPLMNavReference;
 
+/// The interface identifier of VEKIPLMNavOccurrence, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavOccurrence;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavOccurrence : public VEKBaseUnknown {
@@ -22,6 +23,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMNavOccurrence : public VEKBaseUnknown {
   virtual HRESULT GetReference(VEKIPLMNavReference*& oReference) = 0;
 };
 
+/// A handle on a VEKIPLMNavOccurrence (see VEKTypedVar).
 using VEKIPLMNavOccurrence_var = VEKTypedVar<VEKIPLMNavOccurrence>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMNAVOCCURRENCE_H

@@ -13,6 +13,7 @@
 
 class VEKIPLMComponent;
 
+/// The interface identifier of VEKIPLMNavReference, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavReference;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavReference : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMNavReference : public VEKBaseUnknown {
   virtual HRESULT GetComponent(VEKIPLMComponent*& oComponent) = 0;
 };
 
+/// A handle on a VEKIPLMNavReference (see VEKTypedVar).
 using VEKIPLMNavReference_var = VEKTypedVar<VEKIPLMNavReference>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMNAVREFERENCE_H

@@ -13,6 +13,7 @@
 
 class VEKIPLMNavReference;
 
+/// The interface identifier of VEKIPLMNavRepOccurrence, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavRepOccurrence;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavRepOccurrence : public VEKBaseUnknown {
@@ -23,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMNavRepOccurrence : public VEKBaseUnknown {
   virtual HRESULT GetRepReference(VEKIPLMNavReference*& oReference) = 0;
 };
 
+/// A handle on a VEKIPLMNavRepOccurrence (see VEKTypedVar).
 using VEKIPLMNavRepOccurrence_var = VEKTypedVar<VEKIPLMNavRepOccurrence>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMNAVREPOCCURRENCE_H

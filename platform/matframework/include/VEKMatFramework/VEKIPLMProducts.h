@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKListPtr.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+/// The interface identifier of VEKIPLMProducts, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMProducts;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMProducts : public VEKBaseUnknown {
@@ -21,6 +22,7 @@ class VEKMATFRAMEWORK_EXPORT VEKIPLMProducts : public VEKBaseUnknown {
   virtual HRESULT ListComponents(VEKListPtrVEKIPLMComponent& oComponents) = 0;
 };
 
+/// A handle on a VEKIPLMProducts (see VEKTypedVar).
 using VEKIPLMProducts_var = VEKTypedVar<VEKIPLMProducts>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMPRODUCTS_H

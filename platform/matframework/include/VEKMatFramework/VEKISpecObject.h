@@ -11,6 +11,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKISpecObject, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKISpecObject;
 
 class VEKMATFRAMEWORK_EXPORT VEKISpecObject : public VEKBaseUnknown {
@@ -20,6 +21,7 @@ class VEKMATFRAMEWORK_EXPORT VEKISpecObject : public VEKBaseUnknown {
   virtual VEKUnicodeString GetFeatureName() const = 0;
 };
 
+/// A handle on a VEKISpecObject (see VEKTypedVar).
 using VEKISpecObject_var = VEKTypedVar<VEKISpecObject>;
 
 #endif  // VEKMATFRAMEWORK_VEKISPECOBJECT_H

@@ -12,9 +12,11 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIType, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIType;
 
 class VEKIType;
+/// A handle on a VEKIType (see VEKTypedVar).
 using VEKIType_var = VEKTypedVar<VEKIType>;
 
 class VEKMATFRAMEWORK_EXPORT VEKIType : public VEKBaseUnknown {

@@ -24,6 +24,7 @@ class VEKMATFRAMEWORK_EXPORT VEKOmbObjectInContext : public VEKBaseUnknown {
   ///@}
 };
 
+/// A handle on a VEKOmbObjectInContext (see VEKTypedVar).
 using VEKOmbObjectInContext_var = VEKTypedVar<VEKOmbObjectInContext>;
 
 #endif  // VEKMATFRAMEWORK_VEKOMBOBJECTINCONTEXT_H

@@ -23,11 +23,15 @@ class VEKSYSTEM_EXPORT IUnknown {
 
  protected:
   IUnknown() = default;
+  /// Copying and destruction go through the implementing classes only.
+  ///@{
   IUnknown(const IUnknown&) = default;
   IUnknown& operator=(const IUnknown&) = default;
   ~IUnknown() = default;
+  ///@}
 };
 
+/// The interface identifier of IUnknown, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_IUnknown;
 
 #endif  // VEKSYSTEM_IUNKNOWN_H

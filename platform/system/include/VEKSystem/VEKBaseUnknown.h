@@ -18,6 +18,7 @@
 class VEKMetaClass;
 class VEKSysWeakRef;
 
+/// The interface identifier of VEKBaseUnknown, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_VEKBaseUnknown;
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
@@ -37,17 +38,21 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   static void operator delete(void* iPointer) noexcept;
   ///@}
 
+  /// The class operations of the root class: its meta-class, identifier
+  /// (IID_VEKBaseUnknown) and name ("VEKBaseUnknown"). Every class declaring
+  /// VEK_DECLARE_CLASS_OPERATIONS has its own.
+  ///@{
   static VEKMetaClass* MetaObject();
   static const IID& ClassId();
   static const char* ClassName();
+  ///@}
 
   /// Succeeds for IID_IUnknown, for every identifier on the object's
   /// meta-class chain, and for an implementation registered in the interface
   /// dictionary for the object's class name. On failure *oPPV is null.
-  ///@{
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
+  /// Adds one reference.
   ULONG AddRef() override;
-  ///@}
   /// Drops one reference; the object deletes itself when none is left.
   ULONG Release() override;
 
@@ -68,8 +73,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   virtual ~VEKBaseUnknown();
 
+  /// The meta-class of the object's dynamic class, and that class's name.
+  ///@{
   virtual VEKMetaClass* GetMetaObject() const;
   virtual const char* IsA() const;
+  ///@}
   /// Non-zero when iClassName is the class's name or that of a base class.
   virtual int IsAKindOf(const char* iClassName) const;
 

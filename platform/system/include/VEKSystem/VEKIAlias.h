@@ -10,6 +10,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+/// The interface identifier of VEKIAlias, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_VEKIAlias;
 
 class VEKSYSTEM_EXPORT VEKIAlias : public VEKBaseUnknown {
@@ -19,6 +20,7 @@ class VEKSYSTEM_EXPORT VEKIAlias : public VEKBaseUnknown {
   virtual VEKUnicodeString GetAliasText() const = 0;
 };
 
+/// A handle on a VEKIAlias (see VEKTypedVar).
 using VEKIAlias_var = VEKTypedVar<VEKIAlias>;
 
 #endif  // VEKSYSTEM_VEKIALIAS_H

@@ -34,18 +34,20 @@ class VEKSYSTEM_EXPORT VEKObject : public VEKImplementationAdapter {
  public:
   /// iLateType names the late type (null gives the empty one); iName is the
   /// object's own name and may be null.
-  ///@{
   VEKObject(const char* iLateType, const char* iName);
   ~VEKObject() override;
-  ///@}
 
   using VEKBaseUnknown::QueryInterface;
   /// The object's own interfaces first, then the dictionary's implementation
   /// of iIID for the late type.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
 
+  /// The late type and the object's own name, as given at construction (null
+  /// as the empty text).
+  ///@{
   const char* GetLateType() const noexcept { return _lateType.c_str(); }
   const char* GetName() const noexcept { return _name.c_str(); }
+  ///@}
 
  private:
   std::string _lateType;
