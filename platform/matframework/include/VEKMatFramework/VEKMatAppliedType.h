@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+/// How a material is applied (see the file's description).
 enum VEKMatAppliedType : std::int32_t {
+  /// No kind of application is known.
   VEKMatAppliedNone = 0,
   /// Applied to a part or product as a whole.
   VEKMatAppliedOnProduct = 1,

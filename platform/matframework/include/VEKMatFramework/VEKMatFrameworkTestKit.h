@@ -20,9 +20,10 @@ class VEKILqeObject;
 
 namespace VEKMatFrameworkTestKit {
 
+/// Names one registration so that it can be removed.
 using Token = VEKSystemTestKit::Token;
 
-/// --- Knowledge dictionary -------------------------------------------------
+// --- Knowledge dictionary -------------------------------------------------
 /// A new knowledge type named iName (null gives the empty name) specialising
 /// iSupertype (may be null), on which it holds a reference for its whole life:
 /// one reference for the caller, or null when no memory is given.
@@ -40,8 +41,10 @@ VEKMATFRAMEWORK_EXPORT void UnregisterKnowledgeType(Token iToken);
 /// How many times RetrieveKnowledgeType was asked, in all.
 VEKMATFRAMEWORK_EXPORT std::size_t KnowledgeTypeRequestCount();
 
+/// RegisterKnowledgeType for the guard's lifetime.
 class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
  public:
+  /// Registers; the destructor removes the registration.
   ScopedKnowledgeType(const char* iName, VEKIType* iType);
   ~ScopedKnowledgeType();
   ScopedKnowledgeType(const ScopedKnowledgeType&) = delete;
@@ -51,7 +54,8 @@ class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
   Token _token;
 };
 
-/// --- Typing services (VEKIMatTypingServices) -------------------------------
+// --- Typing services (VEKIMatTypingServices) -------------------------------
+/// The functions of VEKIMatTypingServices, by name.
 enum class TypingFunction : int {
   GetDomainCompositesType,
   GetDomainDraftingType,
@@ -68,6 +72,7 @@ enum class TypingFunction : int {
   CheckIsMatVector,
   CheckIsDecalRef,
 };
+/// How many functions TypingFunction names.
 constexpr int kTypingFunctionCount = 14;
 
 /// What a typing function answers: its result and, for the type getters, the
@@ -77,9 +82,9 @@ constexpr int kTypingFunctionCount = 14;
 /// runs outside every lock of the framework. The answer holds its type and
 /// its check, with what they capture, until it is cleared.
 struct TypingAnswer {
-  HRESULT result = E_NOTIMPL;
-  VEKIType_var type;
-  std::function<HRESULT(const VEKILqeObject* iObject)> check;
+  HRESULT result = E_NOTIMPL;  ///< What the function returns.
+  VEKIType_var type;           ///< The type a getter gives the caller, or null.
+  std::function<HRESULT(const VEKILqeObject* iObject)> check;  ///< A check's own answer, or empty.
 };
 
 /// Installs iAnswer for iFunction. Without one, a type getter answers
@@ -90,13 +95,14 @@ VEKMATFRAMEWORK_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAns
 /// removed token (0 included) is ignored.
 VEKMATFRAMEWORK_EXPORT void ClearTypingAnswer(Token iToken);
 /// How often iFunction was called since the process started or the last reset.
-///@{
 VEKMATFRAMEWORK_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);
+/// Sets every call count back to 0.
 VEKMATFRAMEWORK_EXPORT void ResetTypingCallCounts();
-///@}
 
+/// SetTypingAnswer for the guard's lifetime.
 class VEKMATFRAMEWORK_EXPORT ScopedTypingAnswer {
  public:
+  /// Installs; the destructor clears the answer.
   ScopedTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
   ~ScopedTypingAnswer();
   ScopedTypingAnswer(const ScopedTypingAnswer&) = delete;

@@ -111,10 +111,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// Takes a reference unless the count already reached zero; lets a weak
   /// reference resolve without resurrecting an object being destroyed.
-  ///@{
   bool TryAddRef() noexcept;
   WeakControl* EnsureWeakControl() const noexcept;
-  ///@}
 
   std::atomic<std::int32_t> _refCount;
   mutable std::atomic<WeakControl*> _weakControl;
