@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by update-baselines.sh and check.sh: which libraries have an ABI
 # baseline, and how their ABI is read. Sourced, not run.
 
@@ -31,7 +32,7 @@ vek_abi_soname() {
   sed -n "s/^<abi-corpus[^>]* soname='\([^']*\)'.*/\1/p" "$1" | head -n 1
 }
 
-# vek_abi_build BUILD_PRESET: builds the libraries with the dev preset (debug
+# vek_abi_build: builds the three libraries with the dev preset (debug
 # information on), which is what the baselines are taken from.
 vek_abi_build() {
   cmake --preset dev >/dev/null

@@ -4,6 +4,7 @@
 # change, compatible or not, unless the library's SONAME changed with it (a
 # declared break). Refresh the baselines with update-baselines.sh.
 set -euo pipefail
+# shellcheck source=abi-common.sh
 source "$(dirname "$0")/abi-common.sh"
 cd "$VEK_SOURCE_DIR"
 

@@ -5,6 +5,7 @@
 #   tools/abi/update-baselines.sh            build the dev preset and refresh
 #   tools/abi/update-baselines.sh BUILD_DIR  refresh from that build tree
 set -euo pipefail
+# shellcheck source=abi-common.sh
 source "$(dirname "$0")/abi-common.sh"
 cd "$VEK_SOURCE_DIR"
 
