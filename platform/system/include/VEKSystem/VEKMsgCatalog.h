@@ -1,23 +1,25 @@
-// Message catalogs: translated texts by catalog name and key.
-//
-// A catalog NAME is read from the file NAME.nls in the directories listed in
-// VEK_MSGCATALOG_PATH (separated by ':'), then in the catalog directory
-// installed beside this library (<prefix>/share/VEKMatInterfaces/msgcatalog
-// for <prefix>/lib/libVEKSystem.so, found from where the library lies, so a
-// moved installation still finds it). The first directory holding NAME.nls as
-// a regular file wins; a directory, FIFO or device of that name is passed
-// over. Texts registered in-process (VEKSystemTestKit.h) take precedence
-// over files. A catalog name that is empty or holds '/', '\\', ".." or a NUL
-// names no file, so a caller's name can never reach outside those
-// directories.
-//
-// File format, one entry per line: Key = "Text"; with \" \\ \n escapes in
-// the text. Blank lines and lines starting with // or # are ignored, and so
-// is a UTF-8 byte-order mark at the start of the file.
-//
-// Threading: safe from several threads at once; a text already read takes a
-// shared lock only. A catalog file is read once per value of
-// VEK_MSGCATALOG_PATH, and read again when the value changes.
+/// @file
+/// @class VEKMsgCatalog
+/// Message catalogs: translated texts by catalog name and key.
+///
+/// A catalog NAME is read from the file NAME.nls in the directories listed in
+/// VEK_MSGCATALOG_PATH (separated by ':'), then in the catalog directory
+/// installed beside this library (<prefix>/share/VEKMatInterfaces/msgcatalog
+/// for <prefix>/lib/libVEKSystem.so, found from where the library lies, so a
+/// moved installation still finds it). The first directory holding NAME.nls as
+/// a regular file wins; a directory, FIFO or device of that name is passed
+/// over. Texts registered in-process (VEKSystemTestKit.h) take precedence
+/// over files. A catalog name that is empty or holds '/', '\\', ".." or a NUL
+/// names no file, so a caller's name can never reach outside those
+/// directories.
+///
+/// File format, one entry per line: Key = "Text"; with \" \\ \n escapes in
+/// the text. Blank lines and lines starting with // or # are ignored, and so
+/// is a UTF-8 byte-order mark at the start of the file.
+///
+/// Threading: safe from several threads at once; a text already read takes a
+/// shared lock only. A catalog file is read once per value of
+/// VEK_MSGCATALOG_PATH, and read again when the value changes.
 #ifndef VEKSYSTEM_VEKMSGCATALOG_H
 #define VEKSYSTEM_VEKMSGCATALOG_H
 
