@@ -4,8 +4,8 @@
 ///
 /// A catalog NAME is read from the file NAME.nls in the directories listed in
 /// VEK_MSGCATALOG_PATH (separated by ':'), then in the catalog directory
-/// installed beside this library (<prefix>/share/VEKMatInterfaces/msgcatalog
-/// for <prefix>/lib/libVEKSystem.so, found from where the library lies, so a
+/// installed beside this library (PREFIX/share/VEKMatInterfaces/msgcatalog
+/// for PREFIX/lib/libVEKSystem.so, found from where the library lies, so a
 /// moved installation still finds it). The first directory holding NAME.nls as
 /// a regular file wins; a directory, FIFO or device of that name is passed
 /// over. Texts registered in-process (VEKSystemTestKit.h) take precedence
