@@ -1,0 +1,42 @@
+# Suites of the vekmat inspector: its command line, plugins that are broken
+# or fail while loading, its text and JSON writers, the ./vekmat wrapper
+# script and the installed tool.
+if(NOT TARGET vekmat)
+  return()
+endif()
+
+# Plugins that fail while loading, one per way of failing.
+set(vek_broken_plugins)
+foreach(failure THROWS CRASHES EXITS)
+  string(TOLOWER ${failure} name)
+  set(target VEKBrokenPlugin_${name})
+  add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
+  target_compile_definitions(${target} PRIVATE VEK_BROKEN_PLUGIN_${failure})
+  target_link_libraries(${target} PRIVATE vek_compile_options)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/plugins)
+  list(APPEND vek_broken_plugins ${target})
+endforeach()
+
+vek_add_test(VEKMatInspectorTest
+  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp)
+target_compile_definitions(VEKMatInspectorTest PRIVATE
+  "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
+  "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
+  "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
+  "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
+  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\"")
+add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins})
+if(TARGET VEKSampleDomain)
+  target_compile_definitions(VEKMatInspectorTest PRIVATE
+    "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
+  add_dependencies(VEKMatInspectorTest VEKSampleDomain)
+endif()
+
+# The writers, built from the tool's own sources.
+vek_add_test(VEKMatInspectorTextTest
+  SOURCES VEKMatInspectorTextTest.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
+target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
