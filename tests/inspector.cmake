@@ -40,3 +40,27 @@ vek_add_test(VEKMatInspectorTextTest
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
 target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
+
+# The ./vekmat wrapper script, on a copy of the sources.
+add_test(NAME VEKMatWrapperScriptTest
+  COMMAND ${CMAKE_COMMAND}
+    -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatWrapperScriptTest
+    -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DVEK_VERSION=${PROJECT_VERSION}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatWrapperScriptTest.cmake)
+set_tests_properties(VEKMatWrapperScriptTest PROPERTIES TIMEOUT 900)
+
+# The installed tool in a moved prefix. Installing writes the build tree's
+# install manifest, hence the lock shared with the other install checks.
+if(TARGET VEKSampleDomain)
+  add_test(NAME VEKMatInstalledInspectorTest
+    COMMAND ${CMAKE_COMMAND}
+      -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
+      -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatInstalledInspectorTest
+      -DVEK_VERSION=${PROJECT_VERSION}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatInstalledInspectorTest.cmake)
+  set_tests_properties(VEKMatInstalledInspectorTest PROPERTIES
+    RESOURCE_LOCK VEKInstallManifest
+    TIMEOUT 600)
+endif()

@@ -1,0 +1,43 @@
+# Installs a build tree into a temporary prefix, moves the prefix elsewhere
+# and runs the installed vekmat there: it must find the example plugins in
+# the installed plugin directory and the catalogs beside it, relative to its
+# own location. Run with cmake -P and:
+#   VEK_BUILD_DIR  the build tree to install
+#   VEK_WORK_ROOT  where this run makes its own temporary directory
+#   VEK_VERSION    the project version vekmat --version must print
+cmake_minimum_required(VERSION 3.21)
+
+foreach(required VEK_BUILD_DIR VEK_WORK_ROOT VEK_VERSION)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${VEK_WORK_ROOT}")
+execute_process(COMMAND mktemp -d "${VEK_WORK_ROOT}/run.XXXXXX"
+                OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT IS_DIRECTORY "${work}")
+  message(FATAL_ERROR "cannot make a temporary directory under ${VEK_WORK_ROOT}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/prefix"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${output}installing ${VEK_BUILD_DIR} failed (${result})")
+endif()
+file(RENAME "${work}/prefix" "${work}/moved")
+set(vekmat "${work}/moved/bin/vekmat")
+unset(ENV{VEK_MSGCATALOG_PATH})
+
+execute_process(COMMAND "${vekmat}" --version RESULT_VARIABLE result OUTPUT_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output STREQUAL "vekmat ${VEK_VERSION}\n")
+  message(FATAL_ERROR "vekmat --version gave exit status ${result} and '${output}'")
+endif()
+execute_process(COMMAND "${vekmat}" domains --load sample --json
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Sample\"" OR NOT output MATCHES "\"nls\":\"Sample\"")
+  message(FATAL_ERROR "the installed vekmat does not find the sample plugin and its catalog: "
+                      "exit status ${result}, stdout '${output}', stderr:\n${error}")
+endif()
+
+file(REMOVE_RECURSE "${work}")
