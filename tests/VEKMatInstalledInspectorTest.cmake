@@ -7,18 +7,9 @@
 #   VEK_VERSION    the project version vekmat --version must print
 cmake_minimum_required(VERSION 3.21)
 
-foreach(required VEK_BUILD_DIR VEK_WORK_ROOT VEK_VERSION)
-  if(NOT DEFINED ${required})
-    message(FATAL_ERROR "${required} is not set")
-  endif()
-endforeach()
-
-file(MAKE_DIRECTORY "${VEK_WORK_ROOT}")
-execute_process(COMMAND mktemp -d "${VEK_WORK_ROOT}/run.XXXXXX"
-                OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT IS_DIRECTORY "${work}")
-  message(FATAL_ERROR "cannot make a temporary directory under ${VEK_WORK_ROOT}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/VEKScriptTestSupport.cmake)
+vek_require(VEK_BUILD_DIR VEK_WORK_ROOT VEK_VERSION)
+vek_scratch_directory(work "${VEK_WORK_ROOT}")
 
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/prefix"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -3,6 +3,8 @@
 // process exit code. main.cpp lists them in its command table, handles
 // --help for every command and checks after each that its report was
 // written.
+//
+// Threading: the commands run on the inspector's main thread, one per process.
 #ifndef TOOLS_VEKMAT_VEKINSPECTORCOMMANDS_H
 #define TOOLS_VEKMAT_VEKINSPECTORCOMMANDS_H
 

@@ -16,8 +16,9 @@
 #include "VEKInstallLayout.h"
 #include "VEKJsonWriter.h"
 
-#ifndef VEKMAT_VERSION
-#error "VEKMAT_VERSION must give the project version"
+#if !defined(VEKMAT_VERSION) || !defined(VEKMAT_INSTALLED_PLUGIN_DIR) || \
+    !defined(VEKMAT_CATALOG_DIR)
+#error "the version and the plugin and catalog directories must be given"
 #endif
 
 namespace {
@@ -64,11 +65,12 @@ std::string Usage() {
       "      Prints this text.\n"
       "\n"
       "A PLUGIN is a path, or the name of an example plugin, which is looked up\n"
-      "in the plugin directory beside vekmat (../lib/VEKMatInterfaces/plugins):\n" +
+      "in the plugin directory installed beside vekmat (" VEKMAT_INSTALLED_PLUGIN_DIR "):\n" +
       VEKExamplePlugins::List() +
       "\n"
       "Message catalogs are read from VEK_MSGCATALOG_PATH; when it is unset,\n"
-      "from the catalogs installed beside vekmat (../share/VEKMatInterfaces/msgcatalog).\n"
+      "from the catalogs installed beside vekmat (" VEKMAT_CATALOG_DIR
+      ").\n"
       "\n"
       "Exit status: 0 on success, 1 on a failure (a plugin that cannot be\n"
       "loaded, a report that cannot be written), 2 on a usage error.\n";
