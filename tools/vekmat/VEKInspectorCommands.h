@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+/// The arguments of a command, after its name.
 using VEKCommandArgs = std::vector<std::string>;
 
 /// Exit code of a command that did its work.
