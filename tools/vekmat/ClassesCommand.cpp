@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
+#include "VEKTextTable.h"
 
 namespace {
 
@@ -99,37 +99,17 @@ void WriteJson(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow
   oOut << "]}\n";
 }
 
-// Columns aligned on the widest cell.
-void WriteColumns(const std::vector<std::vector<std::string>>& iLines, std::ostream& oOut) {
-  std::vector<std::size_t> widths;
-  for (const auto& line : iLines) {
-    widths.resize(std::max(widths.size(), line.size()), 0);
-    for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
-  }
-  for (const auto& line : iLines) {
-    for (std::size_t c = 0; c < line.size(); ++c) {
-      if (c + 1 == line.size()) {
-        oOut << line[c];
-      } else {
-        oOut << std::left << std::setw(static_cast<int>(widths[c])) << line[c] << "  ";
-      }
-    }
-    oOut << '\n';
-  }
-}
-
 void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow>& iEntries,
                 std::ostream& oOut) {
-  std::vector<std::vector<std::string>> classes = {
-      {"CLASS", "FRAMEWORK", "LATE_TYPE", "BASE_CHAIN"}};
+  VEKTextTable classes({"CLASS", "FRAMEWORK", "LATE_TYPE", "BASE_CHAIN"});
   for (const ClassRow& row : iClasses)
-    classes.push_back({row.name, row.framework, row.lateType, Chain(row.bases)});
-  WriteColumns(classes, oOut);
+    classes.AddRow({row.name, row.framework, row.lateType, Chain(row.bases)});
+  classes.Write(oOut);
   oOut << '\n';
-  std::vector<std::vector<std::string>> entries = {{"LATE_TYPE", "INTERFACE", "IMPLEMENTATION"}};
+  VEKTextTable entries({"LATE_TYPE", "INTERFACE", "IMPLEMENTATION"});
   for (const EntryRow& row : iEntries)
-    entries.push_back({row.lateType, row.interfaceName, row.implementation});
-  WriteColumns(entries, oOut);
+    entries.AddRow({row.lateType, row.interfaceName, row.implementation});
+  entries.Write(oOut);
 }
 
 }  // namespace
@@ -137,15 +117,6 @@ void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRo
 int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   bool json = false;
   for (const std::string& arg : iArgs) {
-    if (arg == "--help" || arg == "-h") {
-      oOut << kUsage
-           << "\nLists what the library declares to the platform: each class with its\n"
-              "framework, late type and base chain (nearest base first), then each\n"
-              "entry it makes in the interface dictionary (late type, interface,\n"
-              "implementing class). --json prints one JSON object with the arrays\n"
-              "\"classes\" and \"dictionaryEntries\" instead.\n";
-      return 0;
-    }
     if (arg != "--json") {
       oErr << "vekmat classes: unknown option '" << arg << "'\n" << kUsage;
       return 2;
