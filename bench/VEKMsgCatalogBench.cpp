@@ -61,7 +61,8 @@ void BM_BuildMessage(benchmark::State& ioState) {
   const VEKString key(KeyOf(ioState.range(0)));
   const VEKUnicodeString noDefault;
   for (auto _ : ioState) {
-    VEKUnicodeString text = VEKMsgCatalog::BuildMessage(catalog, key, nullptr, 0, noDefault, nullptr);
+    VEKUnicodeString text =
+        VEKMsgCatalog::BuildMessage(catalog, key, nullptr, 0, noDefault, nullptr);
     benchmark::DoNotOptimize(text);
   }
 }

@@ -32,8 +32,8 @@ class VEKSystemBenchAlias : public VEKIAlias {
   VEKUnicodeString GetAliasText() const override { return VEKUnicodeString(); }
 };
 
-VEK_IMPLEMENT_CLASS(VEKSystemBenchAlias, VEKIAlias, VEKClassKindImplementation,
-                    VEK_NULL_LATE_TYPE, "VEKSystemBench")
+VEK_IMPLEMENT_CLASS(VEKSystemBenchAlias, VEKIAlias, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
+                    "VEKSystemBench")
 
 // The extension that gives objects of kBenchLateType their alias.
 class VEKSystemBenchAliasExtension : public VEKIAlias {
@@ -59,8 +59,8 @@ IUnknown* CreateAliasForLateType(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter)
 
 // Entered at load, as a plugin's implementations are.
 const VEKFillDictionary gAliasForLateType(VEKSystemBenchAliasExtension::MetaObject(),
-                                          VEKIAlias::MetaObject(), &CreateAliasForLateType,
-                                          nullptr, 1);
+                                          VEKIAlias::MetaObject(), &CreateAliasForLateType, nullptr,
+                                          1);
 
 // Hides the object's class from the optimiser, so that every call through
 // it stays a virtual call, as it is for a caller holding an interface.
@@ -206,8 +206,8 @@ int main(int argc, char** argv) {
            "BM_Raw_NewRelease" + eight},
           {"InstantiateComponent+Release / map find+new, 1 thread", "BM_InstantiateRelease" + one,
            "BM_Raw_InstantiateRelease" + one},
-          {"InstantiateComponent+Release, throughput 8 threads / 1",
-           "BM_InstantiateRelease" + one, "BM_InstantiateRelease" + eight},
+          {"InstantiateComponent+Release, throughput 8 threads / 1", "BM_InstantiateRelease" + one,
+           "BM_InstantiateRelease" + eight},
           {"raw map find+new, throughput 8 threads / 1", "BM_Raw_InstantiateRelease" + one,
            "BM_Raw_InstantiateRelease" + eight},
           {"QueryInterface hit+Release / hand-written", "BM_QueryHitRelease",

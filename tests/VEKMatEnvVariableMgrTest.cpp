@@ -206,9 +206,9 @@ TEST(VEKMatEnvVariableMgrTest, AnswersFollowTheirNamesThroughManyErasures) {
   // name behind the first erasure a session value of its own.
   for (const int erased : {0, kNames / 2, kNames - 3}) {
     SCOPED_TRACE("erasing " + model[static_cast<std::size_t>(erased)].name);
-    ASSERT_EQ(Mgr::Set(model[static_cast<std::size_t>(erased)].name.c_str(),
-                       VEKMatEnvEraseVariable),
-              S_OK);
+    ASSERT_EQ(
+        Mgr::Set(model[static_cast<std::size_t>(erased)].name.c_str(), VEKMatEnvEraseVariable),
+        S_OK);
     model.erase(model.begin() + erased);
     expectModel();
   }

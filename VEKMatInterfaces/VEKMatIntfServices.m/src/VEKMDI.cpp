@@ -110,9 +110,9 @@ void AppendBuiltInRows(VEKMDIEntries& ioRows) {
   for (const BuiltInDomain& domain : kBuiltInDomains) {
     const VEKUnicodeString type(domain.type);
     ioRows.push_back(VEKMDIEntry{type, *domain.disc, domain.appFeature, domain.plmNewLateType,
-                                 nullptr, 0, 1, domain.isCovering, domain.navIcon,
-                                 domain.navIcon32, domain.nlsKey, kBuiltInCatalog,
-                                 ManagerLateType(*domain.disc), ManagerLateType(type)});
+                                 nullptr, 0, 1, domain.isCovering, domain.navIcon, domain.navIcon32,
+                                 domain.nlsKey, kBuiltInCatalog, ManagerLateType(*domain.disc),
+                                 ManagerLateType(type)});
   }
 }
 
@@ -131,8 +131,8 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;
   ioRows.push_back(VEKMDIEntry{type, disc, appFeature, plmNewLateType, nullptr, 1, 1, isCovering,
-                               navIcon, navIcon32, nlsKey, catalog,
-                               std::move(discManagerLateType), ManagerLateType(type)});
+                               navIcon, navIcon32, nlsKey, catalog, std::move(discManagerLateType),
+                               ManagerLateType(type)});
 }
 
 // Turns the row's message key into its display name and finds its
