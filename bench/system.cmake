@@ -1,3 +1,3 @@
-# Benchmarks of the platform's message catalogs.
-vek_add_benchmark(VEKMsgCatalogBench VEKMsgCatalogBench.cpp)
-target_link_libraries(VEKMsgCatalogBench PRIVATE VEKSystem)
+# Benchmarks of the object model: objects, components, queries, late types.
+vek_add_benchmark(VEKSystemBench VEKSystemBench.cpp)
+target_link_libraries(VEKSystemBench PRIVATE VEKSystem)
