@@ -57,6 +57,8 @@ const char* const kExportedClasses[] = {
     "VEKMatDomainInfoAdapter",
     "VEKMatEnvVariableMgr",
     "VEKMatUpdateTag",
+    "VEKMaterialProtectedTools",
+    "VEKMaterialTools",
 };
 
 bool BelongsToAnExportedClass(const std::string& iDemangled) {
@@ -114,6 +116,14 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
                             "VEKBaseUnknown const*, VEKUnicodeString const&, unsigned char)"),
             1u);
   EXPECT_EQ(demangled.count("vtable for VEKMatDomainInfoAdapter"), 1u);
+  // The two service facades, with one function of each and the protected
+  // tools' meta-class cache.
+  EXPECT_EQ(demangled.count("VEKMaterialProtectedTools::GetVisuManager()"), 1u);
+  EXPECT_EQ(demangled.count("VEKMaterialProtectedTools::meta_object"), 1u);
+  EXPECT_EQ(demangled.count("VEKMaterialTools::RemoveMaterials(VEKListPtr<VEKIPLMComponent>&, "
+                            "unsigned char)"),
+            1u);
+  EXPECT_EQ(demangled.count("vtable for VEKMaterialTools"), 1u);
 }
 
 TEST_F(VEKMatIntfServicesSymbolsTest, ExportsNoTypeNameConstant) {
