@@ -14,5 +14,7 @@ using VEKCommandArgs = std::vector<std::string>;
 int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 // vekmat env [--json]
 int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
+// vekmat services [--load PLUGIN]... [--json]
+int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 
 #endif  // TOOLS_VEKMAT_VEKINSPECTORCOMMANDS_H

@@ -23,6 +23,18 @@ const char kUsage[] =
     "      Registers the framework's environment variables and prints each in\n"
     "      registration order with its session value and whether it is\n"
     "      defined. --json prints one JSON array instead.\n"
+    "  services [--load PLUGIN]... [--json]\n"
+    "      Loads each PLUGIN (a shared library providing material services),\n"
+    "      then makes each component and late type that the material tools\n"
+    "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
+    "      the framework's service interfaces and releases it. Prints one row\n"
+    "      per service. --json prints one JSON array instead, one object per\n"
+    "      service with the keys: \"name\" (component name or late type),\n"
+    "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
+    "      can be made in this process), \"asks\" (the interfaces the tools\n"
+    "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
+    "      when absent) and \"functions\" (the tools' functions that depend\n"
+    "      on it, as Class::Function).\n"
     "  help, --help, -h\n"
     "      Prints this text.\n"
     "\n"
@@ -60,6 +72,7 @@ int main(int argc, char** argv) {
   UseShippedCatalogs();
   if (command == "domains") return RunDomainsCommand(args, std::cout, std::cerr);
   if (command == "env") return RunEnvCommand(args, std::cout, std::cerr);
+  if (command == "services") return RunServicesCommand(args, std::cout, std::cerr);
   std::cerr << "vekmat: unknown command '" << command << "'\n\n" << kUsage;
   return 2;
 }
