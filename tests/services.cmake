@@ -24,3 +24,23 @@ function(vek_add_core_vector_switch_test state set modification)
 endfunction()
 vek_add_core_vector_switch_test(Unset 0 "unset:")
 vek_add_core_vector_switch_test(Set 1 "set:1")
+
+# The example service provider, loaded and unloaded by the test itself.
+if(TARGET VEKSampleServices)
+  vek_add_test(VEKSampleServicesPluginTest
+    SOURCES VEKSampleServicesPluginTest.cpp
+    LIBS VEKMatIntfServices ${CMAKE_DL_LIBS})
+  target_compile_definitions(VEKSampleServicesPluginTest PRIVATE
+    "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\"")
+  add_dependencies(VEKSampleServicesPluginTest VEKSampleServices)
+endif()
+
+# `vekmat services` with and without the example service provider.
+if(TARGET vekmat AND TARGET VEKSampleServices)
+  vek_add_test(VEKMatServicesCommandTest
+    SOURCES VEKMatServicesCommandTest.cpp)
+  target_compile_definitions(VEKMatServicesCommandTest PRIVATE
+    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
+    "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\"")
+  add_dependencies(VEKMatServicesCommandTest vekmat VEKSampleServices)
+endif()
