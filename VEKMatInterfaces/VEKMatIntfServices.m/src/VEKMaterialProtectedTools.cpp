@@ -67,12 +67,14 @@ VEKTypedVar<I> MakeHandedOut(const char* iName, const IID& iIID) {
 }
 
 // The out-pointer getters' rule: the caller's pointer is the out-argument,
-// neither cleared nor tested first.
+// neither cleared nor tested first. The platform writes the out-argument only
+// when it made the component, so the caller's value, which may be anything,
+// is written on success alone and never read.
 template <class I>
 HRESULT MakeInto(const char* iName, const IID& iIID, I*& oService) {
-  void* out = oService;
-  const HRESULT result = VEKInstantiateComponent(iName, iIID, &out);
-  oService = static_cast<I*>(static_cast<VEKBaseUnknown*>(out));
+  void* made = nullptr;
+  const HRESULT result = VEKInstantiateComponent(iName, iIID, &made);
+  if (made != nullptr) oService = static_cast<I*>(static_cast<VEKBaseUnknown*>(made));
   return result;
 }
 

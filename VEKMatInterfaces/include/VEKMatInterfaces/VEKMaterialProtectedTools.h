@@ -56,6 +56,7 @@ class VEKMATINTERFACES_EXPORT VEKMaterialProtectedTools : public VEKBaseUnknown 
   VEKMaterialProtectedTools();
   /// A new object; nothing of the source's identity is copied.
   VEKMaterialProtectedTools(const VEKMaterialProtectedTools& iOther);
+  /// Destroys an instance; there is nothing of its own to release.
   ~VEKMaterialProtectedTools() override;
   /// Assigns through the base's assignment; gives this object.
   VEKMaterialProtectedTools& operator=(const VEKMaterialProtectedTools& iOther);
