@@ -7,10 +7,12 @@
 // reference count, the typing services' counters). The summary gives the
 // single-thread ratios and, for each row, the throughput of 8 threads
 // against 1.
+#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -237,8 +239,21 @@ int main(int argc, char** argv) {
     setting.rawHeld = VEKMaterialProtectedTools::GetVisuManager();
     visuManager->Release();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The first row would otherwise also pay for the processor reaching its
+    // working clock and the platform's tables reaching the cache.
+    const auto warmUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < warmUntil)
+      benchmark::DoNotOptimize(VEKMaterialTools::RemoveMaterials(setting.components, 3));
+
+    // Repetitions of the rows are interleaved, so that the load of a shared
+    // machine falls on measured rows and baselines alike; a flag given on
+    // the command line still wins, as it comes later.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     ToolsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(std::cout);
