@@ -18,28 +18,12 @@ using PT = VEKMaterialProtectedTools;
 using VEKSystemTestKit::ComponentRequestCount;
 using VEKSystemTestKit::ScopedComponentFactory;
 
-// The fakes handed out as the two managers. The library's held reference
-// keeps one alive past the environment's teardown, until the library unloads.
-class ManagersEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    visuManager = new VEKFakeVisuManager;
-    refreshManager = new VEKFakeVisuRefreshManager;
-  }
-  void TearDown() override {
-    visuManager->Release();
-    refreshManager->Release();
-  }
-  static VEKFakeVisuManager* visuManager;
-  static VEKFakeVisuRefreshManager* refreshManager;
-};
-VEKFakeVisuManager* ManagersEnvironment::visuManager = nullptr;
-VEKFakeVisuRefreshManager* ManagersEnvironment::refreshManager = nullptr;
+// The managers handed out exist before the first test starts.
 testing::Environment* const gEnvironment =
-    testing::AddGlobalTestEnvironment(new ManagersEnvironment);
+    testing::AddGlobalTestEnvironment(new VEKHeldManagersEnvironment);
 
 TEST(VEKMaterialHeldManagerTest, VisuManagerIsRetriedWhileMissingThenHeldOnce) {
-  VEKFakeVisuManager* const manager = ManagersEnvironment::visuManager;
+  VEKFakeVisuManager* const manager = VEKHeldManagersEnvironment::visuManager;
   const std::size_t before = ComponentRequestCount(kVEKMatVisuManager);
   EXPECT_FALSE(PT::GetVisuManager());
   EXPECT_FALSE(PT::GetVisuManager());
@@ -60,7 +44,7 @@ TEST(VEKMaterialHeldManagerTest, VisuManagerIsRetriedWhileMissingThenHeldOnce) {
 }
 
 TEST(VEKMaterialHeldManagerTest, StateQueriesAnswerZeroUntilARefreshManagerIsHeld) {
-  VEKFakeVisuRefreshManager* const manager = ManagersEnvironment::refreshManager;
+  VEKFakeVisuRefreshManager* const manager = VEKHeldManagersEnvironment::refreshManager;
   const std::size_t before = ComponentRequestCount(kVEKMatVisuRefreshManager);
   EXPECT_EQ(PT::IsInMatTransaction(), 0);
   EXPECT_EQ(PT::IsSwitchEngineStarted(), 0);

@@ -39,27 +39,12 @@ void RunTogether(Work iWork) {
   for (std::thread& thread : threads) thread.join();
 }
 
-// Made before any test starts; see the held-manager suite.
-class ManagersEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    visuManager = new VEKFakeVisuManager;
-    refreshManager = new VEKFakeVisuRefreshManager;
-  }
-  void TearDown() override {
-    visuManager->Release();
-    refreshManager->Release();
-  }
-  static VEKFakeVisuManager* visuManager;
-  static VEKFakeVisuRefreshManager* refreshManager;
-};
-VEKFakeVisuManager* ManagersEnvironment::visuManager = nullptr;
-VEKFakeVisuRefreshManager* ManagersEnvironment::refreshManager = nullptr;
+// The managers handed out exist before the first test starts.
 testing::Environment* const gEnvironment =
-    testing::AddGlobalTestEnvironment(new ManagersEnvironment);
+    testing::AddGlobalTestEnvironment(new VEKHeldManagersEnvironment);
 
 TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceMakeTheVisuManagerOnce) {
-  VEKFakeVisuManager* const manager = ManagersEnvironment::visuManager;
+  VEKFakeVisuManager* const manager = VEKHeldManagersEnvironment::visuManager;
   const ScopedComponentFactory registered(kVEKMatVisuManager, VEKHandOut(manager));
   const std::size_t before = ComponentRequestCount(kVEKMatVisuManager);
   std::vector<VEKIMatVisuManager*> seen(kThreads, nullptr);
@@ -75,7 +60,7 @@ TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceMakeTheVisuManagerOnce) {
 }
 
 TEST(VEKMaterialHeldManagerThreadTest, FailedFirstCallsAtOnceEachRetryThenOneFillingWins) {
-  VEKFakeVisuRefreshManager* const manager = ManagersEnvironment::refreshManager;
+  VEKFakeVisuRefreshManager* const manager = VEKHeldManagersEnvironment::refreshManager;
   manager->transactionOpen = 3;
   const std::size_t before = ComponentRequestCount(kVEKMatVisuRefreshManager);
   std::atomic<int> answeredZero{0};

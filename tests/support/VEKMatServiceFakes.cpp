@@ -111,3 +111,16 @@ int VEKFakeDomainPrivate::GetRegistryIndex() const {
   ++calls;
   return _index;
 }
+
+VEKFakeVisuManager* VEKHeldManagersEnvironment::visuManager = nullptr;
+VEKFakeVisuRefreshManager* VEKHeldManagersEnvironment::refreshManager = nullptr;
+
+void VEKHeldManagersEnvironment::SetUp() {
+  visuManager = new VEKFakeVisuManager;
+  refreshManager = new VEKFakeVisuRefreshManager;
+}
+
+void VEKHeldManagersEnvironment::TearDown() {
+  visuManager->Release();
+  refreshManager->Release();
+}

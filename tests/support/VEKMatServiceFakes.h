@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+#include <gtest/gtest.h>
+
 #include <VEKMatFramework/VEKIMatNavigationBridge.h>
 #include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMatPaletteServices.h>
@@ -140,6 +142,20 @@ class VEKFakeDomainContent : public VEKIMaterialDomainContent {
 class VEKFakeNavEntity : public VEKIPLMNavEntity {
  public:
   VEKUnicodeString GetDisplayName() const override { return VEKUnicodeString("fake entity"); }
+};
+
+// The fakes a program hands out as the two held visualisation managers,
+// made before its first test and released after its last. A held manager
+// stays for the life of the process, so it must already exist when the
+// live-object count of a test is taken. The library's own reference keeps
+// one alive past the teardown, until the library unloads.
+class VEKHeldManagersEnvironment : public testing::Environment {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  static VEKFakeVisuManager* visuManager;
+  static VEKFakeVisuRefreshManager* refreshManager;
 };
 
 #endif  // TESTS_SUPPORT_VEKMATSERVICEFAKES_H
