@@ -44,3 +44,14 @@ if(TARGET vekmat AND TARGET VEKSampleServices)
     "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\"")
   add_dependencies(VEKMatServicesCommandTest vekmat VEKSampleServices)
 endif()
+
+# Loads the library itself, to see the held managers released at unload: it
+# links the platform only and takes the header for the getters' types.
+vek_add_test(VEKMaterialToolsUnloadTest
+  SOURCES VEKMaterialToolsUnloadTest.cpp
+  LIBS VEKMatFramework VEKSystem ${CMAKE_DL_LIBS})
+target_include_directories(VEKMaterialToolsUnloadTest PRIVATE
+  $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(VEKMaterialToolsUnloadTest PRIVATE
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKMaterialToolsUnloadTest VEKMatIntfServices)
