@@ -65,6 +65,8 @@ const char* const kExportedClasses[] = {
     "VEKIMaterialDomainRelayAdaptor",
     "VEKMaterialAppliedBridgeAdaptor",
     "VEKMatBagNLSInfo",
+    "VEKMaterialProtectedTools",
+    "VEKMaterialTools",
 };
 
 // The material bag NLS info's creation function, entered in the interface
@@ -137,6 +139,12 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
     EXPECT_TRUE(found) << name;
   }
   EXPECT_EQ(demangled.count(kCreationFunction), 1u);
+  // The two service facades, with one function of each.
+  EXPECT_EQ(demangled.count("VEKMaterialProtectedTools::GetVisuManager()"), 1u);
+  EXPECT_EQ(demangled.count("VEKMaterialTools::RemoveMaterials(VEKListPtr<VEKIPLMComponent>&, "
+                            "unsigned char)"),
+            1u);
+  EXPECT_EQ(demangled.count("vtable for VEKMaterialTools"), 1u);
 }
 
 // The meta-class caches and the bag NLS info's instance are the library's

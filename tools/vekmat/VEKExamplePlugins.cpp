@@ -15,6 +15,8 @@ struct ExamplePlugin {
 // One row per example plugin under examples/.
 const ExamplePlugin kExamples[] = {
     {"sample", "libVEKSampleDomain.so", "the example extension domain \"dsc_matref_rep_Sample\""},
+    {"sample-services", "libVEKSampleServices.so",
+     "the example provider of the visualisation refresh manager and the palette services"},
 };
 
 const ExamplePlugin* ExampleNamed(const std::string& iName) {

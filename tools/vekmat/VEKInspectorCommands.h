@@ -26,7 +26,9 @@ constexpr int kVEKExitUsage = 2;
 int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 /// vekmat env [--json]
 int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
-// vekmat classes [--json]
+/// vekmat classes [--json]
 int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
+/// vekmat services [--load PLUGIN]... [--json]
+int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 
 #endif  // TOOLS_VEKMAT_VEKINSPECTORCOMMANDS_H

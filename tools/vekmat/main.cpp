@@ -50,6 +50,19 @@ const Command kCommands[] = {
      "      and every entry it makes in the interface dictionary. --json\n"
      "      prints one JSON object instead.\n",
      RunClassesCommand},
+    {"services", "[--load PLUGIN]... [--json]",
+     "      Loads each PLUGIN (a shared library providing material services),\n"
+     "      then makes each component and late type that the material tools\n"
+     "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
+     "      the framework's service interfaces and releases it. Prints one row\n"
+     "      per service. --json prints one JSON array instead, one object per\n"
+     "      service with the keys: \"name\" (component name or late type),\n"
+     "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
+     "      can be made in this process), \"asks\" (the interfaces the tools\n"
+     "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
+     "      when absent) and \"functions\" (the tools' functions that depend\n"
+     "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
+     RunServicesCommand},
 };
 
 std::string CommandHelp(const Command& iCommand) {
