@@ -60,8 +60,9 @@ TEST(VEKSystemMetaClass, IsAKindOfFollowsTheWholeBaseChain) {
   VEKMetaClass* child =
       fct_RetrieveMetaObject("VEKSystemMetaClassTest_Child", VEKClassKindImplementation, parent,
                              nullptr, "VEKSystemTests", 0);
-  const VEKBaseUnknown_var alias = VEKAdopt(new VEKFakeAlias);
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKSystemMetaClassTest_Type", nullptr));
+  const VEKBaseUnknown_var alias(new VEKFakeAlias, VEKAdoptRef);
+  const VEKBaseUnknown_var object(new VEKObject("VEKSystemMetaClassTest_Type", nullptr),
+                                  VEKAdoptRef);
   const struct {
     const char* className;
     int childIs;

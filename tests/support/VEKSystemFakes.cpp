@@ -12,12 +12,6 @@ VEKFakeAlias::~VEKFakeAlias() {
 
 VEKUnicodeString VEKFakeAlias::GetAliasText() const { return _alias; }
 
-VEKBaseUnknown_var VEKAdopt(VEKBaseUnknown* iMade) {
-  VEKBaseUnknown_var handle(iMade);
-  if (iMade != nullptr) iMade->Release();
-  return handle;
-}
-
 ULONG VEKRefCountOf(VEKBaseUnknown* iObject) {
   iObject->AddRef();
   return iObject->Release();

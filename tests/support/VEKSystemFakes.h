@@ -32,9 +32,6 @@ class VEKFakeAlias : public VEKIAlias {
   std::atomic<int>* _destroyed;
 };
 
-// A handle that takes over the reference iMade was born with (null stays null).
-VEKBaseUnknown_var VEKAdopt(VEKBaseUnknown* iMade);
-
 // The reference count of iObject, read through an AddRef/Release pair.
 ULONG VEKRefCountOf(VEKBaseUnknown* iObject);
 

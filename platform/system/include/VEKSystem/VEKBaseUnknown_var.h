@@ -16,11 +16,25 @@
 // Throws VEKNullVarError. Called by every handle used while null.
 [[noreturn]] VEKSYSTEM_EXPORT void ThrowErrorNullVar();
 
+/// Marks a handle construction that takes over the reference the pointer
+/// already carries instead of taking one of its own: the way to hold the
+/// first reference of an object just made with new,
+/// `VEKBaseUnknown_var held(new VEKObject(type, name), VEKAdoptRef);`.
+/// Without it the handle adds a reference and the object's first one leaks.
+struct VEKAdoptRefTag {
+  explicit constexpr VEKAdoptRefTag() = default;
+};
+/// The one value of VEKAdoptRefTag, passed as the handle's second argument.
+inline constexpr VEKAdoptRefTag VEKAdoptRef{};
+
 class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
  public:
   VEKBaseUnknown_var() noexcept : _pointer(nullptr) {}
   VEKBaseUnknown_var(std::nullptr_t) noexcept : _pointer(nullptr) {}
   VEKBaseUnknown_var(VEKBaseUnknown* iPointer) noexcept : _pointer(iPointer) { AddRefPointer(); }
+  /// Takes over the reference iPointer carries (null gives a null handle);
+  /// the handle releases it when destroyed or reassigned.
+  VEKBaseUnknown_var(VEKBaseUnknown* iPointer, VEKAdoptRefTag) noexcept : _pointer(iPointer) {}
   VEKBaseUnknown_var(const VEKBaseUnknown_var& iOther) noexcept : _pointer(iOther._pointer) {
     AddRefPointer();
   }
@@ -101,6 +115,8 @@ class VEKTypedVar : public VEKBaseUnknown_var {
   VEKTypedVar() noexcept = default;
   VEKTypedVar(std::nullptr_t) noexcept {}
   VEKTypedVar(T* iPointer) noexcept : VEKBaseUnknown_var(iPointer) {}
+  /// Takes over the reference iPointer carries, like the untyped form.
+  VEKTypedVar(T* iPointer, VEKAdoptRefTag) noexcept : VEKBaseUnknown_var(iPointer, VEKAdoptRef) {}
   VEKTypedVar(const VEKTypedVar& iOther) noexcept = default;
   VEKTypedVar(VEKTypedVar&& iOther) noexcept = default;
   // Casting constructors: query the object for T.
