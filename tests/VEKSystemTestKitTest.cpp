@@ -208,14 +208,27 @@ TEST(VEKSystemFatalError, ReplacedHandlerGetsTheReportAndMayUnwind) {
     kit::ScopedFatalErrorHandler outer(&ThrowOuter);
     {
       kit::ScopedFatalErrorHandler inner(&ThrowReport);
-      try {
-        VEKFatalError("AssertionFailed:invariant holds", "detail", nullptr, nullptr, "where.cpp",
-                      42);
-        ADD_FAILURE() << "VEKFatalError returned";
-      } catch (const FatalErrorReport& report) {
-        EXPECT_EQ(report.assertion, "AssertionFailed:invariant holds");
-        EXPECT_EQ(report.file, "where.cpp");
-        EXPECT_EQ(report.line, 42);
+      // Every detail given reaches the replaced handler, in order.
+      const struct {
+        const char* texts[3];
+        const char* expected;
+      } kReports[] = {
+          {{nullptr, nullptr, nullptr}, "AssertionFailed:invariant holds"},
+          {{"detail", nullptr, nullptr}, "AssertionFailed:invariant holds (detail)"},
+          {{nullptr, "second", nullptr}, "AssertionFailed:invariant holds (second)"},
+          {{"one", "two", "three"}, "AssertionFailed:invariant holds (one two three)"},
+      };
+      for (const auto& expected : kReports) {
+        SCOPED_TRACE(expected.expected);
+        try {
+          VEKFatalError("AssertionFailed:invariant holds", expected.texts[0], expected.texts[1],
+                        expected.texts[2], "where.cpp", 42);
+          ADD_FAILURE() << "VEKFatalError returned";
+        } catch (const FatalErrorReport& report) {
+          EXPECT_EQ(report.assertion, expected.expected);
+          EXPECT_EQ(report.file, "where.cpp");
+          EXPECT_EQ(report.line, 42);
+        }
       }
     }
     EXPECT_EQ(HandlerInForce(), &ThrowOuter);

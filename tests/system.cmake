@@ -13,6 +13,7 @@ vek_add_test(VEKSystemTest SOURCES
   VEKSystemMsgCatalogTest.cpp
   VEKSystemValueTypesTest.cpp
   VEKSystemConcurrencyTest.cpp
+  VEKSystemLifetimeTest.cpp
 )
 
 # The installed package, as users see it: each check installs this build tree
@@ -43,3 +44,14 @@ foreach(check FindPackage PkgConfig)
     SKIP_REGULAR_EXPRESSION "VEK_CHECK_SKIPPED"
     TIMEOUT 600)
 endforeach()
+
+# VEK_IMPLEMENT_CLASS refuses a base the class does not derive from: building
+# the probe must fail with the macro's own message.
+add_library(vek_foreign_base_probe OBJECT EXCLUDE_FROM_ALL
+  compile_fail/VEKImplementClassForeignBase.cpp)
+target_link_libraries(vek_foreign_base_probe PRIVATE VEKSystem)
+add_test(NAME VEKSystemCompileCheck.ImplementClassRefusesAForeignBase
+  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target vek_foreign_base_probe)
+set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PROPERTIES
+  PASS_REGULAR_EXPRESSION "VEKForeignBaseProbe does not derive from VEKIAlias"
+  RESOURCE_LOCK VEKBuildTree)

@@ -12,6 +12,10 @@ VEKFakeAlias::~VEKFakeAlias() {
 
 VEKUnicodeString VEKFakeAlias::GetAliasText() const { return _alias; }
 
+void VEKThrowFatalReport(const char* iAssertion, const char*, int) {
+  throw VEKFatalReport{iAssertion != nullptr ? iAssertion : ""};
+}
+
 ULONG VEKRefCountOf(VEKBaseUnknown* iObject) {
   iObject->AddRef();
   return iObject->Release();

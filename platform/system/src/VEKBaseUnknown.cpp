@@ -19,6 +19,9 @@ namespace {
 // that references taken and dropped by its destructor cannot delete it again
 // and a weak reference cannot revive it.
 constexpr std::int32_t kDestroyingCount = 1 << 30;
+// Left in the count when the object is destroyed: a Release that finds it is
+// one too many.
+constexpr std::int32_t kDestroyedCount = -(1 << 30);
 
 std::atomic<unsigned> gAllocationFailureCountdown{0};
 
@@ -31,15 +34,93 @@ std::atomic<std::size_t> gLiveCount{0};
 
 void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
 
-void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
+namespace {
+
+// True when a failure was asked for and this allocation is the one to fail.
+bool AllocationShallFail() noexcept {
   unsigned pending = gAllocationFailureCountdown.load(std::memory_order_relaxed);
   while (pending > 0 && !gAllocationFailureCountdown.compare_exchange_weak(pending, pending - 1)) {
   }
-  if (pending == 1) return nullptr;
+  return pending == 1;
+}
+
+struct FreedBlock {
+  void* pointer;
+  std::align_val_t alignment;
+  bool aligned;
+};
+
+void FreeNow(const FreedBlock& iBlock) noexcept {
+  if (iBlock.pointer == nullptr) return;
+  if (iBlock.aligned)
+    ::operator delete(iBlock.pointer, iBlock.alignment);
+  else
+    ::operator delete(iBlock.pointer);
+}
+
+#ifndef NDEBUG
+// Debug builds free a destroyed object's block only after a few more have
+// been freed on the same thread, so that a Release one too many still finds
+// the destroyed mark in the count instead of reading freed memory. The slots
+// are trivially destructible, so objects freed by static destructors after
+// the thread's own cleanup still find them (closed) and are freed at once.
+struct FreedBlockSlots {
+  static constexpr std::size_t kKept = 16;
+  FreedBlock blocks[kKept];
+  std::size_t next;
+  bool closed;
+};
+thread_local FreedBlockSlots tFreedBlocks{};
+
+struct FreedBlockCleanup {
+  ~FreedBlockCleanup() {
+    tFreedBlocks.closed = true;
+    for (const FreedBlock& block : tFreedBlocks.blocks) FreeNow(block);
+  }
+};
+thread_local FreedBlockCleanup tFreedBlockCleanup;
+
+void FreeLater(const FreedBlock& iBlock) noexcept {
+  FreedBlockSlots& slots = tFreedBlocks;
+  if (slots.closed) {
+    FreeNow(iBlock);
+    return;
+  }
+  (void)&tFreedBlockCleanup;  // first use registers the thread's cleanup
+  FreeNow(slots.blocks[slots.next]);
+  slots.blocks[slots.next] = iBlock;
+  slots.next = (slots.next + 1) % FreedBlockSlots::kKept;
+}
+#endif
+
+void FreeBlock(void* iPointer, std::align_val_t iAlignment, bool iAligned) noexcept {
+  if (iPointer == nullptr) return;
+#ifndef NDEBUG
+  FreeLater(FreedBlock{iPointer, iAlignment, iAligned});
+#else
+  FreeNow(FreedBlock{iPointer, iAlignment, iAligned});
+#endif
+}
+
+}  // namespace
+
+void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
+  if (AllocationShallFail()) return nullptr;
   return ::operator new(iSize, std::nothrow);
 }
 
-void VEKBaseUnknown::operator delete(void* iPointer) noexcept { ::operator delete(iPointer); }
+void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
+  if (AllocationShallFail()) return nullptr;
+  return ::operator new(iSize, iAlignment, std::nothrow);
+}
+
+void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
+  FreeBlock(iPointer, std::align_val_t{}, false);
+}
+
+void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment) noexcept {
+  FreeBlock(iPointer, iAlignment, true);
+}
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
     : _refCount(1), _weakControl(nullptr), _impl(nullptr), _livePrev(nullptr), _liveNext(nullptr) {
@@ -65,6 +146,7 @@ VEKBaseUnknown::~VEKBaseUnknown() {
   if (_liveNext != nullptr) _liveNext->_livePrev = _livePrev;
   if (gLiveHead == this) gLiveHead = _liveNext;
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
+  _refCount.store(kDestroyedCount, std::memory_order_relaxed);
 }
 
 std::size_t VEKLiveObjects::Count() { return gLiveCount.load(std::memory_order_relaxed); }
@@ -122,12 +204,10 @@ ULONG VEKBaseUnknown::AddRef() {
 
 ULONG VEKBaseUnknown::Release() {
   const std::int32_t previous = _refCount.fetch_sub(1, std::memory_order_acq_rel);
-#ifndef NDEBUG
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
   }
-#endif
   if (previous == 1) {
     _refCount.store(kDestroyingCount, std::memory_order_relaxed);
     delete this;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKPlatformInternals.h"
@@ -13,18 +14,19 @@ VEKImplementationTable& VEKImplementations() {
 
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
-  const auto maker =
-      VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
+  const auto maker = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!maker) return nullptr;
   // The maker runs outside the dictionary's lock: it may itself query objects.
   return (*maker)(iOwner);
 }
 
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
+  // The handle drops the caller's reference however the query ends, also
+  // when it throws.
+  const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
   if (iObject == nullptr) return nullptr;
   void* found = nullptr;
   if (FAILED(iObject->QueryInterface(iIID, &found))) found = nullptr;
-  iObject->Release();
   return static_cast<IUnknown*>(static_cast<VEKBaseUnknown*>(found));
 }
 

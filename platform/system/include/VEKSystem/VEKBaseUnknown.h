@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include <VEKSystem/IUnknown.h>
 
@@ -28,10 +29,16 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   // Assignment keeps the target's identity (count, weak references).
   VEKBaseUnknown& operator=(const VEKBaseUnknown& iOther) noexcept;
 
-  // Class-wide allocator. Returns null when no memory is given, so that a
-  // new-expression of a base object yields null instead of throwing.
+  /// Class-wide allocator. Returns null when no memory is given, so that a
+  /// new-expression of a base object yields null instead of throwing.
   static void* operator new(std::size_t iSize) noexcept;
+  /// Same for a class whose alignment exceeds the default one (a member
+  /// declared alignas(64), say): the block honours iAlignment.
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;
+  /// Frees a block of the matching operator new.
   static void operator delete(void* iPointer) noexcept;
+  /// Frees a block of the aligned operator new.
+  static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept;
 
   static VEKMetaClass* MetaObject();
   static const IID& ClassId();
@@ -42,7 +49,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   // dictionary for the object's class name. On failure *oPPV is null.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
   ULONG AddRef() override;
-  // Drops one reference; the object deletes itself when none is left.
+  /// Drops one reference; the object deletes itself when none is left. A
+  /// Release with no reference left is a fatal error (VEKFatalError); debug
+  /// builds keep the last blocks freed on each thread aside for a while so
+  /// that an immediate second Release is caught rather than reading freed
+  /// memory.
   ULONG Release() override;
 
   // Automation entry points: the stand-in platform has no type library.

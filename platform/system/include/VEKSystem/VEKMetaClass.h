@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <VEKSystem/VEKGuid.h>
@@ -83,44 +84,45 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 // Declares the class operations of an interface or class in its body. The
 // cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
 // that only one library holds it.
-#define VEK_DECLARE_CLASS_OPERATIONS(Class)                  \
- public:                                                     \
-  static VEKMetaClass* MetaObject();                         \
-  static const IID& ClassId();                               \
-  static const char* ClassName();                            \
-  VEKMetaClass* GetMetaObject() const override;              \
-  const char* IsA() const override;                          \
-  int IsAKindOf(const char* iClassName) const override;      \
-                                                             \
+#define VEK_DECLARE_CLASS_OPERATIONS(Class)             \
+ public:                                                \
+  static VEKMetaClass* MetaObject();                    \
+  static const IID& ClassId();                          \
+  static const char* ClassName();                       \
+  VEKMetaClass* GetMetaObject() const override;         \
+  const char* IsA() const override;                     \
+  int IsAKindOf(const char* iClassName) const override; \
+                                                        \
  private:
 
-#define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                                                \
-  const IID& Class::ClassId() { return MetaObject()->ClassId(); }                             \
-  const char* Class::ClassName() { return MetaObject()->ClassName(); }                        \
-  VEKMetaClass* Class::GetMetaObject() const { return MetaObject(); }                         \
-  const char* Class::IsA() const { return MetaObject()->ClassName(); }                        \
-  int Class::IsAKindOf(const char* iClassName) const {                                        \
-    return MetaObject()->IsAKindOf(iClassName);                                               \
-  }
+#define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                         \
+  const IID& Class::ClassId() { return MetaObject()->ClassId(); }      \
+  const char* Class::ClassName() { return MetaObject()->ClassName(); } \
+  VEKMetaClass* Class::GetMetaObject() const { return MetaObject(); }  \
+  const char* Class::IsA() const { return MetaObject()->ClassName(); } \
+  int Class::IsAKindOf(const char* iClassName) const { return MetaObject()->IsAKindOf(iClassName); }
 
 // In the interface's source: its meta-class, built on first use under the
 // language's thread-safe initialisation.
-#define VEK_IMPLEMENT_INTERFACE(Interface, Base, Framework)                          \
-  VEKMetaClass* Interface::MetaObject() {                                            \
-    static VEKMetaClass* const meta_object = fct_RetrieveInterfaceMetaObject(        \
-        IID_##Interface, #Interface, Base::MetaObject(), Framework);                 \
-    return meta_object;                                                              \
-  }                                                                                  \
+#define VEK_IMPLEMENT_INTERFACE(Interface, Base, Framework)                   \
+  VEKMetaClass* Interface::MetaObject() {                                     \
+    static VEKMetaClass* const meta_object = fct_RetrieveInterfaceMetaObject( \
+        IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
+    return meta_object;                                                       \
+  }                                                                           \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
-// In a class's source: its meta-class of the given kind and late type.
-#define VEK_IMPLEMENT_CLASS(Class, Base, Kind, LateType, Framework)                       \
-  VEKMetaClass* Class::MetaObject() {                                                     \
-    static VEKMetaClass* const meta_object =                                              \
-        fct_RetrieveMetaObject(#Class, Kind, Base::MetaObject(), LateType, Framework,     \
-                               sizeof(Class));                                            \
-    return meta_object;                                                                   \
-  }                                                                                       \
+// In a class's source: its meta-class of the given kind and late type. Base
+// must be a base class of Class: the meta-class chain is what QueryInterface
+// answers from.
+#define VEK_IMPLEMENT_CLASS(Class, Base, Kind, LateType, Framework)               \
+  VEKMetaClass* Class::MetaObject() {                                             \
+    static_assert(std::is_base_of<Base, Class>::value,                            \
+                  "VEK_IMPLEMENT_CLASS: " #Class " does not derive from " #Base); \
+    static VEKMetaClass* const meta_object = fct_RetrieveMetaObject(              \
+        #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
+    return meta_object;                                                           \
+  }                                                                               \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H

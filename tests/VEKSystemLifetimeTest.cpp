@@ -1,0 +1,117 @@
+// Lifetime and allocation of base objects and registrations: over-aligned
+// classes, a Release one too many, registrations that fail half-way and
+// made objects whose query throws.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/VEKSystemTestKit.h>
+
+#include "support/VEKSystemFakes.h"
+
+namespace {
+
+namespace kit = VEKSystemTestKit;
+
+// A base object with a member that needs a cache line of its own.
+class AlignedObject : public VEKBaseUnknown {
+ public:
+  alignas(64) unsigned char line[64] = {};
+};
+
+TEST(VEKSystemAllocation, OverAlignedClassesGetAlignedBlocksAndStillFailSoftly) {
+  std::vector<VEKBaseUnknown_var> held;
+  for (int i = 0; i < 16; ++i) {
+    auto* object = new AlignedObject;
+    ASSERT_NE(object, nullptr);
+    held.emplace_back(object, VEKAdoptRef);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object) % 64, 0u) << "object " << i;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(object->line) % 64, 0u) << "object " << i;
+  }
+  kit::FailNthAllocation(1);
+  EXPECT_EQ(new AlignedObject, nullptr);
+}
+
+TEST(VEKSystemRelease, AReleaseWithNoReferenceLeftIsAFatalError) {
+  const kit::ScopedFatalErrorHandler handler(&VEKThrowFatalReport);
+  auto* object = new VEKFakeAlias("released twice");
+  object->Release();
+  try {
+    object->Release();
+    ADD_FAILURE() << "the second Release was accepted";
+  } catch (const VEKFatalReport& report) {
+    EXPECT_NE(report.assertion.find("reference count above zero"), std::string::npos)
+        << report.assertion;
+  }
+}
+
+// A key whose copy or move throws when a countdown reaches zero, as an
+// allocation would: each step of an Add that copies or moves the key.
+struct FragileKey {
+  static int countdown;  // 0: never throws
+  int value;
+  explicit FragileKey(int iValue) : value(iValue) {}
+  FragileKey(const FragileKey& iOther) : value(iOther.value) { Step(); }
+  FragileKey(FragileKey&& iOther) : value(iOther.value) { Step(); }
+  FragileKey& operator=(const FragileKey&) = default;
+  bool operator<(const FragileKey& iOther) const { return value < iOther.value; }
+  static void Step() {
+    if (countdown > 0 && --countdown == 0) throw std::runtime_error("no room for the key");
+  }
+};
+int FragileKey::countdown = 0;
+
+TEST(VEKRegistrationStack, AnAddThatThrowsLeavesNothingInForce) {
+  VEKRegistrationStack<FragileKey, std::string, std::less<FragileKey>> table;
+  const auto kept = table.Add(FragileKey(1), "kept");
+  int failures = 0;
+  for (int step = 1; step <= 6; ++step) {
+    SCOPED_TRACE("failing key copy " + std::to_string(step));
+    for (const int key : {1, 2}) {
+      SCOPED_TRACE("key " + std::to_string(key));
+      FragileKey probe(key);
+      FragileKey::countdown = step;
+      try {
+        const auto token = table.Add(probe, "added");
+        FragileKey::countdown = 0;
+        // Entered in full: its token takes it out again.
+        EXPECT_EQ(table.Find(FragileKey(key)).value_or("<none>"), "added");
+        EXPECT_EQ(table.Remove(token).value_or("<none>"), "added");
+      } catch (const std::runtime_error&) {
+        FragileKey::countdown = 0;
+        ++failures;
+      }
+      EXPECT_EQ(table.Find(FragileKey(key)).value_or("<none>"), key == 1 ? "kept" : "<none>");
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(table.Remove(kept).value_or("<none>"), "kept");
+  EXPECT_FALSE(table.Find(FragileKey(1)).has_value());
+}
+
+// An object whose every query throws.
+class ThrowingQuery : public VEKBaseUnknown {
+ public:
+  using VEKBaseUnknown::QueryInterface;
+  HRESULT QueryInterface(const IID&, void**) override { throw std::runtime_error("query"); }
+};
+
+TEST(VEKSystemTestKitImplementation, AMadeObjectWhoseQueryThrowsIsReleased) {
+  constexpr const char* kLateType = "VEKSystemLifetimeTest_ThrowingQuery";
+  const kit::ScopedImplementation implementation(kLateType, IID_VEKIAlias,
+                                                 [] { return new ThrowingQuery; });
+  const VEKBaseUnknown_var owner(new VEKObject(kLateType, nullptr), VEKAdoptRef);
+  const std::size_t before = kit::LiveObjectCount();
+  void* found = nullptr;
+  EXPECT_THROW(owner->QueryInterface(IID_VEKIAlias, &found), std::runtime_error);
+  EXPECT_EQ(kit::LiveObjectCount(), before);
+}
+
+}  // namespace
