@@ -12,6 +12,7 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -50,6 +51,44 @@ TEST(VEKSystemRelease, AReleaseWithNoReferenceLeftIsAFatalError) {
     EXPECT_NE(report.assertion.find("reference count above zero"), std::string::npos)
         << report.assertion;
   }
+}
+
+// A component whose destructor asks its own weak reference for it, as code
+// run by a derived destructor on another thread could.
+class SelfWatcher : public VEKFakeAlias {
+ public:
+  SelfWatcher() : VEKFakeAlias("watcher"), _weak(GetComponentWeakRef()) {}
+  ~SelfWatcher() override {
+    if (VEKBaseUnknown* revived = _weak->GetComponent()) {
+      handedOut = true;
+      revived->Release();
+    }
+    _weak->Release();
+  }
+  static bool handedOut;
+
+ private:
+  VEKSysWeakRef* _weak;
+};
+bool SelfWatcher::handedOut = false;
+
+TEST(VEKSystemWeakRef, ADyingObjectIsNeverHandedOutAndOtherDeathsAreFatal) {
+  // Through the last Release the weak reference answers null at once.
+  SelfWatcher::handedOut = false;
+  (new SelfWatcher)->Release();
+  EXPECT_FALSE(SelfWatcher::handedOut);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto diesOnStack = [] { SelfWatcher onStack; };
+  const auto diesByDelete = [] {
+    VEKFakeAlias* object = new VEKFakeAlias("deleted");
+    object->GetComponentWeakRef()->Release();
+    delete object;
+  };
+  EXPECT_DEATH(diesOnStack(), "destroyed without its last Release");
+  EXPECT_DEATH(diesByDelete(), "destroyed without its last Release");
+  // Without a weak reference an object may still live on the stack.
+  { const VEKFakeAlias plain("plain"); }
 }
 
 // A key whose copy or move throws when a countdown reaches zero, as an

@@ -137,6 +137,13 @@ VEKBaseUnknown& VEKBaseUnknown::operator=(const VEKBaseUnknown&) noexcept { retu
 
 VEKBaseUnknown::~VEKBaseUnknown() {
   if (WeakControl* control = _weakControl.load(std::memory_order_acquire)) {
+    // Only the last Release marks the object before its derived destructors
+    // run; any other death leaves a window in which a weak reference could
+    // hand out a half-destroyed object, so it cannot go on.
+    if (_refCount.load(std::memory_order_acquire) < kDestroyingCount / 2)
+      VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
+                    "an object that handed out a weak reference", "was destroyed without",
+                    "its last Release", __FILE__, __LINE__);
     control->Detach();
     control->Release();
   }

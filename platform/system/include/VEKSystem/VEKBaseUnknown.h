@@ -89,8 +89,12 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   // Component life-cycle hook; the base object has none (E_NOTIMPL).
   virtual HRESULT ChangeComponentState(int iFromState, int iToState, const void* iData);
 
-  // A new weak reference on this object, owned by the caller (who calls its
-  // Release), or null when no memory is given. Each call gives a distinct one.
+  /// A new weak reference on this object, owned by the caller (who calls its
+  /// Release), or null when no memory is given. Each call gives a distinct one.
+  /// An object that handed out a weak reference must die through its last
+  /// Release: only Release marks it as dying before its derived destructors
+  /// run, so that no weak reference can give it out again. Destroying it any
+  /// other way (automatic storage, a plain delete) is a fatal error.
   VEKSysWeakRef* GetComponentWeakRef() const;
 
  protected:
