@@ -14,6 +14,7 @@ vek_add_test(VEKSystemTest SOURCES
   VEKSystemValueTypesTest.cpp
   VEKSystemConcurrencyTest.cpp
   VEKSystemLifetimeTest.cpp
+  VEKSystemIdentityTest.cpp
 )
 
 # The installed package, as users see it: each check installs this build tree

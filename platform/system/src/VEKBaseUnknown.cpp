@@ -1,5 +1,6 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -197,9 +198,29 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   return QueryInterfaceForLateType(IsA(), iIID, oPPV);
 }
 
+namespace {
+
+// The identifier named iName on iMeta's chain, or null.
+const GUID* IdentifierOnChain(const VEKMetaClass* iMeta, const char* iName) {
+  for (const VEKMetaClass* meta = iMeta; meta != nullptr; meta = meta->BaseMetaClass())
+    if (std::strcmp(meta->ClassName(), iName) == 0) return &meta->ClassId();
+  return nullptr;
+}
+
+}  // namespace
+
 HRESULT VEKBaseUnknown::QueryInterface(const char* iInterfaceName, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  if (iInterfaceName == nullptr) return E_NOINTERFACE;
+  // The name is first resolved on the object's own chain (and its owner's),
+  // which exists as soon as the object asks for its meta-class, whatever
+  // ran before; then among the meta-classes the process holds, which include
+  // every interface entered in the dictionary.
+  const GUID* onChain = IdentifierOnChain(GetMetaObject(), iInterfaceName);
+  if (onChain == nullptr && _impl != nullptr)
+    onChain = IdentifierOnChain(_impl->GetMetaObject(), iInterfaceName);
+  if (onChain != nullptr) return QueryInterface(*onChain, oPPV);
   const VEKMetaClass* meta = VEKFindMetaObject(iInterfaceName);
   if (meta == nullptr) return E_NOINTERFACE;
   return QueryInterface(meta->ClassId(), oPPV);

@@ -12,11 +12,48 @@ VEKImplementationTable& VEKImplementations() {
   return *table;
 }
 
+namespace {
+
+// The (object, interface) pairs whose implementation this thread is making,
+// innermost first: a maker that queries back into a pair being made would
+// otherwise recurse until the stack overflows.
+struct MakingFrame {
+  const VEKBaseUnknown* owner;
+  const IID* iid;
+  const MakingFrame* outer;
+};
+thread_local const MakingFrame* tMaking = nullptr;
+
+bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
+  for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)
+    if (frame->owner == iOwner && *frame->iid == iIID) return true;
+  return false;
+}
+
+class MakingScope {
+ public:
+  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
+      : _frame{iOwner, &iIID, tMaking} {
+    tMaking = &_frame;
+  }
+  ~MakingScope() { tMaking = _frame.outer; }
+  MakingScope(const MakingScope&) = delete;
+  MakingScope& operator=(const MakingScope&) = delete;
+
+ private:
+  MakingFrame _frame;
+};
+
+}  // namespace
+
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
+  // A query that comes back to the pair being made has no answer.
+  if (IsBeingMade(iOwner, iIID)) return nullptr;
   const auto maker = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!maker) return nullptr;
   // The maker runs outside the dictionary's lock: it may itself query objects.
+  const MakingScope making(iOwner, iIID);
   return (*maker)(iOwner);
 }
 

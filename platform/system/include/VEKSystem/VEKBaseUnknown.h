@@ -65,8 +65,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   virtual HRESULT Invoke(long iId, const IID& iIID, unsigned long iLocale, unsigned short iFlags,
                          void* iParams, void* oResult, void* oException, unsigned int* oArgError);
 
-  // Query by interface name: the name of an interface meta-class known to the
-  // platform. E_NOINTERFACE (and null) for an unknown name.
+  /// Query by interface name: a name on the object's own meta-class chain
+  /// (or, for an extension, its owner's), else the name of an interface
+  /// meta-class known to the platform, such as every interface entered in the
+  /// dictionary. E_NOINTERFACE (and null) for an unknown name.
   virtual HRESULT QueryInterface(const char* iInterfaceName, void** oPPV);
 
   virtual ~VEKBaseUnknown();

@@ -5,6 +5,10 @@
 // library can ever be called. Entering a second implementation for the same
 // late type and interface hides the first until the second leaves.
 //
+// A creation function may query objects, the owner too; a query that comes
+// back, on the same thread, to the (object, interface) pair whose creation is
+// running answers E_NOINTERFACE instead of recursing.
+//
 // Threading: the dictionary may be filled, emptied and consulted from several
 // threads at once. A creation function runs outside the dictionary's lock.
 #ifndef VEKSYSTEM_VEKFILLDICTIONARY_H
