@@ -94,4 +94,66 @@ TEST(VEKSystemDictionary, ACreationFunctionThatQueriesBackAnswersNoInterface) {
   }
 }
 
+// An owner with two extensions: an alias made by a creation function through
+// ToCreateBOA, and a notification registered through the test kit.
+constexpr const char* kOwnedType = "VEKSystemIdentityTest_Owned";
+
+VEKBaseUnknown* MakeAliasExtension() { return new VEKFakeAlias("extension"); }
+IUnknown* CreateAliasExtension(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
+  return ToCreateBOA(iOwner, iOuter, nullptr, IID_VEKIAlias, &MakeAliasExtension);
+}
+
+VEKBaseUnknown* Query(VEKBaseUnknown* iObject, const IID& iIID) {
+  void* found = nullptr;
+  if (FAILED(iObject->QueryInterface(iIID, &found))) return nullptr;
+  return static_cast<VEKBaseUnknown*>(found);
+}
+
+TEST(VEKSystemExtensionIdentity, ExtensionsLeadBackToTheirOwnerAndCompareEqualWithIt) {
+  const VEKFillDictionary alias(
+      fct_RetrieveMetaObject("VEKSystemIdentityTest_AliasExtension", VEKClassKindDataExtension,
+                             VEKIAlias::MetaObject(), kOwnedType, "VEKSystemTests",
+                             sizeof(VEKFakeAlias)),
+      VEKIAlias::MetaObject(), &CreateAliasExtension, nullptr, 1);
+  const kit::ScopedImplementation notification(kOwnedType, VEKNotification::ClassId(),
+                                               [] { return new VEKNotification(7); });
+  const VEKBaseUnknown_var owner(new VEKObject(kOwnedType, nullptr), VEKAdoptRef);
+  const VEKBaseUnknown_var other(new VEKObject(kOwnedType, nullptr), VEKAdoptRef);
+  const VEKBaseUnknown_var aliasOf(Query(owner.Get(), IID_VEKIAlias), VEKAdoptRef);
+  const VEKBaseUnknown_var notificationOf(Query(owner.Get(), VEKNotification::ClassId()),
+                                          VEKAdoptRef);
+  ASSERT_TRUE(aliasOf);
+  ASSERT_TRUE(notificationOf);
+
+  const struct {
+    const char* name;
+    VEKBaseUnknown* extension;
+  } kExtensions[] = {{"dictionary", aliasOf.Get()}, {"test kit", notificationOf.Get()}};
+  for (const auto& extension : kExtensions) {
+    SCOPED_TRACE(extension.name);
+    EXPECT_NE(extension.extension, owner.Get());
+    EXPECT_EQ(extension.extension->GetImpl(), owner.Get());
+    const VEKBaseUnknown_var unknown(Query(extension.extension, IID_IUnknown), VEKAdoptRef);
+    EXPECT_EQ(unknown.Get(), owner.Get());
+    // The owner's other interfaces, reached from the extension.
+    const VEKBaseUnknown_var backToAlias(Query(extension.extension, IID_VEKIAlias), VEKAdoptRef);
+    ASSERT_TRUE(backToAlias);
+    EXPECT_EQ(backToAlias->GetImpl(), owner.Get());
+    const VEKBaseUnknown_var backToNotification(
+        Query(extension.extension, VEKNotification::ClassId()), VEKAdoptRef);
+    ASSERT_TRUE(backToNotification);
+    EXPECT_EQ(backToNotification->GetImpl(), owner.Get());
+
+    const VEKBaseUnknown_var held(extension.extension);
+    EXPECT_TRUE(held == owner);
+    EXPECT_TRUE(held == owner.Get());
+    EXPECT_TRUE(held == aliasOf && held == notificationOf);
+    EXPECT_TRUE(held != other);
+    EXPECT_TRUE(held != other.Get());
+    EXPECT_TRUE(held != nullptr);
+    EXPECT_EQ(held->IsEqual(owner.Get()), 1);
+  }
+  EXPECT_EQ(VEKAliasOf(owner.Get()), "extension");
+}
+
 }  // namespace

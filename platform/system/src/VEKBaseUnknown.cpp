@@ -182,6 +182,10 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
                                                   void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  // An extension keeps its owner's identity, as an aggregated object does:
+  // the owner answers IID_IUnknown and every interface the extension lacks.
+  if (_impl != nullptr && (iIID == IID_IUnknown || !GetMetaObject()->Implements(iIID)))
+    return _impl->QueryInterface(iIID, oPPV);
   if (iIID == IID_IUnknown || GetMetaObject()->Implements(iIID)) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);

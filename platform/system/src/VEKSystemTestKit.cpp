@@ -22,8 +22,13 @@ ScopedComponentFactory::~ScopedComponentFactory() { UnregisterComponentFactory(_
 Token RegisterImplementation(const char* iLateType, const IID& iIID, ObjectFactory iFactory) {
   return VEKImplementations().Add(
       VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
-      [factory = std::move(iFactory), iIID](VEKBaseUnknown*) -> IUnknown* {
-        return factory ? VEKExchangeForInterface(factory(), iIID) : nullptr;
+      [factory = std::move(iFactory), iIID](VEKBaseUnknown* iOwner) -> IUnknown* {
+        if (!factory) return nullptr;
+        // The made object is an extension of the queried one, as a creation
+        // function's object is (ToCreateBOA).
+        VEKBaseUnknown* made = factory();
+        if (made != nullptr && iOwner != nullptr) made->SetImpl(iOwner);
+        return VEKExchangeForInterface(made, iIID);
       });
 }
 
@@ -35,10 +40,9 @@ ScopedImplementation::ScopedImplementation(const char* iLateType, const IID& iII
 ScopedImplementation::~ScopedImplementation() { UnregisterImplementation(_token); }
 
 Token RegisterCatalogText(const char* iCatalog, const char* iKey, const char* iText) {
-  return VEKCatalogTexts().Add(
-      std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
-                     std::string(iKey != nullptr ? iKey : "")),
-      std::string(iText != nullptr ? iText : ""));
+  return VEKCatalogTexts().Add(std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
+                                              std::string(iKey != nullptr ? iKey : "")),
+                               std::string(iText != nullptr ? iText : ""));
 }
 
 void UnregisterCatalogText(Token iToken) { VEKCatalogTexts().Remove(iToken); }

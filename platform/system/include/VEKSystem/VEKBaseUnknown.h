@@ -44,9 +44,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   static const IID& ClassId();
   static const char* ClassName();
 
-  // Succeeds for IID_IUnknown, for every identifier on the object's
-  // meta-class chain, and for an implementation registered in the interface
-  // dictionary for the object's class name. On failure *oPPV is null.
+  /// Succeeds for IID_IUnknown, for every identifier on the object's
+  /// meta-class chain, and for an implementation registered in the interface
+  /// dictionary for the object's class name. On failure *oPPV is null.
+  /// An extension (an object with an implementing object other than itself,
+  /// see SetImpl) answers only its own chain itself: IID_IUnknown and every
+  /// other identifier are asked of its implementing object, so that every
+  /// interface of one object leads back to the same IUnknown.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
   ULONG AddRef() override;
   /// Drops one reference; the object deletes itself when none is left. A
@@ -78,11 +82,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   // Non-zero when iClassName is the class's name or that of a base class.
   virtual int IsAKindOf(const char* iClassName) const;
 
-  // The implementing object, without a reference: the object itself, or the
-  // object an extension was made for. iFlag is reserved (pass 0).
+  /// The implementing object, without a reference: the object itself, or the
+  /// object an extension was made for. It is the object's identity: handles
+  /// and IsEqual compare it. iFlag is reserved (pass 0).
   virtual VEKBaseUnknown* GetImpl(int iFlag = 0) const;
-  // Makes this object an extension of iImpl (holding one reference on it);
-  // null or the object itself makes it its own implementation again.
+  /// Makes this object an extension of iImpl (holding one reference on it,
+  /// so that the owner outlives its extensions); null or the object itself
+  /// makes it its own implementation again.
   virtual void SetImpl(VEKBaseUnknown* iImpl);
   // 1 for an object that stands for nothing; 0 for every ordinary object.
   virtual int IsNull() const;

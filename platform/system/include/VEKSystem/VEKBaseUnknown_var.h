@@ -67,14 +67,23 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   // The object held, without a reference for the caller; null for a null handle.
   VEKBaseUnknown* Get() const noexcept { return _pointer; }
 
-  // Same object (two nulls are equal).
-  bool operator==(const VEKBaseUnknown* iPointer) const noexcept { return _pointer == iPointer; }
-  bool operator!=(const VEKBaseUnknown* iPointer) const noexcept { return _pointer != iPointer; }
-  bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
-    return _pointer == iOther._pointer;
+  /// Same object: the same implementing object (GetImpl), so that a handle
+  /// on an extension equals one on its owner or on another of its
+  /// extensions. Two nulls are equal; null equals nothing else.
+  bool operator==(const VEKBaseUnknown* iPointer) const noexcept {
+    return SameObject(_pointer, iPointer);
   }
+  /// Not the same object (see operator==).
+  bool operator!=(const VEKBaseUnknown* iPointer) const noexcept {
+    return !SameObject(_pointer, iPointer);
+  }
+  /// Both handles hold the same object (see operator== with a pointer).
+  bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
+    return SameObject(_pointer, iOther._pointer);
+  }
+  /// The handles hold different objects.
   bool operator!=(const VEKBaseUnknown_var& iOther) const noexcept {
-    return _pointer != iOther._pointer;
+    return !SameObject(_pointer, iOther._pointer);
   }
 
  protected:
@@ -100,6 +109,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   VEKBaseUnknown* _pointer;
 
  private:
+  static bool SameObject(const VEKBaseUnknown* iFirst, const VEKBaseUnknown* iSecond) noexcept {
+    if (iFirst == iSecond) return true;
+    if (iFirst == nullptr || iSecond == nullptr) return false;
+    return iFirst->GetImpl() == iSecond->GetImpl();
+  }
   void AddRefPointer() noexcept {
     if (_pointer != nullptr) _pointer->AddRef();
   }

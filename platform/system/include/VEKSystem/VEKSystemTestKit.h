@@ -41,8 +41,11 @@ class VEKSYSTEM_EXPORT ScopedComponentFactory {
 };
 
 // --- Implementations of an interface for a late type ------------------------
-// The factory's object is asked for iIID; the query's interface is what a
-// query on an object of iLateType gives.
+// The factory's object becomes an extension of the queried object (SetImpl),
+// like an object made through the dictionary, and is asked for iIID; the
+// query's interface is what a query on an object of iLateType gives. The
+// factory should make a new object per call: the extension holds a reference
+// on its owner.
 VEKSYSTEM_EXPORT Token RegisterImplementation(const char* iLateType, const IID& iIID,
                                               ObjectFactory iFactory);
 VEKSYSTEM_EXPORT void UnregisterImplementation(Token iToken);
