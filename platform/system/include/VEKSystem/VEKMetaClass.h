@@ -1,6 +1,7 @@
 // Meta-classes: what the platform knows of a class by name. They are kept in a
 // process-wide table by class name, so asking twice for a name gives the same
-// VEKMetaClass; they live until the platform itself is unloaded.
+// VEKMetaClass; they live until the platform itself is unloaded. Two
+// different classes of one name are never merged: the second is refused.
 //
 // Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKMETACLASS_H
@@ -63,16 +64,21 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   std::vector<GUID> _implemented;
 };
 
-// Gives the meta-class registered under iClassName, creating it with these
-// attributes on the first request. Later requests give the same meta-class
-// whatever they pass. Null late type or framework count as "VEKNull".
+/// Gives the meta-class registered under iClassName, creating it with these
+/// attributes on the first request. Later requests give the same meta-class
+/// when they pass the same kind, base, late type and size (the framework may
+/// differ); any other request is a second class of that name, which would
+/// silently take the first one's place, and is refused through
+/// VEKFatalError with a report naming the class and both frameworks. Null
+/// late type or framework count as "VEKNull".
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveMetaObject(const char* iClassName, int iClassKind,
                                                       VEKMetaClass* iBaseMetaClass,
                                                       const char* iLateType,
                                                       const char* iFrameworkName,
                                                       std::size_t iInstanceSize);
 
-// Same for an interface: its meta-class carries iIID as ClassId.
+/// Same for an interface: its meta-class carries iIID as ClassId; a second
+/// declaration with another identifier or base is refused the same way.
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID,
                                                                const char* iInterfaceName,
                                                                VEKMetaClass* iBaseMetaClass,
