@@ -56,3 +56,11 @@ add_test(NAME VEKSystemCompileCheck.ImplementClassRefusesAForeignBase
 set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PROPERTIES
   PASS_REGULAR_EXPRESSION "VEKForeignBaseProbe does not derive from VEKIAlias"
   RESOURCE_LOCK VEKBuildTree)
+
+# A plugin built for the suite, loaded and unloaded while in use.
+add_library(VEKTestPlugin MODULE plugin/VEKTestPlugin.cpp)
+target_link_libraries(VEKTestPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemPluginTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKSystemPluginTest VEKTestPlugin)

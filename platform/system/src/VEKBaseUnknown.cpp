@@ -8,6 +8,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
 
+#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKWeakControl.h"
 
@@ -124,7 +125,12 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 }
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
-    : _refCount(1), _weakControl(nullptr), _impl(nullptr), _livePrev(nullptr), _liveNext(nullptr) {
+    : _refCount(1),
+      _weakControl(nullptr),
+      _impl(nullptr),
+      _module(nullptr),
+      _livePrev(nullptr),
+      _liveNext(nullptr) {
   std::lock_guard<std::mutex> lock(gLiveMutex);
   _liveNext = gLiveHead;
   if (gLiveHead != nullptr) gLiveHead->_livePrev = this;
@@ -242,10 +248,28 @@ ULONG VEKBaseUnknown::Release() {
   }
   if (previous == 1) {
     _refCount.store(kDestroyingCount, std::memory_order_relaxed);
+    // The module is let go only once the whole destruction, whose code may
+    // be the module's, has returned.
+    ModulePin* const module = _module.load(std::memory_order_acquire);
     delete this;
+    if (module != nullptr) {
+      module->DropUser();
+      module->Unref();
+    }
     return 0;
   }
   return static_cast<ULONG>(previous - 1);
+}
+
+void VEKBaseUnknown::KeepModule(ModulePin* iPin) noexcept {
+  if (iPin == nullptr || _module.load(std::memory_order_acquire) != nullptr) return;
+  if (!iPin->AddUser()) return;
+  iPin->Ref();
+  ModulePin* none = nullptr;
+  if (!_module.compare_exchange_strong(none, iPin, std::memory_order_acq_rel)) {
+    iPin->DropUser();
+    iPin->Unref();
+  }
 }
 
 bool VEKBaseUnknown::TryAddRef() noexcept {

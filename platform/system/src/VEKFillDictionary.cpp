@@ -50,11 +50,16 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
-  const auto maker = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
-  if (!maker) return nullptr;
-  // The maker runs outside the dictionary's lock: it may itself query objects.
+  const auto entry = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
+  if (!entry || !*entry) return nullptr;
+  // The maker runs outside the dictionary's lock (it may itself query
+  // objects), with its module held open; what it made keeps it open.
+  const VEKRegistrationGate::Pass pass((*entry)->gate);
+  if (!pass) return nullptr;
   const MakingScope making(iOwner, iIID);
-  return (*maker)(iOwner);
+  IUnknown* made = (*entry)->call(iOwner);
+  pass.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
+  return made;
 }
 
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
@@ -88,11 +93,13 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
   if (iImplementationMeta == nullptr || iInterfaceMeta == nullptr || iCreate == nullptr) return;
   _token = VEKImplementations().Add(
       VEKImplementationKey{LateTypeOf(iImplementationMeta), iInterfaceMeta->ClassId()},
-      [iCreate](VEKBaseUnknown* iOwner) { return iCreate(iOwner, nullptr); });
+      std::make_shared<const VEKImplementationEntry>(
+          reinterpret_cast<const void*>(iCreate),
+          [iCreate](VEKBaseUnknown* iOwner) { return iCreate(iOwner, nullptr); }));
 }
 
 VEKFillDictionary::~VEKFillDictionary() {
-  if (_token != 0) VEKImplementations().Remove(_token);
+  if (_token != 0) VEKRetire(VEKImplementations(), _token);
 }
 
 IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown*, VEKMetaClass*, const IID& iIID,

@@ -19,6 +19,8 @@
 
 #include <VEKSystem/VEKRegistrationStack.h>
 
+#include "VEKRegistrationGate.h"
+
 // Makes the implementation of an interface for the queried object; gives the
 // interface with one reference, or null.
 using VEKImplementationMaker = std::function<IUnknown*(VEKBaseUnknown* iOwner)>;
@@ -49,9 +51,32 @@ struct VEKImplementationKeyLess {
   }
 };
 
+// A registered piece of code with the gate its calls pass (see
+// VEKRegistrationGate.h). Shared: a call keeps the entry alive while it runs.
+template <class Function>
+struct VEKRegisteredCode {
+  // iCode: the code itself, or an address inside the module that registered it.
+  VEKRegisteredCode(const void* iCode, Function iCall) : gate(iCode), call(std::move(iCall)) {}
+  mutable VEKRegistrationGate gate;
+  const Function call;
+};
+
+using VEKImplementationEntry = VEKRegisteredCode<VEKImplementationMaker>;
+using VEKComponentEntry = VEKRegisteredCode<std::function<VEKBaseUnknown*()>>;
 using VEKImplementationTable =
-    VEKRegistrationStack<VEKImplementationKey, VEKImplementationMaker, VEKImplementationKeyLess>;
-using VEKComponentTable = VEKRegistrationStack<std::string, std::function<VEKBaseUnknown*()>>;
+    VEKRegistrationStack<VEKImplementationKey, std::shared_ptr<const VEKImplementationEntry>,
+                         VEKImplementationKeyLess>;
+using VEKComponentTable =
+    VEKRegistrationStack<std::string, std::shared_ptr<const VEKComponentEntry>>;
+
+// Takes the registration of iToken out of iTable and waits until no call of
+// it is running; nothing for an unknown token.
+template <class Table>
+void VEKRetire(Table& iTable, typename Table::Token iToken) {
+  if (const auto entry = iTable.Remove(iToken)) {
+    if (*entry) (*entry)->gate.Retire();
+  }
+}
 using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
 
 VEKImplementationTable& VEKImplementations();

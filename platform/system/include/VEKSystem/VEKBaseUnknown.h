@@ -2,6 +2,12 @@
 // by identifier or by name, the meta-class operations, weak references and the
 // class-wide allocator.
 //
+// Lifetime of plugin code: an object made by code that a loadable module
+// registered (a creation function of the interface dictionary, a component
+// factory, an implementation of the test kit) keeps that module mapped until
+// the object is destroyed by its last Release, so that its destructor and
+// operations never run unmapped, even after the plugin's own dlclose.
+//
 // Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 // called from several threads on the same object at once.
 #ifndef VEKSYSTEM_VEKBASEUNKNOWN_H
@@ -114,7 +120,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKLiveObjects;
+  friend class VEKRegistrationGate;
   struct WeakControl;
+  struct ModulePin;
+
+  // Keeps the module of iPin open until this object is destroyed (first
+  // module only); called for objects made by a plugin's registered code.
+  void KeepModule(ModulePin* iPin) noexcept;
 
   // Takes a reference unless the count already reached zero; lets a weak
   // reference resolve without resurrecting an object being destroyed.
@@ -124,6 +136,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   std::atomic<std::int32_t> _refCount;
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
+  // The module whose code made this object, held open while it lives.
+  std::atomic<ModulePin*> _module;
   // Links of the process-wide list of live objects (per-class counting).
   VEKBaseUnknown* _livePrev;
   VEKBaseUnknown* _liveNext;
