@@ -40,12 +40,23 @@ TEST(VEKSystemAllocation, OverAlignedClassesGetAlignedBlocksAndStillFailSoftly) 
   EXPECT_EQ(new AlignedObject, nullptr);
 }
 
+// The second Release of a caller that lost count. Called without virtual
+// dispatch: sanitizer builds clear a destroyed object's virtual table pointer
+// (and report the call themselves), while ordinary builds still reach the
+// base object's Release through it.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
+void ReleaseAgain(VEKBaseUnknown* iObject) {
+  iObject->VEKBaseUnknown::Release();
+}
+
 TEST(VEKSystemRelease, AReleaseWithNoReferenceLeftIsAFatalError) {
   const kit::ScopedFatalErrorHandler handler(&VEKThrowFatalReport);
   auto* object = new VEKFakeAlias("released twice");
   object->Release();
   try {
-    object->Release();
+    ReleaseAgain(object);
     ADD_FAILURE() << "the second Release was accepted";
   } catch (const VEKFatalReport& report) {
     EXPECT_NE(report.assertion.find("reference count above zero"), std::string::npos)

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -73,6 +75,11 @@ TEST(VEKSystemPluginLifetime, AnObjectMadeByThePluginKeepsItMappedAfterDlclose) 
 // loads and unloads it, for a bounded time.
 TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
   ASSERT_FALSE(PluginIsLoaded());
+  // The loader orders a module's unloading before its next loading at the
+  // same address, but the thread sanitizer cannot see the loader's lock; a
+  // load waits for the users' current step so that it sees that order too.
+  // Unloading stays free to meet any step of theirs.
+  std::shared_mutex loading;
   std::atomic<bool> stop{false};
   std::atomic<long> answered{0};
   std::vector<std::thread> users;
@@ -80,6 +87,7 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
     users.emplace_back([&, t] {
       std::vector<VEKBaseUnknown*> held;
       while (!stop.load()) {
+        const std::shared_lock<std::shared_mutex> step(loading);
         VEKBaseUnknown* alias = kWays[t % 2].make();
         if (alias == nullptr) continue;
         if (VEKAliasOf(alias) == "from the plugin") answered.fetch_add(1);
@@ -90,14 +98,22 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
           held.clear();
         }
       }
+      const std::shared_lock<std::shared_mutex> step(loading);
       for (VEKBaseUnknown* object : held) object->Release();
     });
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   int cycles = 0;
   while (std::chrono::steady_clock::now() < end) {
-    void* plugin = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(plugin, nullptr) << dlerror();
+    void* plugin = nullptr;
+    {
+      const std::unique_lock<std::shared_mutex> load(loading);
+      plugin = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+    }
+    if (plugin == nullptr) {
+      ADD_FAILURE() << dlerror();
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     dlclose(plugin);
     ++cycles;

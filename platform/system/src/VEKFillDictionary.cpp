@@ -57,7 +57,7 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   const VEKRegistrationGate::Pass pass((*entry)->gate);
   if (!pass) return nullptr;
   const MakingScope making(iOwner, iIID);
-  IUnknown* made = (*entry)->call(iOwner);
+  IUnknown* made = (*(*entry)->call)(iOwner);
   pass.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
   return made;
 }

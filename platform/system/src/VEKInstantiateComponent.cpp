@@ -44,13 +44,13 @@ HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV)
   if (iName == nullptr || oPPV == nullptr) return E_INVALIDARG;
   CountRequest(iName);
   const auto entry = VEKComponents().Find(std::string_view(iName));
-  if (!entry || !*entry || !(*entry)->call) return E_FAIL;
+  if (!entry || !*entry) return E_FAIL;
   VEKBaseUnknown* component = nullptr;
   {
     // The factory runs with its module held open; the component keeps it.
     const VEKRegistrationGate::Pass pass((*entry)->gate);
-    if (!pass) return E_FAIL;
-    component = (*entry)->call();
+    if (!pass || !*(*entry)->call) return E_FAIL;
+    component = (*(*entry)->call)();
     pass.KeepModuleFor(component);
   }
   if (component == nullptr) return E_FAIL;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,13 +53,24 @@ struct VEKImplementationKeyLess {
 };
 
 // A registered piece of code with the gate its calls pass (see
-// VEKRegistrationGate.h). Shared: a call keeps the entry alive while it runs.
+// VEKRegistrationGate.h). Shared: a lookup copies the entry out of its table.
+// The code (and what it captured) is destroyed when the entry is retired, not
+// with the last copy: its destructor may be the plugin's code, and a copy can
+// outlive the plugin.
 template <class Function>
 struct VEKRegisteredCode {
   // iCode: the code itself, or an address inside the module that registered it.
   VEKRegisteredCode(const void* iCode, Function iCall) : gate(iCode), call(std::move(iCall)) {}
+
+  // Refuses new calls, waits for those in flight, then destroys the code.
+  void Retire() const noexcept {
+    gate.Retire();
+    call.reset();
+  }
+
   mutable VEKRegistrationGate gate;
-  const Function call;
+  // Read only by a call that passed the gate.
+  mutable std::optional<Function> call;
 };
 
 using VEKImplementationEntry = VEKRegisteredCode<VEKImplementationMaker>;
@@ -74,7 +86,7 @@ using VEKComponentTable =
 template <class Table>
 void VEKRetire(Table& iTable, typename Table::Token iToken) {
   if (const auto entry = iTable.Remove(iToken)) {
-    if (*entry) (*entry)->gate.Retire();
+    if (*entry) (*entry)->Retire();
   }
 }
 using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
