@@ -64,3 +64,14 @@ vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${
 target_compile_definitions(VEKSystemPluginTest PRIVATE
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
 add_dependencies(VEKSystemPluginTest VEKTestPlugin)
+
+# The platform library loaded and unloaded by a program that is not linked to
+# it (hence no shared test support, which links it).
+add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
+target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
+                      ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemUnloadTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
+  VEK_SYSTEM_LIBRARY_PATH="$<TARGET_FILE:VEKSystem>")
+add_dependencies(VEKSystemUnloadTest VEKTestPlugin)
+gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")

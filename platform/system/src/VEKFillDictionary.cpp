@@ -7,10 +7,13 @@
 
 #include "VEKPlatformInternals.h"
 
-VEKImplementationTable& VEKImplementations() {
-  static VEKImplementationTable* const table = new VEKImplementationTable;
-  return *table;
-}
+namespace {
+VEKLibraryTable<VEKImplementationTable> gImplementations;
+}  // namespace
+
+VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore() { return gImplementations; }
+
+void VEKLeaveImplementationTables() noexcept { gImplementations.Leave(); }
 
 namespace {
 
@@ -99,7 +102,7 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
 }
 
 VEKFillDictionary::~VEKFillDictionary() {
-  if (_token != 0) VEKRetire(VEKImplementations(), _token);
+  if (_token != 0) VEKRetire(VEKImplementationStore(), _token);
 }
 
 IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown*, VEKMetaClass*, const IID& iIID,

@@ -12,12 +12,13 @@ namespace {
 struct RequestCounts {
   std::mutex mutex;
   std::map<std::string, std::size_t, std::less<>> byName;
+  bool Empty() const { return byName.empty(); }
 };
 
-RequestCounts& Requests() {
-  static RequestCounts* const counts = new RequestCounts;
-  return *counts;
-}
+VEKLibraryTable<RequestCounts> gRequests;
+VEKLibraryTable<VEKComponentTable> gComponents;
+
+RequestCounts& Requests() { return gRequests.Get(); }
 
 void CountRequest(const char* iName) {
   RequestCounts& requests = Requests();
@@ -27,9 +28,12 @@ void CountRequest(const char* iName) {
 
 }  // namespace
 
-VEKComponentTable& VEKComponents() {
-  static VEKComponentTable* const table = new VEKComponentTable;
-  return *table;
+VEKLibraryTable<VEKComponentTable>& VEKComponentStore() { return gComponents; }
+
+void VEKLeaveComponentTables() noexcept {
+  gComponents.Leave();
+  // Request counts are a diagnosis; nothing removes them.
+  gRequests.Leave(true);
 }
 
 std::size_t VEKComponentRequests(const char* iName) {

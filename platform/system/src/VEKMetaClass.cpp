@@ -1,6 +1,9 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include <VEKSystem/VEKFatalError.h>
+#include <VEKSystem/VEKLibraryTable.h>
+
+#include "VEKPlatformInternals.h"
 
 #include <cstring>
 #include <map>
@@ -35,14 +38,13 @@ GUID IdentifierFromName(const char* iClassName) {
 
 }  // namespace
 
-// The process-wide table of meta-classes by class name. Never destroyed:
-// libraries unloaded after it at exit may still hold and read meta-classes.
+// The process-wide table of meta-classes by class name. It is freed only when
+// the platform library itself leaves: every library that could hold one of
+// its meta-classes depends on the platform and has left before.
 class VEKMetaClassTable {
  public:
-  static VEKMetaClassTable& Get() {
-    static VEKMetaClassTable* const table = new VEKMetaClassTable;
-    return *table;
-  }
+  static VEKMetaClassTable& Get();
+  bool Empty() const { return _byName.empty(); }
 
   VEKMetaClass* Retrieve(const GUID* iClassId, const char* iClassName, int iKind,
                          VEKMetaClass* iBase, const char* iLateType, const char* iFramework,
@@ -94,6 +96,14 @@ class VEKMetaClassTable {
   std::shared_mutex _mutex;
   std::map<std::string, std::unique_ptr<VEKMetaClass>, std::less<>> _byName;
 };
+
+namespace {
+VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
+}  // namespace
+
+VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
+
+void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
 
 VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKind,
                            VEKMetaClass* iBase, const char* iLateType, const char* iFramework,

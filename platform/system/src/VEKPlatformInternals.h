@@ -1,7 +1,8 @@
 // Internal: the process-wide tables and controls of the platform shared by the
 // sources of VEKSystem. Each table is built on first use, so that other
-// libraries' static initialisation may already use it, and never destroyed,
-// so that their exit-time destructors may still remove registrations.
+// libraries' static initialisation may already use it, and freed when the
+// library leaves once it is empty (VEKLibraryTable), so that other libraries'
+// exit-time destructors may still remove registrations.
 #ifndef VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
 #define VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
 
@@ -18,6 +19,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKGuid.h>
 
+#include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
 
 #include "VEKRegistrationGate.h"
@@ -81,18 +83,28 @@ using VEKImplementationTable =
 using VEKComponentTable =
     VEKRegistrationStack<std::string, std::shared_ptr<const VEKComponentEntry>>;
 
-// Takes the registration of iToken out of iTable and waits until no call of
-// it is running; nothing for an unknown token.
+// Takes the registration of iToken out of its table and waits until no call
+// of it is running; nothing for an unknown token. A table whose library has
+// left is freed once this empties it.
 template <class Table>
-void VEKRetire(Table& iTable, typename Table::Token iToken) {
-  if (const auto entry = iTable.Remove(iToken)) {
+void VEKRetire(VEKLibraryTable<Table>& iStore, typename Table::Token iToken) {
+  if (const auto entry = iStore.Get().Remove(iToken)) {
     if (*entry) (*entry)->Retire();
   }
+  iStore.Released();
 }
 using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
 
-VEKImplementationTable& VEKImplementations();
-VEKComponentTable& VEKComponents();
+VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore();
+VEKLibraryTable<VEKComponentTable>& VEKComponentStore();
+inline VEKImplementationTable& VEKImplementations() { return VEKImplementationStore().Get(); }
+inline VEKComponentTable& VEKComponents() { return VEKComponentStore().Get(); }
+
+// Frees what the platform's tables hold as the library leaves (see
+// VEKLibraryTable): each source lets its own tables go.
+void VEKLeaveImplementationTables() noexcept;
+void VEKLeaveComponentTables() noexcept;
+void VEKLeaveMetaClassTable() noexcept;
 VEKCatalogTextTable& VEKCatalogTexts();
 
 // How often VEKInstantiateComponent was asked for iName.

@@ -39,7 +39,7 @@ Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory) {
   return AddComponentFactory(__builtin_return_address(0), iName, std::move(iFactory));
 }
 
-void UnregisterComponentFactory(Token iToken) { VEKRetire(VEKComponents(), iToken); }
+void UnregisterComponentFactory(Token iToken) { VEKRetire(VEKComponentStore(), iToken); }
 
 std::size_t ComponentRequestCount(const char* iName) { return VEKComponentRequests(iName); }
 
@@ -51,7 +51,7 @@ Token RegisterImplementation(const char* iLateType, const IID& iIID, ObjectFacto
   return AddImplementation(__builtin_return_address(0), iLateType, iIID, std::move(iFactory));
 }
 
-void UnregisterImplementation(Token iToken) { VEKRetire(VEKImplementations(), iToken); }
+void UnregisterImplementation(Token iToken) { VEKRetire(VEKImplementationStore(), iToken); }
 
 ScopedImplementation::ScopedImplementation(const char* iLateType, const IID& iIID,
                                            ObjectFactory iFactory)

@@ -73,6 +73,12 @@ class VEKRegistrationStack {
     return removed;
   }
 
+  /// True when no registration is present.
+  bool Empty() const {
+    std::shared_lock<std::shared_mutex> lock(_mutex);
+    return _keyOfToken.empty();
+  }
+
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>
