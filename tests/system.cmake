@@ -67,11 +67,15 @@ add_dependencies(VEKSystemPluginTest VEKTestPlugin)
 
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).
+add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
+target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework vek_compile_options)
 add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})
 target_compile_definitions(VEKSystemUnloadTest PRIVATE
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
-  VEK_SYSTEM_LIBRARY_PATH="$<TARGET_FILE:VEKSystem>")
-add_dependencies(VEKSystemUnloadTest VEKTestPlugin)
+  VEK_TEST_FRAMEWORK_PLUGIN_PATH="$<TARGET_FILE:VEKTestFrameworkPlugin>"
+  VEK_SYSTEM_LIBRARY_PATH="$<TARGET_FILE:VEKSystem>"
+  VEK_FRAMEWORK_LIBRARY_PATH="$<TARGET_FILE:VEKMatFramework>")
+add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
 gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")
