@@ -61,37 +61,24 @@ void FreeNow(const FreedBlock& iBlock) noexcept {
 }
 
 #ifndef NDEBUG
-// Debug builds free a destroyed object's block only after a few more have
-// been freed on the same thread, so that a Release one too many still finds
-// the destroyed mark in the count instead of reading freed memory. The slots
-// are trivially destructible, so objects freed by static destructors after
-// the thread's own cleanup still find them (closed) and are freed at once.
-struct FreedBlockSlots {
-  static constexpr std::size_t kKept = 16;
-  FreedBlock blocks[kKept];
-  std::size_t next;
-  bool closed;
-};
-thread_local FreedBlockSlots tFreedBlocks{};
-
-struct FreedBlockCleanup {
-  ~FreedBlockCleanup() {
-    tFreedBlocks.closed = true;
-    for (const FreedBlock& block : tFreedBlocks.blocks) FreeNow(block);
-  }
-};
-thread_local FreedBlockCleanup tFreedBlockCleanup;
+// Debug builds free a destroyed object's block only after a few dozen more
+// have been freed, so that a Release one too many still finds the destroyed
+// mark in the count instead of reading freed memory. The ring is lock-free
+// and trivially destructible (no thread or exit-time cleanup that could
+// outlive the library); the library's teardown frees what it still holds.
+// Blocks of over-aligned classes are freed at once.
+constexpr std::size_t kKeptBlocks = 64;
+std::atomic<void*> gKeptBlocks[kKeptBlocks] = {};
+std::atomic<std::size_t> gNextKept{0};
 
 void FreeLater(const FreedBlock& iBlock) noexcept {
-  FreedBlockSlots& slots = tFreedBlocks;
-  if (slots.closed) {
+  if (iBlock.aligned) {
     FreeNow(iBlock);
     return;
   }
-  (void)&tFreedBlockCleanup;  // first use registers the thread's cleanup
-  FreeNow(slots.blocks[slots.next]);
-  slots.blocks[slots.next] = iBlock;
-  slots.next = (slots.next + 1) % FreedBlockSlots::kKept;
+  const std::size_t slot = gNextKept.fetch_add(1, std::memory_order_relaxed) % kKeptBlocks;
+  FreeNow(FreedBlock{gKeptBlocks[slot].exchange(iBlock.pointer, std::memory_order_acq_rel),
+                     std::align_val_t{}, false});
 }
 #endif
 
@@ -105,6 +92,14 @@ void FreeBlock(void* iPointer, std::align_val_t iAlignment, bool iAligned) noexc
 }
 
 }  // namespace
+
+void VEKFreeKeptBlocks() noexcept {
+#ifndef NDEBUG
+  for (std::atomic<void*>& kept : gKeptBlocks)
+    FreeNow(
+        FreedBlock{kept.exchange(nullptr, std::memory_order_acq_rel), std::align_val_t{}, false});
+#endif
+}
 
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
   if (AllocationShallFail()) return nullptr;

@@ -105,6 +105,8 @@ inline VEKComponentTable& VEKComponents() { return VEKComponentStore().Get(); }
 void VEKLeaveImplementationTables() noexcept;
 void VEKLeaveComponentTables() noexcept;
 void VEKLeaveMetaClassTable() noexcept;
+// Frees the blocks of destroyed objects that debug builds keep aside.
+void VEKFreeKeptBlocks() noexcept;
 VEKCatalogTextTable& VEKCatalogTexts();
 
 // How often VEKInstantiateComponent was asked for iName.

@@ -12,6 +12,7 @@ struct VEKPlatformTeardown {
     VEKLeaveImplementationTables();
     VEKLeaveComponentTables();
     VEKLeaveMetaClassTable();
+    VEKFreeKeptBlocks();
   }
   VEKPlatformTeardown(const VEKPlatformTeardown&) = delete;
   VEKPlatformTeardown& operator=(const VEKPlatformTeardown&) = delete;

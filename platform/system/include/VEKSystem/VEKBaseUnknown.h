@@ -61,9 +61,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   ULONG AddRef() override;
   /// Drops one reference; the object deletes itself when none is left. A
   /// Release with no reference left is a fatal error (VEKFatalError); debug
-  /// builds keep the last blocks freed on each thread aside for a while so
-  /// that an immediate second Release is caught rather than reading freed
-  /// memory.
+  /// builds keep the last blocks freed aside for a while so that a second
+  /// Release soon after is caught rather than reading freed memory.
   ULONG Release() override;
 
   // Automation entry points: the stand-in platform has no type library.
