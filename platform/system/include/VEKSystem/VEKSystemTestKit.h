@@ -4,6 +4,13 @@
 // under one name stack: the newest one in force wins, and removing any of
 // them, in any order, leaves the newest remaining one (or nothing) in force.
 //
+// Lifetime: a factory registered from a plugin (the module that called the
+// registration function or built the guard) runs with that module held open,
+// and the object it makes keeps the module open until its last Release.
+// Removing a registration waits until no call of its factory is running, and
+// destroys the factory (with what it captured) before it returns; a factory
+// must not remove its own registration.
+//
 // Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKSYSTEMTESTKIT_H
 #define VEKSYSTEM_VEKSYSTEMTESTKIT_H
@@ -24,7 +31,8 @@ using Token = std::uint64_t;
 
 // --- Component factories, made by VEKInstantiateComponent -------------------
 VEKSYSTEM_EXPORT Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory);
-// Removes one registration; an unknown or already removed token is ignored.
+/// Removes one registration, once no call of its factory is running; an
+/// unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterComponentFactory(Token iToken);
 // How many times the factory registered under iName was asked to make one.
 VEKSYSTEM_EXPORT std::size_t ComponentRequestCount(const char* iName);
