@@ -25,7 +25,7 @@ struct VEKAdoptRefTag {
   explicit constexpr VEKAdoptRefTag() = default;
 };
 /// The one value of VEKAdoptRefTag, passed as the handle's second argument.
-inline constexpr VEKAdoptRefTag VEKAdoptRef{};
+constexpr VEKAdoptRefTag VEKAdoptRef{};
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
  public:
