@@ -1,15 +1,19 @@
 // Lifetime and allocation of base objects and registrations: over-aligned
 // classes, a Release one too many, registrations that fail half-way and
 // made objects whose query throws.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKRegistrationStack.h>
 #include <VEKSystem/VEKSysWeakRef.h>
@@ -162,6 +166,58 @@ TEST(VEKSystemTestKitImplementation, AMadeObjectWhoseQueryThrowsIsReleased) {
   void* found = nullptr;
   EXPECT_THROW(owner->QueryInterface(IID_VEKIAlias, &found), std::runtime_error);
   EXPECT_EQ(kit::LiveObjectCount(), before);
+}
+
+// Removing a registration while its factory runs waits for the call, so the
+// factory (and what it captured) is never used after its registration left.
+TEST(VEKSystemRegistrationLifetime, RemovingARegistrationWaitsForItsCallsInFlight) {
+  constexpr const char* kName = "VEKSystemLifetimeTest_Slow";
+  const struct {
+    const char* name;
+    std::function<kit::Token(kit::ObjectFactory)> add;
+    std::function<void(kit::Token)> remove;
+    std::function<void()> call;
+  } kKinds[] = {
+      {"component factory",
+       [&](kit::ObjectFactory iFactory) {
+         return kit::RegisterComponentFactory(kName, std::move(iFactory));
+       },
+       &kit::UnregisterComponentFactory,
+       [&] {
+         void* out = nullptr;
+         if (SUCCEEDED(VEKInstantiateComponent(kName, IID_VEKIAlias, &out)))
+           static_cast<VEKBaseUnknown*>(out)->Release();
+       }},
+      {"implementation",
+       [&](kit::ObjectFactory iFactory) {
+         return kit::RegisterImplementation(kName, IID_VEKIAlias, std::move(iFactory));
+       },
+       &kit::UnregisterImplementation,
+       [&] { VEKAliasOf(VEKBaseUnknown_var(new VEKObject(kName, nullptr), VEKAdoptRef).Get()); }},
+  };
+  for (const auto& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    std::atomic<bool> entered{false};
+    std::atomic<bool> finish{false};
+    std::atomic<bool> removed{false};
+    const kit::Token token = kind.add([&]() -> VEKBaseUnknown* {
+      entered.store(true);
+      while (!finish.load()) std::this_thread::yield();
+      return new VEKFakeAlias("slow");
+    });
+    std::thread caller(kind.call);
+    while (!entered.load()) std::this_thread::yield();
+    std::thread remover([&] {
+      kind.remove(token);
+      removed.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(removed.load()) << "the registration left while its factory was running";
+    finish.store(true);
+    caller.join();
+    remover.join();
+    EXPECT_TRUE(removed.load());
+  }
 }
 
 }  // namespace
