@@ -1,8 +1,13 @@
 /// @file
-/// @class VEKBaseUnknown
 /// The base object of the platform: atomic reference counting, interface query
 /// by identifier or by name, the meta-class operations, weak references and the
 /// class-wide allocator.
+///
+/// Lifetime of plugin code: an object made by code that a loadable module
+/// registered (a creation function of the interface dictionary, a component
+/// factory, an implementation of the test kit) keeps that module mapped until
+/// the object is destroyed by its last Release, so that its destructor and
+/// operations never run unmapped, even after the plugin's own dlclose.
 ///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
@@ -12,13 +17,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include <VEKSystem/IUnknown.h>
 
 class VEKMetaClass;
 class VEKSysWeakRef;
 
-/// The interface identifier of VEKBaseUnknown, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_VEKBaseUnknown;
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
@@ -33,59 +38,63 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// Class-wide allocator. Returns null when no memory is given, so that a
   /// new-expression of a base object yields null instead of throwing.
-  ///@{
   static void* operator new(std::size_t iSize) noexcept;
+  /// Same for a class whose alignment exceeds the default one (a member
+  /// declared alignas(64), say): the block honours iAlignment.
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;
+  /// Frees a block of the matching operator new.
   static void operator delete(void* iPointer) noexcept;
-  ///@}
+  /// Frees a block of the aligned operator new.
+  static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept;
 
-  /// The class operations of the root class: its meta-class, identifier
-  /// (IID_VEKBaseUnknown) and name ("VEKBaseUnknown"). Every class declaring
-  /// VEK_DECLARE_CLASS_OPERATIONS has its own.
-  ///@{
   static VEKMetaClass* MetaObject();
   static const IID& ClassId();
   static const char* ClassName();
-  ///@}
 
   /// Succeeds for IID_IUnknown, for every identifier on the object's
   /// meta-class chain, and for an implementation registered in the interface
   /// dictionary for the object's class name. On failure *oPPV is null.
+  /// An extension (an object with an implementing object other than itself,
+  /// see SetImpl) answers only its own chain itself: IID_IUnknown and every
+  /// other identifier are asked of its implementing object, so that every
+  /// interface of one object leads back to the same IUnknown.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
-  /// Adds one reference.
   ULONG AddRef() override;
-  /// Drops one reference; the object deletes itself when none is left.
+  /// Drops one reference; the object deletes itself when none is left. A
+  /// Release with no reference left is a fatal error (VEKFatalError); debug
+  /// builds keep the last blocks freed aside for a while so that a second
+  /// Release soon after is caught rather than reading freed memory.
   ULONG Release() override;
 
   /// Automation entry points: the stand-in platform has no type library.
   /// All four answer E_NOTIMPL.
-  ///@{
   virtual HRESULT GetTypeInfoCount(unsigned int* oCount);
   virtual HRESULT GetTypeInfo(unsigned int iIndex, unsigned long iLocale, void** oTypeInfo);
   virtual HRESULT GetIDsOfNames(const IID& iIID, char** iNames, unsigned int iCount,
                                 unsigned long iLocale, long* oIds);
   virtual HRESULT Invoke(long iId, const IID& iIID, unsigned long iLocale, unsigned short iFlags,
                          void* iParams, void* oResult, void* oException, unsigned int* oArgError);
-  ///@}
 
-  /// Query by interface name: the name of an interface meta-class known to the
-  /// platform. E_NOINTERFACE (and null) for an unknown name.
+  /// Query by interface name: a name on the object's own meta-class chain
+  /// (or, for an extension, its owner's), else the name of an interface
+  /// meta-class known to the platform, such as every interface entered in the
+  /// dictionary. E_NOINTERFACE (and null) for an unknown name.
   virtual HRESULT QueryInterface(const char* iInterfaceName, void** oPPV);
 
   virtual ~VEKBaseUnknown();
 
-  /// The meta-class of the object's dynamic class, and that class's name.
-  ///@{
   virtual VEKMetaClass* GetMetaObject() const;
   virtual const char* IsA() const;
-  ///@}
   /// Non-zero when iClassName is the class's name or that of a base class.
   virtual int IsAKindOf(const char* iClassName) const;
 
   /// The implementing object, without a reference: the object itself, or the
-  /// object an extension was made for. iFlag is reserved (pass 0).
+  /// object an extension was made for. It is the object's identity: handles
+  /// and IsEqual compare it. iFlag is reserved (pass 0).
   virtual VEKBaseUnknown* GetImpl(int iFlag = 0) const;
-  /// Makes this object an extension of iImpl (holding one reference on it);
-  /// null or the object itself makes it its own implementation again.
+  /// Makes this object an extension of iImpl (holding one reference on it,
+  /// so that the owner outlives its extensions); null or the object itself
+  /// makes it its own implementation again.
   virtual void SetImpl(VEKBaseUnknown* iImpl);
   /// 1 for an object that stands for nothing; 0 for every ordinary object.
   virtual int IsNull() const;
@@ -96,6 +105,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// A new weak reference on this object, owned by the caller (who calls its
   /// Release), or null when no memory is given. Each call gives a distinct one.
+  /// An object that handed out a weak reference must die through its last
+  /// Release: only Release marks it as dying before its derived destructors
+  /// run, so that no weak reference can give it out again. Destroying it any
+  /// other way (automatic storage, a plain delete) is a fatal error.
   VEKSysWeakRef* GetComponentWeakRef() const;
 
  protected:
@@ -107,7 +120,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKLiveObjects;
+  friend class VEKRegistrationGate;
   struct WeakControl;
+  struct ModulePin;
+
+  /// Keeps the module of iPin open until this object is destroyed (first
+  /// module only); called for objects made by a plugin's registered code.
+  void KeepModule(ModulePin* iPin) noexcept;
 
   /// Takes a reference unless the count already reached zero; lets a weak
   /// reference resolve without resurrecting an object being destroyed.
@@ -117,11 +136,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   std::atomic<std::int32_t> _refCount;
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
+  /// The module whose code made this object, held open while it lives.
+  std::atomic<ModulePin*> _module;
   /// Links of the process-wide list of live objects (per-class counting).
-  ///@{
   VEKBaseUnknown* _livePrev;
   VEKBaseUnknown* _liveNext;
-  ///@}
 };
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H
