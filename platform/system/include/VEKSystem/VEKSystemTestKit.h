@@ -28,9 +28,11 @@ namespace VEKSystemTestKit {
 
 /// Makes a new object with one reference for the caller, or null.
 using ObjectFactory = std::function<VEKBaseUnknown*()>;
+/// Names one registration so that it can be removed.
 using Token = std::uint64_t;
 
 /// --- Component factories, made by VEKInstantiateComponent -------------------
+/// Registers iFactory as the maker of the component iName.
 VEKSYSTEM_EXPORT Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory);
 /// Removes one registration, once no call of its factory is running; an
 /// unknown or already removed token is ignored.
@@ -38,8 +40,10 @@ VEKSYSTEM_EXPORT void UnregisterComponentFactory(Token iToken);
 /// How many times the factory registered under iName was asked to make one.
 VEKSYSTEM_EXPORT std::size_t ComponentRequestCount(const char* iName);
 
+/// RegisterComponentFactory for the guard's lifetime.
 class VEKSYSTEM_EXPORT ScopedComponentFactory {
  public:
+  /// Registers; the destructor removes the registration.
   ScopedComponentFactory(const char* iName, ObjectFactory iFactory);
   ~ScopedComponentFactory();
   ScopedComponentFactory(const ScopedComponentFactory&) = delete;
@@ -57,10 +61,14 @@ class VEKSYSTEM_EXPORT ScopedComponentFactory {
 /// on its owner.
 VEKSYSTEM_EXPORT Token RegisterImplementation(const char* iLateType, const IID& iIID,
                                               ObjectFactory iFactory);
+/// Removes one registration, once no call of its factory is running; an
+/// unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterImplementation(Token iToken);
 
+/// RegisterImplementation for the guard's lifetime.
 class VEKSYSTEM_EXPORT ScopedImplementation {
  public:
+  /// Registers; the destructor removes the registration.
   ScopedImplementation(const char* iLateType, const IID& iIID, ObjectFactory iFactory);
   ~ScopedImplementation();
   ScopedImplementation(const ScopedImplementation&) = delete;
@@ -71,12 +79,16 @@ class VEKSYSTEM_EXPORT ScopedImplementation {
 };
 
 /// --- Message-catalog texts ---------------------------------------------------
+/// Gives iKey of catalog iCatalog the text iText, ahead of the catalog files.
 VEKSYSTEM_EXPORT Token RegisterCatalogText(const char* iCatalog, const char* iKey,
                                            const char* iText);
+/// Removes one registration; an unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterCatalogText(Token iToken);
 
+/// RegisterCatalogText for the guard's lifetime.
 class VEKSYSTEM_EXPORT ScopedCatalogText {
  public:
+  /// Registers; the destructor removes the registration.
   ScopedCatalogText(const char* iCatalog, const char* iKey, const char* iText);
   ~ScopedCatalogText();
   ScopedCatalogText(const ScopedCatalogText&) = delete;
@@ -103,8 +115,10 @@ VEKSYSTEM_EXPORT void FailNthAllocation(unsigned iNth);
 /// Same as VEKSetFatalErrorHandler; the guard restores the previous handler.
 VEKSYSTEM_EXPORT VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler);
 
+/// SetFatalErrorHandler for the guard's lifetime.
 class VEKSYSTEM_EXPORT ScopedFatalErrorHandler {
  public:
+  /// Installs iHandler; the destructor puts the previous handler back.
   explicit ScopedFatalErrorHandler(VEKFatalErrorHandler iHandler);
   ~ScopedFatalErrorHandler();
   ScopedFatalErrorHandler(const ScopedFatalErrorHandler&) = delete;
