@@ -33,15 +33,34 @@ constexpr unsigned kNameCount = sizeof kNames / sizeof kNames[0];
 
 // The 28 names Initialize registers, in its order.
 const char* const kKnownVariables[] = {
-    "MAT_NO_SMART_LOADING", "MAT_NO_SWITCH_VIEWMODE", "MAT_SORT_REF_IN_WBCH",
-    "MATCORE_APPLY_NOT_ONLY_ROOT_PART", "MAT_AUTOMATION", "MAT_PALETTE_NO_DOCK", "MAT_VISU_MODE",
-    "MAT_DEFAULT_THUMBNAIL", "VARIABLE_FOR_MAT_TEAM_ONLY", "MAT_PALETTE_CONTEXTUAL_EDIT",
-    "MAT_APPLY_CMD_WITHOUT_SUPPORT_ICON", "MAT_FBDI_EDIT_HASH", "NO_MAT_ZYLO_BROWSER",
-    "MAT_NO_SORT_XMLDUMP", "VEK_MAT_BALLOON_TST", "MAT_FBDI_ABORTONERR",
-    "SKIP_BL_MATERIAL_APPLICATION", "MAT_UseOccWrapper_GetUnfolded", "MAT_NO_TIME_TRACE",
-    "MAT_ALLOW_MULTIDOMAIN", "MAT_CARTONDESIGN_IS_MULTIDOMAIN", "MAT_NO_LIBIMPORT",
-    "MAT_APPLY_FeatOcc", "MAT_DEACTIVATE_QUORIN", "MAT_DISABLE_PREVIS", "MAT_NEW_EDITOR",
-    "MAT_OLD_UNDO", "MAT_ENABLE_NO_MATERIAL_REFRESH_OPTIMIZATION",
+    "MAT_NO_SMART_LOADING",
+    "MAT_NO_SWITCH_VIEWMODE",
+    "MAT_SORT_REF_IN_WBCH",
+    "MATCORE_APPLY_NOT_ONLY_ROOT_PART",
+    "MAT_AUTOMATION",
+    "MAT_PALETTE_NO_DOCK",
+    "MAT_VISU_MODE",
+    "MAT_DEFAULT_THUMBNAIL",
+    "VARIABLE_FOR_MAT_TEAM_ONLY",
+    "MAT_PALETTE_CONTEXTUAL_EDIT",
+    "MAT_APPLY_CMD_WITHOUT_SUPPORT_ICON",
+    "MAT_FBDI_EDIT_HASH",
+    "NO_MAT_ZYLO_BROWSER",
+    "MAT_NO_SORT_XMLDUMP",
+    "VEK_MAT_BALLOON_TST",
+    "MAT_FBDI_ABORTONERR",
+    "SKIP_BL_MATERIAL_APPLICATION",
+    "MAT_UseOccWrapper_GetUnfolded",
+    "MAT_NO_TIME_TRACE",
+    "MAT_ALLOW_MULTIDOMAIN",
+    "MAT_CARTONDESIGN_IS_MULTIDOMAIN",
+    "MAT_NO_LIBIMPORT",
+    "MAT_APPLY_FeatOcc",
+    "MAT_DEACTIVATE_QUORIN",
+    "MAT_DISABLE_PREVIS",
+    "MAT_NEW_EDITOR",
+    "MAT_OLD_UNDO",
+    "MAT_ENABLE_NO_MATERIAL_REFRESH_OPTIMIZATION",
 };
 
 // The rules of the manager over plain strings: names in registration order,
@@ -120,7 +139,8 @@ void CompareLists(const Model& iModel, const char* iAfter) {
   }
   for (int i = 1; i <= names.Size(); ++i) {
     if (names[i].Text() != expected[static_cast<std::size_t>(i - 1)].name) {
-      Diverge(iAfter, "<list order>", names[i].Text(), expected[static_cast<std::size_t>(i - 1)].name);
+      Diverge(iAfter, "<list order>", names[i].Text(),
+              expected[static_cast<std::size_t>(i - 1)].name);
     }
   }
 }
@@ -130,7 +150,8 @@ void CompareLists(const Model& iModel, const char* iAfter) {
 void CompareValues(const Model& iModel) {
   for (const Model::Variable& variable : iModel.Variables()) {
     const std::string value = Mgr::Get(VEKUnicodeString(variable.name)).Text();
-    if (value != variable.sessionValue) Diverge("session value", variable.name, value, variable.sessionValue);
+    if (value != variable.sessionValue)
+      Diverge("session value", variable.name, value, variable.sessionValue);
   }
 }
 
@@ -142,10 +163,14 @@ std::string PickName(VEKFuzzInput& ioInput) {
 
 std::string PickValue(VEKFuzzInput& ioInput) {
   switch (ioInput.Byte() % 4) {
-    case 0: return "EraseVariable";
-    case 1: return std::string();
-    case 2: return "0";
-    default: return ioInput.Text(16);
+    case 0:
+      return "EraseVariable";
+    case 1:
+      return std::string();
+    case 2:
+      return "0";
+    default:
+      return ioInput.Text(16);
   }
 }
 
@@ -172,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
         const std::string name = PickName(input);
         const bool got = Mgr::IsDefined(VEKUnicodeString(name));
         const bool want = !model.Get(name).empty();
-        if (got != want) Diverge("IsDefined", name, got ? "true" : "false", want ? "true" : "false");
+        if (got != want)
+          Diverge("IsDefined", name, got ? "true" : "false", want ? "true" : "false");
         break;
       }
       case 2:

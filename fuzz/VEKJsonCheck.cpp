@@ -55,8 +55,9 @@ class Parser {
   bool Document(std::string& oError) {
     SkipSpace();
     bool ok = Value(0) && (SkipSpace(), _at == _text.size());
-    if (!ok) oError = (_error.empty() ? std::string("trailing text") : _error) + " at byte " +
-                      std::to_string(_at);
+    if (!ok)
+      oError = (_error.empty() ? std::string("trailing text") : _error) + " at byte " +
+               std::to_string(_at);
     return ok;
   }
 
@@ -83,13 +84,20 @@ class Parser {
   bool Value(int iDepth) {
     if (iDepth > 64) return Fail("nesting too deep");
     switch (Peek()) {
-      case '{': return Object(iDepth);
-      case '[': return Array(iDepth);
-      case '"': return String();
-      case 't': return Literal("true");
-      case 'f': return Literal("false");
-      case 'n': return Literal("null");
-      default: return Number();
+      case '{':
+        return Object(iDepth);
+      case '[':
+        return Array(iDepth);
+      case '"':
+        return String();
+      case 't':
+        return Literal("true");
+      case 'f':
+        return Literal("false");
+      case 'n':
+        return Literal("null");
+      default:
+        return Number();
     }
   }
 
@@ -182,14 +190,30 @@ class Parser {
         const char e = Peek();
         ++_at;
         switch (e) {
-          case '"': decoded += '"'; break;
-          case '\\': decoded += '\\'; break;
-          case '/': decoded += '/'; break;
-          case 'b': decoded += '\b'; break;
-          case 'f': decoded += '\f'; break;
-          case 'n': decoded += '\n'; break;
-          case 'r': decoded += '\r'; break;
-          case 't': decoded += '\t'; break;
+          case '"':
+            decoded += '"';
+            break;
+          case '\\':
+            decoded += '\\';
+            break;
+          case '/':
+            decoded += '/';
+            break;
+          case 'b':
+            decoded += '\b';
+            break;
+          case 'f':
+            decoded += '\f';
+            break;
+          case 'n':
+            decoded += '\n';
+            break;
+          case 'r':
+            decoded += '\r';
+            break;
+          case 't':
+            decoded += '\t';
+            break;
           case 'u': {
             std::uint32_t code;
             if (!Hex4(code)) return false;
@@ -207,7 +231,8 @@ class Parser {
             AppendUtf8(code, decoded);
             break;
           }
-          default: return Fail("bad escape");
+          default:
+            return Fail("bad escape");
         }
         continue;
       }

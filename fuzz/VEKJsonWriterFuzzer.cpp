@@ -18,8 +18,7 @@
 namespace {
 
 [[noreturn]] void Fail(const char* iWhat, const std::string& iDetail, const std::string& iJson) {
-  std::fprintf(stderr, "JSON writer: %s (%s)\noutput: %s\n", iWhat, iDetail.c_str(),
-               iJson.c_str());
+  std::fprintf(stderr, "JSON writer: %s (%s)\noutput: %s\n", iWhat, iDetail.c_str(), iJson.c_str());
   std::abort();
 }
 
@@ -69,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
           expected.push_back(value);
           break;
         }
-        case 1: writer.Field(key.c_str(), static_cast<long long>(input.Int()) * input.Int()); break;
-        default: writer.Field(key.c_str(), input.Byte() % 2 == 1); break;
+        case 1:
+          writer.Field(key.c_str(), static_cast<long long>(input.Int()) * input.Int());
+          break;
+        default:
+          writer.Field(key.c_str(), input.Byte() % 2 == 1);
+          break;
       }
     }
     writer.EndObject();

@@ -81,7 +81,8 @@ void CheckRow(const VEKMDI& iMDI, int iIndex) {
   if (!valid) return;
   Require(iMDI.IsCore(iIndex) == 1, "core flag", iIndex);
   CheckLookup(iMDI, &VEKMDI::Type2Index, &VEKMDI::Type, texts[0], "Type2Index of a row's type");
-  CheckLookup(iMDI, &VEKMDI::Disc2Index, &VEKMDI::Disc, texts[1], "Disc2Index of a row's discipline");
+  CheckLookup(iMDI, &VEKMDI::Disc2Index, &VEKMDI::Disc, texts[1],
+              "Disc2Index of a row's discipline");
   CheckLookup(iMDI, &VEKMDI::Nls2Index, &VEKMDI::Nls, texts[3], "Nls2Index of a row's name");
 }
 
@@ -91,7 +92,9 @@ void CheckKnowledgeType(const VEKMDI& iMDI, int iIndex) {
   const int found = iMDI.KweType2Index(type);
   Require(found >= 0 && found <= iMDI.Size(), "KweType2Index", found);
   // A row's own type object is found at that row or an earlier one holding it.
-  if (type) Require(found >= 1 && found <= iIndex && iMDI.LqeType(found) == type, "KweType2Index of a row's type", found);
+  if (type)
+    Require(found >= 1 && found <= iIndex && iMDI.LqeType(found) == type,
+            "KweType2Index of a row's type", found);
 }
 
 void CheckDomainInfo(const VEKMDI& iMDI, int iIndex) {
@@ -134,7 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   VEKFuzzInput input(iData, iSize);
   while (!input.Empty()) {
     switch (input.Byte() % 5) {
-      case 0: CheckRow(mdi, PickIndex(input, mdi)); break;
+      case 0:
+        CheckRow(mdi, PickIndex(input, mdi));
+        break;
       case 1: {
         const VEKUnicodeString name(input.Text(40));
         CheckLookup(mdi, &VEKMDI::Type2Index, &VEKMDI::Type, name, "Type2Index");
@@ -142,9 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
         CheckLookup(mdi, &VEKMDI::Nls2Index, &VEKMDI::Nls, name, "Nls2Index");
         break;
       }
-      case 2: CheckKnowledgeType(mdi, PickIndex(input, mdi)); break;
-      case 3: CheckDomainInfo(mdi, PickIndex(input, mdi)); break;
-      default: CheckElemCompare(input); break;
+      case 2:
+        CheckKnowledgeType(mdi, PickIndex(input, mdi));
+        break;
+      case 3:
+        CheckDomainInfo(mdi, PickIndex(input, mdi));
+        break;
+      default:
+        CheckElemCompare(input);
+        break;
     }
   }
   Require(VEKSystemTestKit::LiveObjectCount() == liveBefore, "live objects left by the input",

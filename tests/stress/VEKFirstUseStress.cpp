@@ -56,7 +56,8 @@ struct Case {
 std::string AllEqual(const std::vector<std::string>& iAnswers) {
   for (const std::string& answer : iAnswers) {
     if (answer.empty()) return "a thread saw nothing";
-    if (answer != iAnswers.front()) return "threads disagree: '" + iAnswers.front() + "' vs '" + answer + "'";
+    if (answer != iAnswers.front())
+      return "threads disagree: '" + iAnswers.front() + "' vs '" + answer + "'";
   }
   return std::string();
 }
@@ -173,7 +174,8 @@ std::string CheckCatalog(const std::vector<std::string>& iAnswers) {
   std::remove((gCatalogDir + "/VEKStress.nls").c_str());
   rmdir(gCatalogDir.c_str());
   std::string failure = AllEqual(iAnswers);
-  if (failure.empty() && iAnswers.front() != "Hello +Second") failure = "read '" + iAnswers.front() + "'";
+  if (failure.empty() && iAnswers.front() != "Hello +Second")
+    failure = "read '" + iAnswers.front() + "'";
   return failure;
 }
 

@@ -196,11 +196,12 @@ int Run(const Case& iCase, int iCycles) {
   }
   const Probe end = probe();
   const long residentGrowth = end.residentBytes - start.residentBytes;
-  std::printf("%s: %d cycles; from cycle %d to the end: resident %+ld bytes (%+.1f a cycle), "
-              "fds %+d, live objects %+ld\n",
-              iCase.name, iCycles, warmUp, residentGrowth,
-              static_cast<double>(residentGrowth) / (iCycles - warmUp > 0 ? iCycles - warmUp : 1),
-              end.openFds - start.openFds, end.liveObjects - start.liveObjects);
+  std::printf(
+      "%s: %d cycles; from cycle %d to the end: resident %+ld bytes (%+.1f a cycle), "
+      "fds %+d, live objects %+ld\n",
+      iCase.name, iCycles, warmUp, residentGrowth,
+      static_cast<double>(residentGrowth) / (iCycles - warmUp > 0 ? iCycles - warmUp : 1),
+      end.openFds - start.openFds, end.liveObjects - start.liveObjects);
   bool ok = end.openFds == start.openFds && end.liveObjects == start.liveObjects;
 #ifndef VEK_SANITIZED
   // Sanitizer runtimes keep freed memory back on purpose; there the leak
@@ -208,8 +209,10 @@ int Run(const Case& iCase, int iCycles) {
   ok = ok && residentGrowth <= iCase.residentBoundBytes;
 #endif
   if (!ok) {
-    std::fprintf(stderr, "%s: growth beyond the bound (resident %ld bytes allowed, fds and live "
-                 "objects none)\n", iCase.name, iCase.residentBoundBytes);
+    std::fprintf(stderr,
+                 "%s: growth beyond the bound (resident %ld bytes allowed, fds and live "
+                 "objects none)\n",
+                 iCase.name, iCase.residentBoundBytes);
     if (iCase.knownFault != nullptr) std::fprintf(stderr, "known cause: %s\n", iCase.knownFault);
   }
   // The platform stays loaded to the end of the process: unloading it is
