@@ -10,7 +10,8 @@
 //
 // To add a case, write a function that the eight threads run (it gets the
 // thread's number and returns what the thread saw, as text) and one that
-// checks the threads' answers afterwards, and add a row to kCases.
+// checks the threads' answers afterwards, add a row to kCases and the name
+// to the case list in tests/stress.cmake.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -50,6 +51,9 @@ struct Case {
   void (*prepare)();
   Work work;
   Check check;
+  // The state keeps platform objects for the rest of the process (the
+  // registry holds its knowledge types); other cases must give all back.
+  bool keepsObjects;
 };
 
 // Every thread must have seen the same answer, which must not be empty.
@@ -182,10 +186,10 @@ std::string CheckCatalog(const std::vector<std::string>& iAnswers) {
 // ---------------------------------------------------------------------------------
 
 const Case kCases[] = {
-    {"registry", PrepareCatalogs, RegistryWork, CheckBuiltinRegistry},
-    {"registry-sample", PrepareSamplePlugin, RegistryWork, CheckSampleRegistry},
-    {"env-lists", PrepareEnv, EnvWork, CheckEnv},
-    {"catalog", PrepareCatalogFile, CatalogWork, CheckCatalog},
+    {"registry", PrepareCatalogs, RegistryWork, CheckBuiltinRegistry, true},
+    {"registry-sample", PrepareSamplePlugin, RegistryWork, CheckSampleRegistry, true},
+    {"env-lists", PrepareEnv, EnvWork, CheckEnv, false},
+    {"catalog", PrepareCatalogFile, CatalogWork, CheckCatalog, false},
 };
 
 int Run(const Case& iCase) {
@@ -220,9 +224,8 @@ int Run(const Case& iCase) {
     std::fprintf(stderr, "%s: %s\n", iCase.name, failure.c_str());
     return 1;
   }
-  // The registry keeps what it built; other cases give back every object.
   const std::size_t liveAfter = VEKSystemTestKit::LiveObjectCount();
-  if (std::strncmp(iCase.name, "registry", 8) != 0 && liveAfter != liveBefore) {
+  if (!iCase.keepsObjects && liveAfter != liveBefore) {
     std::fprintf(stderr, "%s: %zu live objects before, %zu after\n", iCase.name, liveBefore,
                  liveAfter);
     return 1;
