@@ -2,7 +2,8 @@
 // baseline that does the same work without the object model: a scan of
 // std::strings for the name lookups, a scan of plain pointers with virtual
 // calls for the type and domain lookups, new/delete of small polymorphic
-// objects and a dynamic_cast for DomainInfo. The registry holds its full
+// objects and a dynamic_cast for DomainInfo. Every baseline is an
+// out-of-line call, as the registry's operations are. The registry holds its full
 // eight rows (three extension managers are registered) with a knowledge type
 // on every row. The summary after the run gives each figure as a ratio.
 #include <iostream>
@@ -21,6 +22,7 @@
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKRatioReporter.h"
+#include "support/VEKRawBaselines.h"
 
 namespace {
 
@@ -149,13 +151,6 @@ struct RawDomain {
   const RawType* accepted;
 };
 
-struct RawObject {
-  virtual ~RawObject() = default;
-};
-struct RawManager : RawObject {
-  virtual int Answer() const { return 0; }
-};
-
 struct RawAliased {
   virtual ~RawAliased() = default;
   std::string alias;
@@ -185,7 +180,8 @@ RawRegistry& Raw() {
 
 __attribute__((noinline)) RawRegistry& RawGetSingle() { return Raw(); }
 
-int RawIndexOf(const std::vector<std::string>& iColumn, const std::string& iName) {
+__attribute__((noinline)) int RawIndexOf(const std::vector<std::string>& iColumn,
+                                         const std::string& iName) {
   for (std::size_t i = 0; i < iColumn.size(); ++i)
     if (iColumn[i] == iName) return static_cast<int>(i) + 1;
   return 0;
@@ -245,17 +241,18 @@ void BM_KweType2Index(benchmark::State& ioState) {
 }
 BENCHMARK(BM_KweType2Index)->Arg(0)->Arg(1);
 
+__attribute__((noinline)) int RawKweType2Index(const RawRegistry& iRaw, const RawType* iType) {
+  for (std::size_t i = 0; i < iRaw.rowTypes.size(); ++i)
+    if (iRaw.rowTypes[i].get() == iType) return static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < iRaw.rowTypes.size(); ++i)
+    if (iType->Matches(iRaw.rowTypes[i].get())) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 void BM_Raw_KweType2Index(benchmark::State& ioState) {
   const RawRegistry& raw = Raw();
   const RawType* type = ioState.range(0) == 0 ? raw.rowTypes.back().get() : &raw.unrelated;
-  for (auto _ : ioState) {
-    int found = 0;
-    for (std::size_t i = 0; i < raw.rowTypes.size() && found == 0; ++i)
-      if (raw.rowTypes[i].get() == type) found = static_cast<int>(i) + 1;
-    for (std::size_t i = 0; i < raw.rowTypes.size() && found == 0; ++i)
-      if (type->Matches(raw.rowTypes[i].get())) found = static_cast<int>(i) + 1;
-    benchmark::DoNotOptimize(found);
-  }
+  for (auto _ : ioState) benchmark::DoNotOptimize(RawKweType2Index(raw, type));
 }
 BENCHMARK(BM_Raw_KweType2Index)->Arg(0)->Arg(1);
 
@@ -267,17 +264,18 @@ void BM_Dom2Index(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Dom2Index);
 
+__attribute__((noinline)) int RawDom2Index(const RawRegistry& iRaw, const RawDomain* iDomain) {
+  for (std::size_t i = 0; i < iRaw.rowTypes.size(); ++i)
+    if (iDomain->IsOfType(iRaw.rowTypes[i].get())) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 void BM_Raw_Dom2Index(benchmark::State& ioState) {
   const RawRegistry& raw = Raw();
   const RawDomain domain(raw.rowTypes.back().get());
   const RawDomain* asked = &domain;
   benchmark::DoNotOptimize(asked);
-  for (auto _ : ioState) {
-    int found = 0;
-    for (std::size_t i = 0; i < raw.rowTypes.size() && found == 0; ++i)
-      if (asked->IsOfType(raw.rowTypes[i].get())) found = static_cast<int>(i) + 1;
-    benchmark::DoNotOptimize(found);
-  }
+  for (auto _ : ioState) benchmark::DoNotOptimize(RawDom2Index(raw, asked));
 }
 BENCHMARK(BM_Raw_Dom2Index);
 
@@ -292,18 +290,17 @@ void BM_DomainInfo(benchmark::State& ioState) {
 }
 BENCHMARK(BM_DomainInfo);
 
-// The named object and the manager made and destroyed, the manager reached
-// through a dynamic_cast.
+// The named object and the manager made out of line and released, the
+// manager reached through a dynamic_cast.
 void BM_Raw_DomainInfo(benchmark::State& ioState) {
   for (auto _ : ioState) {
-    RawObject* named = new RawObject;
+    VEKRawObject* named = VEKRawNewObject();
     benchmark::DoNotOptimize(named);
-    RawObject* made = new RawManager;
+    VEKRawObject* made = VEKRawNewImplementation();
     benchmark::DoNotOptimize(made);
-    const RawManager* manager = dynamic_cast<const RawManager*>(made);
-    benchmark::DoNotOptimize(manager);
-    delete named;
-    delete made;
+    benchmark::DoNotOptimize(dynamic_cast<VEKRawImplementation*>(made));
+    made->Release();
+    named->Release();
   }
 }
 BENCHMARK(BM_Raw_DomainInfo);
@@ -361,7 +358,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   VEKRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(std::cout, "Ratios to the raw baseline (CPU time per call):",
+  reporter.PrintSummary(std::cout, "Ratios of medians to the raw baseline (CPU time per call):",
                         reporter.RawBaselineRatios(), 24);
   benchmark::Shutdown();
   gSetting = nullptr;

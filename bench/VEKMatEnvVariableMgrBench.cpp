@@ -1,6 +1,7 @@
 // VEKMatEnvVariableMgr::Get and IsDefined of a registered name beside
 // std::getenv of the same name copied into a std::string (the same work
-// without the manager), and Get as the number of registered names grows. The
+// without the manager), and Get, IsDefined and Set of a name further and
+// further down the list as the number of registered names grows. The
 // summary after the run gives each figure as a ratio, so that it reads the
 // same on a noisy machine.
 #include <cstdlib>
@@ -49,22 +50,47 @@ void BM_IsDefined(benchmark::State& ioState) {
 }
 BENCHMARK(BM_IsDefined);
 
-// Get of the name registered last: the lookup walks the whole list. The name
-// is not set, so the empty copy allocates nothing and the figure is the lock
-// and the lookup.
-void BM_GetLastOf(benchmark::State& ioState) {
+// The name registered iCount-th: "VEK_BENCH_LAST_OF_<iCount>", behind
+// filler names. Registered by the first benchmark that asks for it; the
+// counter "position" shows where it stands (iCount unless a filter skipped
+// the benchmarks of smaller counts).
+VEKUnicodeString NameAt(benchmark::State& ioState) {
   const int count = static_cast<int>(ioState.range(0));
-  RegisterUpTo(count - 1);
   const VEKUnicodeString name(("VEK_BENCH_LAST_OF_" + std::to_string(count)).c_str());
-  VEKMatEnvVariableMgr::Get(name);
-  ioState.counters["registered"] =
-      static_cast<double>(VEKMatEnvVariableMgr::GetListOfEnvVar().Size());
+  if (VEKMatEnvVariableMgr::GetListOfEnvVar().Locate(name) == 0) {
+    RegisterUpTo(count - 1);
+    VEKMatEnvVariableMgr::Get(name);
+  }
+  ioState.counters["position"] =
+      static_cast<double>(VEKMatEnvVariableMgr::GetListOfEnvVar().Locate(name));
+  return name;
+}
+
+// Get of the name registered last: a list scan walks the whole list. The
+// name is not set, so the empty copy allocates nothing and the figure is the
+// lock and the lookup.
+void BM_GetLastOf(benchmark::State& ioState) {
+  const VEKUnicodeString name = NameAt(ioState);
   for (auto _ : ioState) {
     VEKUnicodeString value = VEKMatEnvVariableMgr::Get(name);
     benchmark::DoNotOptimize(value);
   }
 }
 BENCHMARK(BM_GetLastOf)->Arg(30)->Arg(300)->Arg(3000);
+
+void BM_IsDefinedAt(benchmark::State& ioState) {
+  const VEKUnicodeString name = NameAt(ioState);
+  for (auto _ : ioState) benchmark::DoNotOptimize(VEKMatEnvVariableMgr::IsDefined(name));
+}
+BENCHMARK(BM_IsDefinedAt)->Arg(30)->Arg(3000);
+
+// Set of a short session value, which the list stores without allocating.
+void BM_SetAt(benchmark::State& ioState) {
+  const VEKUnicodeString name = NameAt(ioState);
+  const VEKUnicodeString value("set");
+  for (auto _ : ioState) benchmark::DoNotOptimize(VEKMatEnvVariableMgr::Set(name, value));
+}
+BENCHMARK(BM_SetAt)->Arg(30)->Arg(3000);
 
 }  // namespace
 
@@ -77,13 +103,15 @@ int main(int argc, char** argv) {
   VEKRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary(
-      std::cout, "Ratios (CPU time per call):",
+      std::cout, "Ratios of medians (CPU time per call):",
       {
           {"Get / getenv+copy", "BM_Get", "BM_StdGetenv"},
           {"IsDefined / getenv+copy", "BM_IsDefined", "BM_StdGetenv"},
           {"Get, last of 300 / last of 30", "BM_GetLastOf/300", "BM_GetLastOf/30"},
           {"Get, last of 3000 / last of 30", "BM_GetLastOf/3000", "BM_GetLastOf/30"},
           {"Get, last of 3000 / last of 300", "BM_GetLastOf/3000", "BM_GetLastOf/300"},
+          {"IsDefined, 3000th name / 30th", "BM_IsDefinedAt/3000", "BM_IsDefinedAt/30"},
+          {"Set, 3000th name / 30th", "BM_SetAt/3000", "BM_SetAt/30"},
       },
       34);
   benchmark::Shutdown();

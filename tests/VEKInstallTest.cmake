@@ -1,17 +1,32 @@
 # Installs a VEKMatInterfaces build tree into a fresh prefix and checks what a
 # user of the installed package gets. Run with cmake -P and:
 #   VEK_CHECK             find_package: configure, build and run
-#                         examples/consumer against the prefix;
+#                         examples/consumer against the prefix, asking for
+#                         C++14 (the targets must bring C++17);
 #                         pkg-config: build and run the same program with the
-#                         flags pkg-config gives for VEKMatInterfaces.pc
+#                         flags pkg-config gives for VEKMatInterfaces.pc;
+#                         add_subdirectory: build and run it with the source
+#                         tree inside its own build (nothing is installed);
+#                         headers: the installed headers are exactly those
+#                         listed in VEK_HEADER_LIST;
+#                         version: the SONAMEs and which find_package
+#                         versions the package accepts;
+#                         relocated-catalog: move the prefix, then build
+#                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
+#                         with VEK_MSGCATALOG_PATH unset
 #   VEK_BUILD_DIR         the build tree to install
 #   VEK_WORK_ROOT         where this run makes its own temporary directory
 #   VEK_CONSUMER_SOURCE_DIR, VEK_INSTALL_LIBDIR
+#   VEK_SOURCE_DIR        the project's source tree (add_subdirectory)
+#   VEK_HEADER_LIST       the expected header list (headers)
+#   VEK_VERSION, VEK_SOVERSION, VEK_VERSION_CHECK_DIR   (version)
+#   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
+#                         (relocated-catalog only)
 #   VEK_CXX_COMPILER, VEK_CXX_FLAGS, VEK_EXE_LINKER_FLAGS, VEK_BUILD_TYPE,
 #   VEK_GENERATOR, VEK_MAKE_PROGRAM   how the build tree was built; the
 #                         consumer is built the same way, sanitizers included
 # Prints VEK_CHECK_SKIPPED when the check cannot run here (no pkg-config).
-cmake_minimum_required(VERSION 3.21)
+cmake_minimum_required(VERSION 3.25)
 
 foreach(required VEK_CHECK VEK_BUILD_DIR VEK_WORK_ROOT VEK_CONSUMER_SOURCE_DIR
                  VEK_INSTALL_LIBDIR VEK_CXX_COMPILER)
@@ -42,7 +57,7 @@ if(VEK_CHECK STREQUAL "pkg-config")
     message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
     return()
   endif()
-elseif(NOT VEK_CHECK STREQUAL "find_package")
+elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog)$")
   message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
 endif()
 
@@ -56,33 +71,107 @@ endif()
 set(prefix "${work}/prefix")
 set(libdir "${prefix}/${VEK_INSTALL_LIBDIR}")
 
-vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${prefix}")
+if(NOT VEK_CHECK STREQUAL "add_subdirectory")
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${prefix}")
+endif()
 
-if(VEK_CHECK STREQUAL "find_package")
+# How the consumers here are configured: built the way the tree was built.
+set(configure_args -G "${VEK_GENERATOR}"
+    "-DCMAKE_CXX_COMPILER=${VEK_CXX_COMPILER}"
+    "-DCMAKE_CXX_FLAGS=${VEK_CXX_FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${VEK_EXE_LINKER_FLAGS}"
+    "-DCMAKE_SHARED_LINKER_FLAGS=${VEK_EXE_LINKER_FLAGS}"
+    "-DCMAKE_BUILD_TYPE=${VEK_BUILD_TYPE}"
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+if(VEK_MAKE_PROGRAM)
+  list(APPEND configure_args "-DCMAKE_MAKE_PROGRAM=${VEK_MAKE_PROGRAM}")
+endif()
+
+if(VEK_CHECK STREQUAL "headers")
+  file(STRINGS "${VEK_HEADER_LIST}" listed REGEX "^[^#]")
+  list(TRANSFORM listed STRIP)
+  list(REMOVE_ITEM listed "")
+  set(include_dir "${prefix}/include")
+  file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${include_dir}" "${include_dir}/*")
+  set(unlisted ${installed})
+  list(REMOVE_ITEM unlisted ${listed})
+  set(missing ${listed})
+  list(REMOVE_ITEM missing ${installed})
+  if(unlisted OR missing)
+    list(JOIN unlisted "\n  " unlisted)
+    list(JOIN missing "\n  " missing)
+    message(FATAL_ERROR "the installed headers differ from ${VEK_HEADER_LIST}\n"
+                        "installed but not listed:\n  ${unlisted}\n"
+                        "listed but not installed:\n  ${missing}")
+  endif()
+elseif(VEK_CHECK STREQUAL "version")
+  # The SONAME names the ABI: the installed link of that name exists and the
+  # library says it is that one.
+  find_program(VEK_READELF NAMES readelf)
+  foreach(library VEKSystem VEKMatFramework VEKMatIntfServices)
+    set(soname "lib${library}.so.${VEK_SOVERSION}")
+    if(NOT EXISTS "${libdir}/${soname}" OR NOT EXISTS "${libdir}/lib${library}.so.${VEK_VERSION}")
+      message(FATAL_ERROR "${libdir} lacks ${soname} or lib${library}.so.${VEK_VERSION}")
+    endif()
+    if(VEK_READELF)
+      execute_process(COMMAND "${VEK_READELF}" -d "${libdir}/lib${library}.so"
+                      OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+      string(FIND "${dynamic}" "[${soname}]" at)
+      if(NOT result EQUAL 0 OR at EQUAL -1)
+        message(FATAL_ERROR "lib${library}.so does not carry the SONAME ${soname}")
+      endif()
+    endif()
+  endforeach()
+  vek_run(${CMAKE_COMMAND} -S "${VEK_VERSION_CHECK_DIR}" -B "${work}/version" ${configure_args}
+          "-DVEK_PREFIX=${prefix}" "-DVEK_VERSION=${VEK_VERSION}")
+elseif(VEK_CHECK MATCHES "^(find_package|add_subdirectory)$")
   set(consumer "${work}/consumer")
-  set(configure_args -S "${VEK_CONSUMER_SOURCE_DIR}" -B "${consumer}"
-      -G "${VEK_GENERATOR}"
-      "-DCMAKE_CXX_COMPILER=${VEK_CXX_COMPILER}"
-      "-DCMAKE_CXX_FLAGS=${VEK_CXX_FLAGS}"
-      "-DCMAKE_EXE_LINKER_FLAGS=${VEK_EXE_LINKER_FLAGS}"
-      "-DCMAKE_BUILD_TYPE=${VEK_BUILD_TYPE}"
-      "-DCMAKE_PREFIX_PATH=${prefix}"
-      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
-  if(VEK_MAKE_PROGRAM)
-    list(APPEND configure_args "-DCMAKE_MAKE_PROGRAM=${VEK_MAKE_PROGRAM}")
+  # C++14 asked for: the VEK:: targets must raise it to C++17.
+  list(APPEND configure_args -S "${VEK_CONSUMER_SOURCE_DIR}" -B "${consumer}" -DCMAKE_CXX_STANDARD=14)
+  if(VEK_CHECK STREQUAL "find_package")
+    list(APPEND configure_args "-DCMAKE_PREFIX_PATH=${prefix}")
+  else()
+    list(APPEND configure_args "-DVEK_CONSUMER_SOURCE_DIR=${VEK_SOURCE_DIR}")
   endif()
   vek_run(${CMAKE_COMMAND} ${configure_args})
 
-  # The package must come from the prefix, not from anywhere else on the machine.
-  file(STRINGS "${consumer}/CMakeCache.txt" found_dir REGEX "^VEKMatInterfaces_DIR:")
-  string(REGEX REPLACE "^[^=]*=" "" found_dir "${found_dir}")
-  string(FIND "${found_dir}" "${prefix}/" at)
-  if(NOT at EQUAL 0)
-    message(FATAL_ERROR "VEKMatInterfaces was found in '${found_dir}', not under ${prefix}")
+  if(VEK_CHECK STREQUAL "find_package")
+    # The package must come from the prefix, not from anywhere else on the machine.
+    file(STRINGS "${consumer}/CMakeCache.txt" found_dir REGEX "^VEKMatInterfaces_DIR:")
+    string(REGEX REPLACE "^[^=]*=" "" found_dir "${found_dir}")
+    string(FIND "${found_dir}" "${prefix}/" at)
+    if(NOT at EQUAL 0)
+      message(FATAL_ERROR "VEKMatInterfaces was found in '${found_dir}', not under ${prefix}")
+    endif()
+  else()
+    # Used as a subproject, the project installs nothing of its own.
+    file(READ "${consumer}/VEKMatInterfaces/cmake_install.cmake" install_script)
+    if(install_script MATCHES "file\\(INSTALL")
+      message(FATAL_ERROR "the project generated install rules inside another project's build")
+    endif()
   endif()
 
   vek_run(${CMAKE_COMMAND} --build "${consumer}")
   vek_run("${consumer}/vek_consumer")
+elseif(VEK_CHECK STREQUAL "relocated-catalog")
+  # Nothing may find the catalogs by the path they were installed to.
+  set(moved "${work}/moved")
+  file(RENAME "${prefix}" "${moved}")
+  set(moved_libdir "${moved}/${VEK_INSTALL_LIBDIR}")
+  file(APPEND "${moved}/${VEK_CATALOG_INSTALL_DIR}/VEKMDI.nls"
+       "InstalledCopy = \"moved prefix\";\n")
+  file(WRITE "${work}/user/VEKMDI.nls" "RenderingDomain = \"Rendering of the user\";\n")
+  file(MAKE_DIRECTORY "${work}/empty")
+
+  separate_arguments(cxx_flags UNIX_COMMAND "${VEK_CXX_FLAGS}")
+  separate_arguments(link_flags UNIX_COMMAND "${VEK_EXE_LINKER_FLAGS}")
+  set(program "${work}/vek_relocated_catalog")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags} "${VEK_CATALOG_PROGRAM_SOURCE}"
+          "-I${moved}/${VEK_INSTALL_INCLUDEDIR}" "-L${moved_libdir}" -lVEKSystem ${link_flags}
+          -o "${program}")
+  set(ENV{LD_LIBRARY_PATH} "${moved_libdir}")
+  unset(ENV{VEK_MSGCATALOG_PATH})
+  vek_run("${program}" "${work}/user" "${work}/empty")
 else()
   # Only the installed .pc file may answer.
   set(ENV{PKG_CONFIG_LIBDIR} "${libdir}/pkgconfig")
@@ -95,6 +184,8 @@ else()
   endif()
   execute_process(COMMAND "${VEK_PKG_CONFIG}" --variable=catalogdir VEKMatInterfaces
                   OUTPUT_VARIABLE catalog_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --modversion VEKMatInterfaces
+                  OUTPUT_VARIABLE pc_version OUTPUT_STRIP_TRAILING_WHITESPACE)
   message(STATUS "pkg-config: ${flags}; catalogdir=${catalog_dir}")
   separate_arguments(flags UNIX_COMMAND "${flags}")
   # Each directory named must be the prefix's own and hold what it should.
@@ -128,6 +219,7 @@ else()
   set(program "${work}/vek_consumer_pc")
   vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags}
           "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
+          "-DVEK_CONSUMER_VERSION=\"${pc_version}\""
           "${VEK_CONSUMER_SOURCE_DIR}/main.cpp" ${flags} ${link_flags} -o "${program}")
   set(ENV{LD_LIBRARY_PATH} "${libdir}")
   vek_run("${program}")

@@ -19,13 +19,15 @@
 
 namespace {
 
-// Display names for every built-in key but "RenderingDomain", whose name
-// therefore stays the key itself.
+// Display names for every built-in key. The text of "RenderingDomain" is the
+// key itself, as a catalog lacking the key gives it; registered texts come
+// before the catalogs installed beside the platform.
 struct CatalogText {
   const char* key;
   const char* text;
 };
 const CatalogText kCatalogTexts[] = {
+    {"RenderingDomain", "RenderingDomain"},
     {"DraftingDomain", "Technical drawing"},
     {"LinearElasticDomain", "Linear elastic"},
     {"CompositeDomain", "Composites"},

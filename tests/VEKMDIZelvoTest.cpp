@@ -125,4 +125,25 @@ TEST(VEKMDIZelvo, DomainInfoGivesTheExtensionsManager) {
   EXPECT_EQ(gZelvo->manager->Made(), madeBefore + 1);
 }
 
+// The second choice is named after the type the extension's manager gave
+// when the registry was built, and is asked only once the discipline's
+// manager is gone.
+TEST(VEKMDIZelvo, DomainInfoFallsBackToTheManagerUnderTheExtensionsType) {
+  const VEKMDI& registry = VEKMDI::GetSingle();
+  ASSERT_EQ(registry.Size(), 6);
+  const VEKScopedFakeDomainManager byType("Zelvo_MaterialDomainManager");
+  VEKIMaterialDomainInfo* byDisc = registry.DomainInfo(6);
+  ASSERT_NE(byDisc, nullptr);
+  byDisc->Release();
+  EXPECT_EQ(byType.Made(), 0);
+
+  gZelvo->manager.reset();
+  VEKIMaterialDomainInfo* found = registry.DomainInfo(6);
+  gZelvo->manager = std::make_unique<VEKScopedFakeDomainManager>(
+      "dsc_matref_rep_Zelvo_MaterialDomainManager", ZelvoIntegration());
+  ASSERT_NE(found, nullptr);
+  found->Release();
+  EXPECT_EQ(byType.Made(), 1);
+}
+
 }  // namespace

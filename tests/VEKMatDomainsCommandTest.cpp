@@ -65,14 +65,16 @@ const ExpectedDomain kSample = {6,
                                 "I_MatDomain_Nav_Sample_32x32",
                                 "Sample"};
 
+const char* JsonFlag(int iFlag) { return iFlag != 0 ? "true" : "false"; }
+
 // The JSON object vekmat writes for iDomain: no knowledge type is
 // registered in the inspector's process.
 std::string JsonOf(const ExpectedDomain& iDomain) {
   std::ostringstream json;
   json << "{\"index\":" << iDomain.index << ",\"type\":\"" << iDomain.type << "\",\"disc\":\""
        << iDomain.disc << "\",\"appFeature\":\"" << iDomain.appFeature << "\",\"plmNewLateType\":\""
-       << iDomain.plmNewLateType << "\",\"isKTA\":" << iDomain.isKTA
-       << ",\"isCore\":1,\"isCovering\":" << iDomain.isCovering << ",\"navIcon\":\""
+       << iDomain.plmNewLateType << "\",\"isKTA\":" << JsonFlag(iDomain.isKTA)
+       << ",\"isCore\":true,\"isCovering\":" << JsonFlag(iDomain.isCovering) << ",\"navIcon\":\""
        << iDomain.navIcon << "\",\"navIcon32\":\"" << iDomain.navIcon32 << "\",\"nls\":\""
        << iDomain.nls << "\",\"hasLqeType\":false}";
   return json.str();
@@ -94,36 +96,67 @@ TEST(VEKMatDomainsCommandTest, JsonWithoutPluginsListsTheBuiltInDomains) {
   EXPECT_EQ(run.out, JsonArrayOf({std::begin(kBuiltIn), std::end(kBuiltIn)}));
 }
 
+// The sample plugin by path, by path with --load=, and by its short name,
+// which the tool finds in the build tree's plugin directory.
 TEST(VEKMatDomainsCommandTest, JsonWithTheSamplePluginAddsItsDomainSixth) {
-  const VEKChildResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH, "--json"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
   std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
   expected.push_back(kSample);
-  EXPECT_EQ(run.out, JsonArrayOf(expected));
+  for (const std::vector<std::string>& load :
+       {std::vector<std::string>{"--load", VEK_SAMPLE_PLUGIN_PATH},
+        {std::string("--load=") + VEK_SAMPLE_PLUGIN_PATH},
+        {"--load", "sample"},
+        {"--load=sample"}}) {
+    SCOPED_TRACE(load.back());
+    std::vector<std::string> args = load;
+    args.push_back("--json");
+    const VEKChildResult run = RunDomains(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, JsonArrayOf(expected));
+  }
 }
 
+// The default table fits a 100-column terminal; --wide adds the long columns.
 TEST(VEKMatDomainsCommandTest, TableHasAHeaderAndOneLinePerDomain) {
-  const VEKChildResult run = RunDomains({"--load", VEK_SAMPLE_PLUGIN_PATH});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::istringstream lines(run.out);
-  std::string header;
-  ASSERT_TRUE(std::getline(lines, header));
-  EXPECT_EQ(header.rfind("INDEX  TYPE", 0), 0u) << header;
-  const std::size_t discColumn = header.find("DISC");
-  ASSERT_NE(discColumn, std::string::npos);
-  std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
-  expected.push_back(kSample);
-  for (const ExpectedDomain& domain : expected) {
-    SCOPED_TRACE(domain.type);
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line));
-    EXPECT_EQ(line.rfind(std::to_string(domain.index) + ' ', 0), 0u) << line;
-    EXPECT_EQ(line.compare(discColumn, std::string(domain.disc).size(), domain.disc), 0) << line;
-    EXPECT_EQ(line.substr(line.size() - 2), "no") << "no knowledge type: " << line;
+  struct Layout {
+    const char* option;
+    std::size_t maxWidth;
+    bool hasIcons;
+  };
+  for (const Layout& layout : {Layout{nullptr, 100, false}, Layout{"--wide", 1000, true}}) {
+    SCOPED_TRACE(layout.option != nullptr ? layout.option : "default");
+    std::vector<std::string> args = {"--load", VEK_SAMPLE_PLUGIN_PATH};
+    if (layout.option != nullptr) args.push_back(layout.option);
+    const VEKChildResult run = RunDomains(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string header;
+    ASSERT_TRUE(std::getline(lines, header));
+    EXPECT_EQ(header.rfind("INDEX  TYPE", 0), 0u) << header;
+    EXPECT_LE(header.size(), layout.maxWidth) << header;
+    EXPECT_EQ(header.find("NAV_ICON_32") != std::string::npos, layout.hasIcons) << header;
+    const std::size_t discColumn = header.find("DISC");
+    const std::size_t iconColumn = header.find("NAV_ICON_32");
+    ASSERT_NE(discColumn, std::string::npos);
+    std::vector<ExpectedDomain> expected(std::begin(kBuiltIn), std::end(kBuiltIn));
+    expected.push_back(kSample);
+    for (const ExpectedDomain& domain : expected) {
+      SCOPED_TRACE(domain.type);
+      std::string line;
+      ASSERT_TRUE(std::getline(lines, line));
+      EXPECT_LE(line.size(), layout.maxWidth) << line;
+      EXPECT_EQ(line.rfind(std::to_string(domain.index) + ' ', 0), 0u) << line;
+      EXPECT_EQ(line.compare(discColumn, std::string(domain.disc).size(), domain.disc), 0) << line;
+      if (layout.hasIcons) {
+        EXPECT_EQ(line.compare(iconColumn, std::string(domain.navIcon32).size(), domain.navIcon32),
+                  0)
+            << line;
+      }
+      EXPECT_EQ(line.substr(line.size() - 2), "no") << "no knowledge type: " << line;
+    }
+    std::string rest;
+    EXPECT_FALSE(std::getline(lines, rest)) << "unexpected line: " << rest;
   }
-  std::string rest;
-  EXPECT_FALSE(std::getline(lines, rest)) << "unexpected line: " << rest;
 }
 
 TEST(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
@@ -134,12 +167,14 @@ TEST(VEKMatDomainsCommandTest, BadArgumentsFailWithAMessage) {
   };
   const std::string missing = "/nonexistent/libNoSuchDomain.so";
   const Case cases[] = {
-      // The reason is dlerror()'s, which names the file again.
       {{"--load", missing, "--json"},
        1,
-       "cannot load plugin '" + missing + "': " + missing + ": cannot open shared object file"},
+       "cannot load plugin '" + missing + "': cannot open it: No such file or directory"},
       {{"--load"}, 2, "--load needs a plugin path"},
+      {{"--load", "", "--json"}, 2, "--load needs a plugin path, not an empty one"},
+      {{"--load=", "--json"}, 2, "--load needs a plugin path, not an empty one"},
       {{"--jsn"}, 2, "unknown option '--jsn'"},
+      {{"--load", "sample", "--jsn"}, 2, "unknown option '--jsn'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

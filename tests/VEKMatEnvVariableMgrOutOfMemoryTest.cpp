@@ -53,5 +53,12 @@ TEST(VEKMatEnvVariableMgrOutOfMemory, FailedRegistrationLeavesListsInStep) {
     }
   }
   EXPECT_TRUE(registered);
+  // A failed registration left nothing behind that would stand for the name:
+  // it is listed once, at the end, with its environment value.
+  const VEKListValVEKUnicodeString names = VEKMatEnvVariableMgr::GetListOfEnvVar();
+  EXPECT_EQ(names.Locate(name), names.Size());
+  EXPECT_EQ(VEKMatEnvVariableMgr::Set(name, VEKMatEnvEraseVariable), S_OK);
+  EXPECT_EQ(VEKMatEnvVariableMgr::Get(name),
+            VEKUnicodeString("a value long enough to need its own allocation"));
   EXPECT_GT(failures, 0) << "no allocation failed: the probe tested nothing";
 }

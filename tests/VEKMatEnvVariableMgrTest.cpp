@@ -171,3 +171,61 @@ TEST(VEKMatEnvVariableMgrTest, EmptySessionValueIsUndefinedButStaysRegistered) {
   EXPECT_EQ(SessionValue(name), "");
   EXPECT_EQ(PositionOf(name), position);
 }
+
+// Many names, erased at the front, in the middle and at the end of their
+// block and registered again, must keep every answer on its own name: each
+// step is checked against a plain model of the list's tail.
+TEST(VEKMatEnvVariableMgrTest, AnswersFollowTheirNamesThroughManyErasures) {
+  struct Entry {
+    std::string name;
+    std::string value;
+  };
+  constexpr int kNames = 60;
+  std::vector<Entry> model;
+  const int start = ListedCount();
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = "VEK_TEST_MANY_" + std::to_string(i);
+    const std::string value = "env-" + std::to_string(i);
+    PutEnv(name.c_str(), value.c_str());
+    SessionValue(name.c_str());
+    model.push_back({name, value});
+  }
+  const auto expectModel = [&]() {
+    const std::vector<std::string> names = ListedNames();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(start) + model.size());
+    for (std::size_t i = 0; i < model.size(); ++i) {
+      SCOPED_TRACE(model[i].name);
+      EXPECT_EQ(names[static_cast<std::size_t>(start) + i], model[i].name);
+      EXPECT_EQ(SessionValue(model[i].name.c_str()), model[i].value);
+    }
+    EXPECT_EQ(ListedCount(), start + static_cast<int>(model.size())) << "a lookup registered";
+  };
+  expectModel();
+
+  // Erase the block's first, a middle and its last name, then give every
+  // name behind the first erasure a session value of its own.
+  for (const int erased : {0, kNames / 2, kNames - 3}) {
+    SCOPED_TRACE("erasing " + model[static_cast<std::size_t>(erased)].name);
+    ASSERT_EQ(
+        Mgr::Set(model[static_cast<std::size_t>(erased)].name.c_str(), VEKMatEnvEraseVariable),
+        S_OK);
+    model.erase(model.begin() + erased);
+    expectModel();
+  }
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    model[i].value = "session-" + std::to_string(i);
+    ASSERT_EQ(Mgr::Set(model[i].name.c_str(), model[i].value.c_str()), S_OK);
+  }
+  expectModel();
+
+  // A name erased and used again comes back at the end, with the
+  // environment's value.
+  Mgr::Set(model.front().name.c_str(), VEKMatEnvEraseVariable);
+  Entry again = model.front();
+  model.erase(model.begin());
+  again.value = "env-1";
+  ASSERT_EQ(again.name, "VEK_TEST_MANY_1");
+  EXPECT_EQ(SessionValue(again.name.c_str()), again.value);
+  model.push_back(again);
+  expectModel();
+}

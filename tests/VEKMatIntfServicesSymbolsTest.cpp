@@ -3,6 +3,7 @@
 // `nm -D --defined-only` on the built library.
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -57,7 +58,21 @@ const char* const kExportedClasses[] = {
     "VEKMatDomainInfoAdapter",
     "VEKMatEnvVariableMgr",
     "VEKMatUpdateTag",
+    "VEKAppliedMatNotif",
+    "VEKAppMatAddNotif",
+    "VEKAppMatChangeNotif",
+    "VEKAppMatRemoveNotif",
+    "VEKIMaterialDomainRelayAdaptor",
+    "VEKMaterialAppliedBridgeAdaptor",
+    "VEKMatBagNLSInfo",
+    "VEKMaterialProtectedTools",
+    "VEKMaterialTools",
 };
+
+// The material bag NLS info's creation function, entered in the interface
+// dictionary.
+const char kCreationFunction[] =
+    "CreateBOAVEKIOmbLifeCycleOwnerNLSInfoVEKMatBagNLSInfo(VEKBaseUnknown*, VEKBaseUnknown*)";
 
 bool BelongsToAnExportedClass(const std::string& iDemangled) {
   for (const char* name : kExportedClasses) {
@@ -90,6 +105,7 @@ bool IsAllowed(const Symbol& iSymbol) {
   }
   // The start-up switch, exported as plain data.
   if (iSymbol.mangled == "_createCoreVector") return true;
+  if (iSymbol.demangled == kCreationFunction) return true;
   return BelongsToAnExportedClass(iSymbol.demangled) || IsStandardTemplateInstance(iSymbol);
 }
 
@@ -114,6 +130,29 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
                             "VEKBaseUnknown const*, VEKUnicodeString const&, unsigned char)"),
             1u);
   EXPECT_EQ(demangled.count("vtable for VEKMatDomainInfoAdapter"), 1u);
+  // Every class of the library is there, and the creation function.
+  for (const char* name : kExportedClasses) {
+    const std::string owner = std::string(name) + "::";
+    const bool found = std::any_of(demangled.begin(), demangled.end(), [&](const std::string& s) {
+      return s.rfind(owner, 0) == 0;
+    });
+    EXPECT_TRUE(found) << name;
+  }
+  EXPECT_EQ(demangled.count(kCreationFunction), 1u);
+  // The two service facades, with one function of each.
+  EXPECT_EQ(demangled.count("VEKMaterialProtectedTools::GetVisuManager()"), 1u);
+  EXPECT_EQ(demangled.count("VEKMaterialTools::RemoveMaterials(VEKListPtr<VEKIPLMComponent>&, "
+                            "unsigned char)"),
+            1u);
+  EXPECT_EQ(demangled.count("vtable for VEKMaterialTools"), 1u);
+}
+
+// The meta-class caches and the bag NLS info's instance are the library's
+// own state: no other library may reach them.
+TEST_F(VEKMatIntfServicesSymbolsTest, ExportsNoCacheOrInstance) {
+  const std::regex cache("::(meta_object|m_data)\\b");
+  for (const Symbol& symbol : _symbols)
+    EXPECT_FALSE(std::regex_search(symbol.demangled, cache)) << symbol.demangled;
 }
 
 TEST_F(VEKMatIntfServicesSymbolsTest, ExportsNoTypeNameConstant) {

@@ -1,11 +1,20 @@
 // Message catalogs: texts read from NAME.nls files on VEK_MSGCATALOG_PATH and
-// registered in-process, defaults, parameters and names that are not files.
+// beside the library, registered in-process, defaults, parameters, names that
+// are not files, and files on the path that are not catalogs.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,16 +53,21 @@ class VEKSystemMsgCatalog : public testing::Test {
   }
 
   static void Write(const fs::path& iFile, const std::string& iContent) {
-    std::ofstream(iFile) << iContent;
+    std::ofstream(iFile, std::ios::binary) << iContent;
   }
 
-  static std::string Build(const char* iCatalog, const char* iKey,
+  static std::string Build(const std::string& iCatalog, const char* iKey,
                            const std::vector<std::string>& iParams = {},
                            const char* iDefault = "") {
     std::vector<VEKUnicodeString> params(iParams.begin(), iParams.end());
-    return VEKMsgCatalog::BuildMessage(iCatalog, iKey, params.empty() ? nullptr : params.data(),
+    return VEKMsgCatalog::BuildMessage(VEKString(iCatalog), iKey,
+                                       params.empty() ? nullptr : params.data(),
                                        static_cast<int>(params.size()), iDefault, nullptr)
         .Text();
+  }
+
+  static void SetPath(const std::string& iPath) {
+    ASSERT_EQ(setenv("VEK_MSGCATALOG_PATH", iPath.c_str(), 1), 0);
   }
 
   fs::path _root;
@@ -72,18 +86,25 @@ TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
         "Escaped = \"say \\\"hi\\\" \\\\ back\\nnext\";\n"
         "Meeting = \"/P1 meets /P2, /P1 leaves\";\n"
         "Eleven = \"/P11 /P10 /P1\";\n"
+        "Zeros = \"/P0 /P01 /P\";\n"
         "Broken = \"no closing quote;\n"
         "NoQuotes = plain;\n");
   Write(_second / "Main.nls", "Greeting = \"Hidden by the first directory\";\n");
   Write(_second / "Only.nls", "Greeting = \"From the second directory\";\n");
   Write(_first / "sub" / "Inner.nls", "Greeting = \"Inside a subdirectory\";\n");
   Write(_root / "Outside.nls", "Greeting = \"Outside the catalog directories\";\n");
+  // A byte-order mark belongs to the file, not to its first key.
+  Write(_first / "Marked.nls",
+        "\xEF\xBB\xBF"
+        "First = \"one\";\nSecond = \"two\";\n");
+  // What a name cut short at a NUL would open.
+  Write(_first / "Main", "Greeting = \"A file without the ending\";\n");
 
   const std::vector<std::string> kEleven = {"v1", "v2", "v3", "v4",  "v5", "v6",
                                             "v7", "v8", "v9", "v10", "v11"};
   const struct {
     const char* name;
-    const char* catalog;
+    std::string catalog;
     const char* key;
     std::vector<std::string> params;
     const char* defaultText;
@@ -98,6 +119,11 @@ TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
       {"parameter marker", "Main", "Meeting", {"a/P2", "/P1"}, "", "a/P2 meets /P1, a/P2 leaves"},
       {"missing parameter", "Main", "Meeting", {"Ann"}, "", "Ann meets /P2, Ann leaves"},
       {"two-digit parameters", "Main", "Eleven", kEleven, "", "v11 v10 v1"},
+      // A marker naming no given parameter stays as written, digits and all.
+      {"marker beyond the parameters", "Main", "Eleven", {"a", "b"}, "", "/P11 /P10 a"},
+      {"marker of no parameter", "Main", "Zeros", {"a"}, "", "/P0 /P01 /P"},
+      {"byte-order mark", "Marked", "First", {}, "", "one"},
+      {"after a byte-order mark", "Marked", "Second", {}, "", "two"},
       {"later directory", "Only", "Greeting", {}, "", "From the second directory"},
       {"missing key with a default", "Main", "Absent", {}, "Fallback", "Fallback"},
       {"missing key without a default", "Main", "Absent", {}, "", "Absent"},
@@ -107,6 +133,7 @@ TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
       {"parent directory", "../Outside", "Greeting", {}, "Refused", "Refused"},
       {"subdirectory", "sub/Inner", "Greeting", {}, "", "Greeting"},
       {"empty catalog name", "", "Greeting", {}, "", "Greeting"},
+      {"name holding a NUL", std::string("Main\0", 5), "Greeting", {}, "Refused", "Refused"},
       // clang-format on
   };
   for (const auto& test : kCases) {
@@ -125,6 +152,80 @@ TEST_F(VEKSystemMsgCatalog, RegisteredTextsTakePrecedenceOverFiles) {
   }
   EXPECT_EQ(Build("Main", "Greeting"), "From the file");
   EXPECT_EQ(Build("Main", "Extra"), "Extra");
+}
+
+// A directory or a FIFO called NAME.nls is no catalog: the search goes on to
+// the next directory. A FIFO is never opened for a blocking read either, so a
+// lookup that does hang is reported and then released by opening the FIFO's
+// other end.
+TEST_F(VEKSystemMsgCatalog, SkipsWhatIsNotARegularFile) {
+  fs::create_directory(_first / "Folder.nls");
+  Write(_second / "Folder.nls", "Greeting = \"After a directory\";\n");
+  EXPECT_EQ(Build("Folder", "Greeting"), "After a directory");
+
+  const fs::path fifo = _first / "Pipe.nls";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Write(_second / "Pipe.nls", "Greeting = \"After a FIFO\";\n");
+  std::future<std::string> lookup =
+      std::async(std::launch::async, [] { return Build("Pipe", "Greeting"); });
+  if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "BuildMessage blocked on a FIFO";
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  EXPECT_EQ(lookup.get(), "After a FIFO");
+}
+
+// A catalog is read once for a search path: a file changed afterwards is seen
+// only once VEK_MSGCATALOG_PATH changes, and so is a catalog created later.
+TEST_F(VEKSystemMsgCatalog, ReadsEachFileOncePerSearchPath) {
+  Write(_first / "Main.nls", "Greeting = \"First version\";\n");
+  EXPECT_EQ(Build("Main", "Greeting"), "First version");
+  EXPECT_EQ(Build("Later", "Greeting"), "Greeting");
+
+  Write(_first / "Main.nls", "Greeting = \"Second version\";\n");
+  Write(_second / "Later.nls", "Greeting = \"Created later\";\n");
+  EXPECT_EQ(Build("Main", "Greeting"), "First version");
+
+  SetPath(_second.string() + ":" + _first.string());
+  EXPECT_EQ(Build("Main", "Greeting"), "Second version");
+  EXPECT_EQ(Build("Later", "Greeting"), "Created later");
+}
+
+// The catalogs installed beside the library (here: the build tree's copy)
+// are found without VEK_MSGCATALOG_PATH, and after its directories when it
+// is set.
+TEST_F(VEKSystemMsgCatalog, FindsTheCatalogsBesideTheLibrary) {
+  ASSERT_EQ(unsetenv("VEK_MSGCATALOG_PATH"), 0);
+  EXPECT_EQ(Build("VEKMDI", "RenderingDomain"), "Rendering");
+
+  SetPath(_first.string());
+  EXPECT_EQ(Build("VEKMDI", "RenderingDomain"), "Rendering");
+
+  Write(_second / "VEKMDI.nls", "RenderingDomain = \"Rendering of the user\";\n");
+  SetPath(_second.string());
+  EXPECT_EQ(Build("VEKMDI", "RenderingDomain"), "Rendering of the user");
+  EXPECT_EQ(Build("VEKMDI", "DraftingDomain"), "DraftingDomain");
+}
+
+// Lookups from several threads at once, of catalogs found and of more
+// missing catalogs than the cache remembers, each give their own answer.
+TEST_F(VEKSystemMsgCatalog, AnswersSeveralThreadsAtOnce) {
+  Write(_first / "Shared.nls", "Greeting = \"Hello\";\n");
+  Write(_second / "Other.nls", "Greeting = \"Hi\";\n");
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 500; ++i) {
+        const std::string missing = "Missing" + std::to_string(t) + "_" + std::to_string(i);
+        if (Build("Shared", "Greeting") != "Hello") ++wrong;
+        if (Build(missing, "Greeting") != "Greeting") ++wrong;
+        if (Build("Other", "Greeting") != "Hi") ++wrong;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

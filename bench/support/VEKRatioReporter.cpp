@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iomanip>
 
 namespace {
@@ -13,6 +14,20 @@ bool StartsWith(const std::string& iText, const std::string& iPrefix) {
   return iText.compare(0, iPrefix.size(), iPrefix) == 0;
 }
 
+// A run measured in real time is judged by it: its CPU time would count
+// only the main thread's, or every thread's summed.
+double TimeOf(const benchmark::BenchmarkReporter::Run& iRun) {
+  return iRun.run_name.time_type == "real_time" ? iRun.GetAdjustedRealTime()
+                                                : iRun.GetAdjustedCPUTime();
+}
+
+double MedianOf(std::vector<double> iValues) {
+  std::sort(iValues.begin(), iValues.end());
+  const std::size_t middle = iValues.size() / 2;
+  if (iValues.size() % 2 == 1) return iValues[middle];
+  return (iValues[middle - 1] + iValues[middle]) / 2;
+}
+
 }  // namespace
 
 VEKRatioReporter::VEKRatioReporter()
@@ -21,20 +36,46 @@ VEKRatioReporter::VEKRatioReporter()
 void VEKRatioReporter::ReportRuns(const std::vector<Run>& iRuns) {
   ConsoleReporter::ReportRuns(iRuns);
   for (const Run& run : iRuns) {
-    if (run.run_type == Run::RT_Iteration)
-      _cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    if (run.error_occurred) continue;
+    Times& times = _times[run.run_name.str()];
+    if (run.run_type == Run::RT_Iteration) {
+      times.repetitions.push_back(TimeOf(run));
+    } else if (run.aggregate_name == "median") {
+      times.median = TimeOf(run);
+      times.medianOf = static_cast<int>(run.iterations);
+    }
   }
+}
+
+double VEKRatioReporter::MedianTime(const std::string& iName, int* oRepetitions) const {
+  const auto found = _times.find(iName);
+  double median = -1;
+  int count = 0;
+  if (found != _times.end()) {
+    const Times& times = found->second;
+    // The runner's own median covers every repetition, also those it did
+    // not report one by one.
+    if (times.medianOf > 0) {
+      median = times.median;
+      count = times.medianOf;
+    } else if (!times.repetitions.empty()) {
+      median = MedianOf(times.repetitions);
+      count = static_cast<int>(times.repetitions.size());
+    }
+  }
+  if (oRepetitions != nullptr) *oRepetitions = count;
+  return median;
 }
 
 std::vector<VEKRatioReporter::Ratio> VEKRatioReporter::RawBaselineRatios() const {
   const std::string prefix = kPrefix;
   std::vector<Ratio> ratios;
-  for (const auto& entry : _cpuTimes) {
+  for (const auto& entry : _times) {
     const std::string& name = entry.first;
     if (!StartsWith(name, prefix) || StartsWith(name, kRawPrefix)) continue;
     const std::string operation = name.substr(prefix.size());
     const std::string baseline = kRawPrefix + operation;
-    if (_cpuTimes.count(baseline) != 0) ratios.push_back({operation, name, baseline});
+    if (_times.count(baseline) != 0) ratios.push_back({operation, name, baseline});
   }
   return ratios;
 }
@@ -43,11 +84,14 @@ void VEKRatioReporter::PrintSummary(std::ostream& oOut, const std::string& iTitl
                                     const std::vector<Ratio>& iRatios, int iLabelWidth) const {
   oOut << '\n' << iTitle << '\n';
   for (const Ratio& ratio : iRatios) {
-    const auto measured = _cpuTimes.find(ratio.measured);
-    const auto baseline = _cpuTimes.find(ratio.baseline);
-    if (measured == _cpuTimes.end() || baseline == _cpuTimes.end() || baseline->second <= 0)
-      continue;
+    int measuredCount = 0;
+    int baselineCount = 0;
+    const double measured = MedianTime(ratio.measured, &measuredCount);
+    const double baseline = MedianTime(ratio.baseline, &baselineCount);
+    if (measured < 0 || baseline <= 0) continue;
     oOut << "  " << std::left << std::setw(iLabelWidth) << ratio.label << std::right << std::fixed
-         << std::setprecision(2) << measured->second / baseline->second << "x\n";
+         << std::setprecision(2) << std::setw(8) << measured / baseline << "x  (median of "
+         << std::min(measuredCount, baselineCount) << ")\n";
   }
+  oOut.flush();
 }

@@ -1,6 +1,10 @@
 // The console reporter of the benchmark programs: prints the usual table,
-// keeps each run's CPU time per iteration and, once every benchmark has run,
-// prints chosen figures as ratios, which read the same on a noisy machine.
+// keeps the time per iteration of every repetition of every run and, once
+// every benchmark has run, prints chosen figures as ratios of medians, which
+// read the same on a noisy machine. A run measured in real time
+// (UseRealTime, as the multi-threaded rows are) is taken by its real time,
+// any other by its CPU time. Works with or without the per-repetition rows
+// (--benchmark_report_aggregates_only): the median row stands for them.
 // Driven by the benchmark runner's single thread, like any reporter.
 #ifndef BENCH_SUPPORT_VEKRATIOREPORTER_H
 #define BENCH_SUPPORT_VEKRATIOREPORTER_H
@@ -14,33 +18,51 @@
 
 class VEKRatioReporter : public benchmark::ConsoleReporter {
  public:
-  // One line of a summary: the CPU time of the run named measured divided by
-  // that of the run named baseline, printed after label. Run names are the
-  // benchmark's, arguments included ("BM_GetLastOf/300").
+  /// One line of a summary: the median time of the run named measured
+  /// divided by the median time of the run named baseline, printed after
+  /// label. Run names are the benchmark's, arguments, time type and threads
+  /// included ("BM_GetLastOf/300", "BM_NewRelease/real_time/threads:8"),
+  /// without a repetition's aggregate suffix. A throughput gain is the ratio
+  /// of the one-thread run (measured) to the many-thread run (baseline).
   struct Ratio {
     std::string label;
     std::string measured;
     std::string baseline;
   };
 
-  // Colours the table when the standard output is a terminal.
+  /// Colours the table when the standard output is a terminal.
   VEKRatioReporter();
 
+  /// Prints the runs like the console reporter and keeps their times.
   void ReportRuns(const std::vector<Run>& iRuns) override;
 
-  // Every "BM_X[/args]" run beside its "BM_Raw_X[/args]" counterpart, labelled
-  // "X[/args]", in name order; runs without a raw counterpart are left out.
+  /// Every "BM_X[/args]" run beside its "BM_Raw_X[/args]" counterpart,
+  /// labelled "X[/args]", in name order; runs without a raw counterpart are
+  /// left out.
   std::vector<Ratio> RawBaselineRatios() const;
 
-  // Prints iTitle on a line of its own after a blank line, then one line per
-  // ratio with its label padded to iLabelWidth. A ratio whose runs were not
-  // both measured (filtered out, say) or whose baseline took no time is left
-  // out.
+  /// The median time per iteration of the run named iName, in the run's
+  /// time unit, and through oRepetitions how many repetitions it stands for;
+  /// a negative time when the run was not measured.
+  double MedianTime(const std::string& iName, int* oRepetitions = nullptr) const;
+
+  /// Prints iTitle on a line of its own after a blank line, then one line per
+  /// ratio with its label padded to iLabelWidth and the number of
+  /// repetitions the medians are taken over. A ratio whose runs were not
+  /// both measured (filtered out, say) or whose baseline took no time is left
+  /// out.
   void PrintSummary(std::ostream& oOut, const std::string& iTitle,
                     const std::vector<Ratio>& iRatios, int iLabelWidth) const;
 
  private:
-  std::map<std::string, double> _cpuTimes;
+  // What is known of one run name: the time of each repetition and, when
+  // the runner computed it, the median of the repetitions.
+  struct Times {
+    std::vector<double> repetitions;
+    double median = -1;
+    int medianOf = 0;
+  };
+  std::map<std::string, Times> _times;
 };
 
 #endif  // BENCH_SUPPORT_VEKRATIOREPORTER_H

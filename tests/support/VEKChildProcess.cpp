@@ -1,5 +1,6 @@
 #include "support/VEKChildProcess.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +53,8 @@ std::vector<char*> PointersTo(std::vector<std::string>& ioStrings) {
 }  // namespace
 
 VEKChildResult VEKRunChild(const std::vector<std::string>& iArgv,
-                           const VEKEnvironmentChanges& iEnvironmentChanges) {
+                           const VEKEnvironmentChanges& iEnvironmentChanges,
+                           const std::string& iStdoutPath) {
   VEKChildResult result;
   if (iArgv.empty()) {
     ADD_FAILURE() << "no program to run";
@@ -71,7 +73,11 @@ VEKChildResult VEKRunChild(const std::vector<std::string>& iArgv,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
+  if (iStdoutPath.empty()) {
+    posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, iStdoutPath.c_str(), O_WRONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
   pid_t child = 0;
   const int spawned =

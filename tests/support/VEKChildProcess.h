@@ -25,10 +25,13 @@ struct VEKChildResult {
 using VEKEnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Runs iArgv[0] (a path, not searched for in PATH) with iArgv as its arguments
-// and waits for it. When the temporary files for the two streams cannot be
-// made or the program cannot be started, the running test fails and the
-// result holds exitCode -1 and empty streams.
+// and waits for it. When iStdoutPath is not empty, the child's standard output
+// is that file, opened for writing (/dev/full, say), and out stays empty. When
+// the temporary files for the two streams cannot be made or the program cannot
+// be started, the running test fails and the result holds exitCode -1 and
+// empty streams.
 VEKChildResult VEKRunChild(const std::vector<std::string>& iArgv,
-                           const VEKEnvironmentChanges& iEnvironmentChanges = {});
+                           const VEKEnvironmentChanges& iEnvironmentChanges = {},
+                           const std::string& iStdoutPath = {});
 
 #endif  // TESTS_SUPPORT_VEKCHILDPROCESS_H

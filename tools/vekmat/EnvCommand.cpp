@@ -1,17 +1,18 @@
 // vekmat env [--json]: the framework's environment variables as the manager
 // sees them after Initialize, in registration order.
-#include <algorithm>
-#include <cstddef>
-#include <iomanip>
 #include <string>
 #include <vector>
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
+#include "VEKCommandOptions.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
+#include "VEKTextTable.h"
 
 namespace {
+
+const char kUsage[] = "usage: vekmat env [--json]\n";
 
 struct EnvRow {
   std::string name;
@@ -46,35 +47,25 @@ void WriteJson(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
 
 // The value goes last so that its length cannot break the alignment.
 void WriteTable(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
-  const char kNameHeader[] = "NAME";
-  const char kDefinedHeader[] = "DEFINED";
-  std::size_t nameWidth = sizeof kNameHeader - 1;
-  for (const EnvRow& row : iRows) nameWidth = std::max(nameWidth, row.name.size());
-  const int definedWidth = static_cast<int>(sizeof kDefinedHeader - 1);
-  oOut << std::left << std::setw(static_cast<int>(nameWidth)) << kNameHeader << "  "
-       << std::setw(definedWidth) << kDefinedHeader << "  VALUE\n";
-  for (const EnvRow& row : iRows) {
-    oOut << std::setw(static_cast<int>(nameWidth)) << row.name << "  " << std::setw(definedWidth)
-         << (row.defined ? "yes" : "no") << "  " << row.value << '\n';
-  }
+  VEKTextTable table({"NAME", "DEFINED", "VALUE"});
+  for (const EnvRow& row : iRows) table.AddRow({row.name, row.defined ? "yes" : "no", row.value});
+  table.Write(oOut);
 }
 
 }  // namespace
 
 int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
-  bool json = false;
-  for (const std::string& arg : iArgs) {
-    if (arg != "--json") {
-      oErr << "vekmat env: unknown option '" << arg << "'\nusage: vekmat env [--json]\n";
-      return 2;
-    }
-    json = true;
+  VEKCommandOptions options;
+  std::string error;
+  if (!options.Parse(iArgs, {"--json"}, false, error)) {
+    oErr << "vekmat env: " << error << '\n' << kUsage;
+    return kVEKExitUsage;
   }
   const std::vector<EnvRow> rows = CollectRows();
-  if (json) {
+  if (options.Has("--json")) {
     WriteJson(rows, oOut);
   } else {
     WriteTable(rows, oOut);
   }
-  return 0;
+  return kVEKExitSuccess;
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
@@ -28,6 +30,11 @@ struct VEKMDIEntry {
   // The message key while the table is built, the display name afterwards.
   VEKUnicodeString _nls;
   VEKUnicodeString _nlsCatalog;
+  // The late types DomainInfo asks for, "<discipline>_MaterialDomainManager"
+  // and "<type>_MaterialDomainManager", built with the row rather than on
+  // every call.
+  std::string _discManagerLateType;
+  std::string _typeManagerLateType;
 };
 
 namespace {
@@ -85,11 +92,13 @@ using Referenced = std::unique_ptr<T, ReleaseReference>;
 
 enum class WhenNoMemory { kThrow, kAnswerNull };
 
-// The domain manager that the interface dictionary holds for the late type
-// iName + "_MaterialDomainManager", with one reference, or null.
-VEKIMaterialDomainInfo* FindManager(const VEKUnicodeString& iName, WhenNoMemory iWhenNoMemory) {
-  const VEKUnicodeString lateType = iName + kManagerSuffix;
-  const Referenced<VEKObject> named(new VEKObject(lateType.ConvertToChar(), nullptr));
+// The late type of the domain manager of the domain named iName.
+std::string ManagerLateType(const VEKUnicodeString& iName) { return iName.Text() + kManagerSuffix; }
+
+// The domain manager that the interface dictionary holds for iLateType, with
+// one reference, or null.
+VEKIMaterialDomainInfo* FindManager(const std::string& iLateType, WhenNoMemory iWhenNoMemory) {
+  const Referenced<VEKObject> named(new VEKObject(iLateType.c_str(), nullptr));
   if (!named) {
     if (iWhenNoMemory == WhenNoMemory::kThrow) throw std::bad_alloc();
     return nullptr;
@@ -99,15 +108,19 @@ VEKIMaterialDomainInfo* FindManager(const VEKUnicodeString& iName, WhenNoMemory 
 
 void AppendBuiltInRows(VEKMDIEntries& ioRows) {
   for (const BuiltInDomain& domain : kBuiltInDomains) {
-    ioRows.push_back(VEKMDIEntry{domain.type, *domain.disc, domain.appFeature,
-                                 domain.plmNewLateType, nullptr, 0, 1, domain.isCovering,
-                                 domain.navIcon, domain.navIcon32, domain.nlsKey, kBuiltInCatalog});
+    const VEKUnicodeString type(domain.type);
+    ioRows.push_back(VEKMDIEntry{type, *domain.disc, domain.appFeature, domain.plmNewLateType,
+                                 nullptr, 0, 1, domain.isCovering, domain.navIcon, domain.navIcon32,
+                                 domain.nlsKey, kBuiltInCatalog, ManagerLateType(*domain.disc),
+                                 ManagerLateType(type)});
   }
 }
 
 void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const VEKUnicodeString disc(iDisc);
-  const Referenced<VEKIMaterialDomainInfo> manager(FindManager(disc, WhenNoMemory::kThrow));
+  std::string discManagerLateType = ManagerLateType(disc);
+  const Referenced<VEKIMaterialDomainInfo> manager(
+      FindManager(discManagerLateType, WhenNoMemory::kThrow));
   if (!manager) return;
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
   // A manager that answers S_FALSE or fails still adds its row, with
@@ -118,7 +131,8 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;
   ioRows.push_back(VEKMDIEntry{type, disc, appFeature, plmNewLateType, nullptr, 1, 1, isCovering,
-                               navIcon, navIcon32, nlsKey, catalog});
+                               navIcon, navIcon32, nlsKey, catalog, std::move(discManagerLateType),
+                               ManagerLateType(type)});
 }
 
 // Turns the row's message key into its display name and finds its
@@ -249,9 +263,10 @@ unsigned char VEKMDI::IsCovering(int iIndex) const {
 VEKIMaterialDomainInfo* VEKMDI::DomainInfo(int iIndex) const {
   const VEKMDIEntry* row = RowAt(_entries, iIndex);
   if (row == nullptr) return nullptr;
-  if (VEKIMaterialDomainInfo* byDisc = FindManager(row->_disc, WhenNoMemory::kAnswerNull))
+  if (VEKIMaterialDomainInfo* byDisc =
+          FindManager(row->_discManagerLateType, WhenNoMemory::kAnswerNull))
     return byDisc;
-  return FindManager(row->_type, WhenNoMemory::kAnswerNull);
+  return FindManager(row->_typeManagerLateType, WhenNoMemory::kAnswerNull);
 }
 
 int VEKMDI::Type2Index(const VEKUnicodeString& iName) const {

@@ -1,15 +1,31 @@
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <VEKSystem/VEKGetEnv.h>
 
 namespace {
 
-// One lock for the three lists. std::mutex has a constexpr constructor and a
-// trivial destructor, so it is constant-initialised: usable from any other
-// library's static initialisation and never torn down before the lists.
+// One lock for the three lists and their index. std::mutex has a constexpr
+// constructor and a trivial destructor, so it is constant-initialised:
+// usable from any other library's static initialisation and never torn down
+// before the lists.
 std::mutex gListsLock;
+
+// The position in _variables of every registered name, so that a lookup
+// costs the same however long the list grows. Kept in step with the lists
+// under gListsLock; the lists stay the record of names and order. Built
+// before the lists (it is defined first), so it outlives them.
+std::unordered_map<std::string, int> gPositions;
+
+// The position of iName, 0 when it is not registered. The caller holds the
+// lock.
+int PositionOf(const VEKUnicodeString& iName) {
+  const auto found = gPositions.find(iName.Text());
+  return found != gPositions.end() ? found->second : 0;
+}
 
 // The framework's known variables, in the order Initialize registers them.
 const char* const kKnownVariables[] = {
@@ -58,17 +74,20 @@ VEKMatEnvVariableMgr::VEKMatEnvVariableMgr() = default;
 VEKMatEnvVariableMgr::~VEKMatEnvVariableMgr() = default;
 
 HRESULT VEKMatEnvVariableMgr::Init(const VEKUnicodeString& iName) {
-  if (_variables.Locate(iName, 1) != 0) return S_OK;
+  if (PositionOf(iName) != 0) return S_OK;
   _variables.Append(iName);
-  // Running out of memory part-way must not leave the three lists out of
-  // step: undo what was appended and let the failure through.
+  // Running out of memory part-way must not leave the three lists and the
+  // index out of step: undo what was added and let the failure through.
   int appended = 1;
   try {
     const VEKUnicodeString value(VEKGetEnv(iName.ConvertToChar()));
     _sessionValue.Append(value);
     ++appended;
     _envValue.Append(value);
+    ++appended;
+    gPositions.emplace(iName.Text(), _variables.Size());
   } catch (...) {
+    if (appended > 2) _envValue.RemovePosition(_envValue.Size());
     if (appended > 1) _sessionValue.RemovePosition(_sessionValue.Size());
     _variables.RemovePosition(_variables.Size());
     throw;
@@ -83,10 +102,10 @@ void VEKMatEnvVariableMgr::Initialize() {
 
 VEKUnicodeString VEKMatEnvVariableMgr::Get(const VEKUnicodeString& iName) {
   const std::lock_guard<std::mutex> hold(gListsLock);
-  int position = _variables.Locate(iName, 1);
+  int position = PositionOf(iName);
   if (position == 0) {
     Init(iName);
-    position = _variables.Locate(iName, 1);
+    position = PositionOf(iName);
   }
   if (position > _sessionValue.Size()) return VEKUnicodeString();
   return _sessionValue[position];
@@ -99,18 +118,24 @@ bool VEKMatEnvVariableMgr::IsDefined(const VEKUnicodeString& iName) {
 HRESULT VEKMatEnvVariableMgr::Set(const VEKUnicodeString& iName, const VEKUnicodeString& iValue) {
   const bool erase = iValue == VEKMatEnvEraseVariable;
   const std::lock_guard<std::mutex> hold(gListsLock);
-  int position = _variables.Locate(iName, 1);
+  int position = PositionOf(iName);
   if (position == 0) {
     // Erasing an unknown name must not register it.
     if (erase) return S_OK;
     Init(iName);
-    position = _variables.Locate(iName, 1);
+    position = PositionOf(iName);
   }
   if (position > _sessionValue.Size()) return E_FAIL;
   if (erase) {
     _variables.RemovePosition(position);
     _sessionValue.RemovePosition(position);
     _envValue.RemovePosition(position);
+    // The names behind move up one place; none of this can throw, so the
+    // index never lags behind the lists. Erasing is rare and may cost a
+    // walk of the index.
+    gPositions.erase(iName.Text());
+    for (auto& entry : gPositions)
+      if (entry.second > position) --entry.second;
     return S_OK;
   }
   _sessionValue[position] = iValue;

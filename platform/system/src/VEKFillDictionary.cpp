@@ -4,6 +4,7 @@
 
 #include <VEKSystem/VEKMetaClass.h>
 
+#include "VEKDictionaryDeclarationLog.h"
 #include "VEKPlatformInternals.h"
 
 VEKImplementationTable& VEKImplementations() {
@@ -13,8 +14,7 @@ VEKImplementationTable& VEKImplementations() {
 
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
-  const auto maker =
-      VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
+  const auto maker = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!maker) return nullptr;
   // The maker runs outside the dictionary's lock: it may itself query objects.
   return (*maker)(iOwner);
@@ -50,10 +50,14 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
   _token = VEKImplementations().Add(
       VEKImplementationKey{LateTypeOf(iImplementationMeta), iInterfaceMeta->ClassId()},
       [iCreate](VEKBaseUnknown* iOwner) { return iCreate(iOwner, nullptr); });
+  VEKLogDictionaryDeclaration(
+      _token, {iImplementationMeta, iInterfaceMeta, LateTypeOf(iImplementationMeta)});
 }
 
 VEKFillDictionary::~VEKFillDictionary() {
-  if (_token != 0) VEKImplementations().Remove(_token);
+  if (_token == 0) return;
+  VEKForgetDictionaryDeclaration(_token);
+  VEKImplementations().Remove(_token);
 }
 
 IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown*, VEKMetaClass*, const IID& iIID,

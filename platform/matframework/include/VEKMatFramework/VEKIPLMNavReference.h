@@ -1,6 +1,8 @@
-// VEKIPLMNavReference: a reference (the definition that occurrences
-// instantiate) in the PLM navigation. Implementations decide their own
-// threading.
+/// @file
+/// @class VEKIPLMNavReference
+/// VEKIPLMNavReference: a reference (the definition that occurrences
+/// instantiate) in the PLM navigation. Implementations decide their own
+/// threading.
 #ifndef VEKMATFRAMEWORK_VEKIPLMNAVREFERENCE_H
 #define VEKMATFRAMEWORK_VEKIPLMNAVREFERENCE_H
 
@@ -11,16 +13,18 @@
 
 class VEKIPLMComponent;
 
+/// The interface identifier of VEKIPLMNavReference, for QueryInterface.
 extern VEKMATFRAMEWORK_EXPORT const IID IID_VEKIPLMNavReference;
 
 class VEKMATFRAMEWORK_EXPORT VEKIPLMNavReference : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKIPLMNavReference)
  public:
-  // The component this reference stands for: one reference for the caller
-  // in oComponent, or null on failure.
+  /// The component this reference stands for: one reference for the caller
+  /// in oComponent, or null on failure.
   virtual HRESULT GetComponent(VEKIPLMComponent*& oComponent) = 0;
 };
 
+/// A handle on a VEKIPLMNavReference (see VEKTypedVar).
 using VEKIPLMNavReference_var = VEKTypedVar<VEKIPLMNavReference>;
 
 #endif  // VEKMATFRAMEWORK_VEKIPLMNAVREFERENCE_H

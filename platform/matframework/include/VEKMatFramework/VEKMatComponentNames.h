@@ -1,38 +1,39 @@
-// Names under which the material services are made: component names for
-// VEKInstantiateComponent and the late type of the palette services. Each
-// comment names the interface the service is asked for. Header-only constants
-// (each translation unit has its own copy); safe from any thread.
+/// @file
+/// Names under which the material services are made: component names for
+/// VEKInstantiateComponent and the late type of the palette services. Each
+/// comment names the interface the service is asked for. Header-only constants
+/// (each translation unit has its own copy); safe from any thread.
 #ifndef VEKMATFRAMEWORK_VEKMATCOMPONENTNAMES_H
 #define VEKMATFRAMEWORK_VEKMATCOMPONENTNAMES_H
 
-// VEKIMatVisuServices.
+/// VEKIMatVisuServices.
 constexpr const char kVEKMatVisuServices[] = "VEKMatVisuServices";
-// VEKIMaterialDomainServices.
+/// VEKIMaterialDomainServices.
 constexpr const char kVEKMatDomainServices[] = "VEKMatDomainServices";
-// VEKIMatVisuRefreshManager.
+/// VEKIMatVisuRefreshManager.
 constexpr const char kVEKMatVisuRefreshManager[] = "VEKMatVisuRefreshManager";
-// VEKIMatNavigationBridge.
+/// VEKIMatNavigationBridge.
 constexpr const char kVEKMatNavigationBridge[] = "VEKMatNavigationBridge";
-// VEKIMatVisuManager.
+/// VEKIMatVisuManager.
 constexpr const char kVEKMatVisuManager[] = "VEKMatVisuManager";
-// VEKIMaterialProtectedFactory, VEKIMaterialVectorFactory and
-// VEKIMaterialReferenceFactory: one component serves all three.
+/// VEKIMaterialProtectedFactory, VEKIMaterialVectorFactory and
+/// VEKIMaterialReferenceFactory: one component serves all three.
 constexpr const char kVEKMRCFactory[] = "VEKMRCFactory";
-// VEKIMatImportFactory.
+/// VEKIMatImportFactory.
 constexpr const char kVEKMRCImportFactory[] = "VEKMRCImportFactory";
-// VEKIMatFBDIFactory.
+/// VEKIMatFBDIFactory.
 constexpr const char kVEKMatFBDIFactory[] = "VEKMatFBDIFactory";
-// VEKIMatMRUManager.
+/// VEKIMatMRUManager.
 constexpr const char kVEKMatMRUManager[] = "VEKMatMRUManager";
-// VEKIDecalReferenceFactory.
+/// VEKIDecalReferenceFactory.
 constexpr const char kVEKDecalReferenceFactory[] = "VEKDecalReferenceFactory";
-// VEKIMatCnxUndoRedoServices.
+/// VEKIMatCnxUndoRedoServices.
 constexpr const char kVEKMatCnxUndoRedoServices[] = "VEKMatCnxUndoRedoServices";
-// VEKIMatDecalCnxUndoRedoServices.
+/// VEKIMatDecalCnxUndoRedoServices.
 constexpr const char kVEKMatDecalCnxUndoRedoServices[] = "VEKMatDecalCnxUndoRedoServices";
 
-// Late type (not a component): a VEKObject of this type reaches the
-// implementation of VEKIMatPaletteServices through its interface query.
+/// Late type (not a component): a VEKObject of this type reaches the
+/// implementation of VEKIMatPaletteServices through its interface query.
 constexpr const char kVEKMatPaletteServices[] = "VEKMatPaletteServices";
 
 #endif  // VEKMATFRAMEWORK_VEKMATCOMPONENTNAMES_H

@@ -1,9 +1,11 @@
-// The base object of the platform: atomic reference counting, interface query
-// by identifier or by name, the meta-class operations, weak references and the
-// class-wide allocator.
-//
-// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
-// called from several threads on the same object at once.
+/// @file
+/// @class VEKBaseUnknown
+/// The base object of the platform: atomic reference counting, interface query
+/// by identifier or by name, the meta-class operations, weak references and the
+/// class-wide allocator.
+///
+/// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
+/// called from several threads on the same object at once.
 #ifndef VEKSYSTEM_VEKBASEUNKNOWN_H
 #define VEKSYSTEM_VEKBASEUNKNOWN_H
 
@@ -16,76 +18,90 @@
 class VEKMetaClass;
 class VEKSysWeakRef;
 
+/// The interface identifier of VEKBaseUnknown, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_VEKBaseUnknown;
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  public:
-  // A new object is born with one reference, owned by whoever made it.
+  /// A new object is born with one reference, owned by whoever made it.
   VEKBaseUnknown() noexcept;
-  // A copy is a new object: it gets its own count of one and no weak
-  // references; nothing of the source's identity is copied.
+  /// A copy is a new object: it gets its own count of one and no weak
+  /// references; nothing of the source's identity is copied.
   VEKBaseUnknown(const VEKBaseUnknown& iOther) noexcept;
-  // Assignment keeps the target's identity (count, weak references).
+  /// Assignment keeps the target's identity (count, weak references).
   VEKBaseUnknown& operator=(const VEKBaseUnknown& iOther) noexcept;
 
-  // Class-wide allocator. Returns null when no memory is given, so that a
-  // new-expression of a base object yields null instead of throwing.
+  /// Class-wide allocator. Returns null when no memory is given, so that a
+  /// new-expression of a base object yields null instead of throwing.
+  ///@{
   static void* operator new(std::size_t iSize) noexcept;
   static void operator delete(void* iPointer) noexcept;
+  ///@}
 
+  /// The class operations of the root class: its meta-class, identifier
+  /// (IID_VEKBaseUnknown) and name ("VEKBaseUnknown"). Every class declaring
+  /// VEK_DECLARE_CLASS_OPERATIONS has its own.
+  ///@{
   static VEKMetaClass* MetaObject();
   static const IID& ClassId();
   static const char* ClassName();
+  ///@}
 
-  // Succeeds for IID_IUnknown, for every identifier on the object's
-  // meta-class chain, and for an implementation registered in the interface
-  // dictionary for the object's class name. On failure *oPPV is null.
+  /// Succeeds for IID_IUnknown, for every identifier on the object's
+  /// meta-class chain, and for an implementation registered in the interface
+  /// dictionary for the object's class name. On failure *oPPV is null.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
+  /// Adds one reference.
   ULONG AddRef() override;
-  // Drops one reference; the object deletes itself when none is left.
+  /// Drops one reference; the object deletes itself when none is left.
   ULONG Release() override;
 
-  // Automation entry points: the stand-in platform has no type library.
-  // All four answer E_NOTIMPL.
+  /// Automation entry points: the stand-in platform has no type library.
+  /// All four answer E_NOTIMPL.
+  ///@{
   virtual HRESULT GetTypeInfoCount(unsigned int* oCount);
   virtual HRESULT GetTypeInfo(unsigned int iIndex, unsigned long iLocale, void** oTypeInfo);
   virtual HRESULT GetIDsOfNames(const IID& iIID, char** iNames, unsigned int iCount,
                                 unsigned long iLocale, long* oIds);
   virtual HRESULT Invoke(long iId, const IID& iIID, unsigned long iLocale, unsigned short iFlags,
                          void* iParams, void* oResult, void* oException, unsigned int* oArgError);
+  ///@}
 
-  // Query by interface name: the name of an interface meta-class known to the
-  // platform. E_NOINTERFACE (and null) for an unknown name.
+  /// Query by interface name: the name of an interface meta-class known to the
+  /// platform. E_NOINTERFACE (and null) for an unknown name.
   virtual HRESULT QueryInterface(const char* iInterfaceName, void** oPPV);
 
   virtual ~VEKBaseUnknown();
 
+  /// The meta-class of the object's dynamic class, and that class's name.
+  ///@{
   virtual VEKMetaClass* GetMetaObject() const;
   virtual const char* IsA() const;
-  // Non-zero when iClassName is the class's name or that of a base class.
+  ///@}
+  /// Non-zero when iClassName is the class's name or that of a base class.
   virtual int IsAKindOf(const char* iClassName) const;
 
-  // The implementing object, without a reference: the object itself, or the
-  // object an extension was made for. iFlag is reserved (pass 0).
+  /// The implementing object, without a reference: the object itself, or the
+  /// object an extension was made for. iFlag is reserved (pass 0).
   virtual VEKBaseUnknown* GetImpl(int iFlag = 0) const;
-  // Makes this object an extension of iImpl (holding one reference on it);
-  // null or the object itself makes it its own implementation again.
+  /// Makes this object an extension of iImpl (holding one reference on it);
+  /// null or the object itself makes it its own implementation again.
   virtual void SetImpl(VEKBaseUnknown* iImpl);
-  // 1 for an object that stands for nothing; 0 for every ordinary object.
+  /// 1 for an object that stands for nothing; 0 for every ordinary object.
   virtual int IsNull() const;
-  // Non-zero when both objects have the same implementing object.
+  /// Non-zero when both objects have the same implementing object.
   virtual int IsEqual(const VEKBaseUnknown* iOther) const;
-  // Component life-cycle hook; the base object has none (E_NOTIMPL).
+  /// Component life-cycle hook; the base object has none (E_NOTIMPL).
   virtual HRESULT ChangeComponentState(int iFromState, int iToState, const void* iData);
 
-  // A new weak reference on this object, owned by the caller (who calls its
-  // Release), or null when no memory is given. Each call gives a distinct one.
+  /// A new weak reference on this object, owned by the caller (who calls its
+  /// Release), or null when no memory is given. Each call gives a distinct one.
   VEKSysWeakRef* GetComponentWeakRef() const;
 
  protected:
-  // The query rule shared by every base object: the object itself for
-  // IID_IUnknown and for every identifier on its meta-class chain, else the
-  // implementation that the interface dictionary holds for iLateType.
+  /// The query rule shared by every base object: the object itself for
+  /// IID_IUnknown and for every identifier on its meta-class chain, else the
+  /// implementation that the interface dictionary holds for iLateType.
   HRESULT QueryInterfaceForLateType(const char* iLateType, const IID& iIID, void** oPPV);
 
  private:
@@ -93,17 +109,19 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   friend class VEKLiveObjects;
   struct WeakControl;
 
-  // Takes a reference unless the count already reached zero; lets a weak
-  // reference resolve without resurrecting an object being destroyed.
+  /// Takes a reference unless the count already reached zero; lets a weak
+  /// reference resolve without resurrecting an object being destroyed.
   bool TryAddRef() noexcept;
   WeakControl* EnsureWeakControl() const noexcept;
 
   std::atomic<std::int32_t> _refCount;
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
-  // Links of the process-wide list of live objects (per-class counting).
+  /// Links of the process-wide list of live objects (per-class counting).
+  ///@{
   VEKBaseUnknown* _livePrev;
   VEKBaseUnknown* _liveNext;
+  ///@}
 };
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H

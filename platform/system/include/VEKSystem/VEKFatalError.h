@@ -1,23 +1,25 @@
-// Fatal errors: a broken invariant that the program cannot go on from. The
-// handler is replaceable; the default prints the assertion, file and line on
-// standard error and aborts. A handler may throw to unwind; if it returns,
-// VEKFatalError aborts, so it never returns to its caller.
-//
-// Threading: safe from any thread; the handler is swapped atomically.
+/// @file
+/// Fatal errors: a broken invariant that the program cannot go on from. The
+/// handler is replaceable; the default prints the assertion, file and line on
+/// standard error and aborts. A handler may throw to unwind; if it returns,
+/// VEKFatalError aborts, so it never returns to its caller.
+///
+/// Threading: safe from any thread; the handler is swapped atomically.
 #ifndef VEKSYSTEM_VEKFATALERROR_H
 #define VEKSYSTEM_VEKFATALERROR_H
 
 #include <VEKSystem/VEKSystemExport.h>
 
+/// What a fatal error calls: the assertion text, the file and the line.
 using VEKFatalErrorHandler = void (*)(const char* iAssertion, const char* iFile, int iLine);
 
-// Reports a failed assertion. The three texts are optional details (null
-// allowed) that the default handler prints after the assertion.
+/// Reports a failed assertion. The three texts are optional details (null
+/// allowed) that the default handler prints after the assertion.
 [[noreturn]] VEKSYSTEM_EXPORT void VEKFatalError(const char* iAssertion, const char* iText1,
                                                  const char* iText2, const char* iText3,
                                                  const char* iFile, int iLine);
 
-// Installs iHandler (null restores the default) and gives the previous one.
+/// Installs iHandler (null restores the default) and gives the previous one.
 VEKSYSTEM_EXPORT VEKFatalErrorHandler VEKSetFatalErrorHandler(VEKFatalErrorHandler iHandler);
 
 #endif  // VEKSYSTEM_VEKFATALERROR_H

@@ -1,12 +1,14 @@
-// The interface dictionary: which creation function implements an interface
-// for a late type. A static VEKFillDictionary object enters one
-// implementation when its library loads, and its destructor takes the entry
-// out again when the library unloads, so no creation function of an unloaded
-// library can ever be called. Entering a second implementation for the same
-// late type and interface hides the first until the second leaves.
-//
-// Threading: the dictionary may be filled, emptied and consulted from several
-// threads at once. A creation function runs outside the dictionary's lock.
+/// @file
+/// @class VEKFillDictionary
+/// The interface dictionary: which creation function implements an interface
+/// for a late type. A static VEKFillDictionary object enters one
+/// implementation when its library loads, and its destructor takes the entry
+/// out again when the library unloads, so no creation function of an unloaded
+/// library can ever be called. Entering a second implementation for the same
+/// late type and interface hides the first until the second leaves.
+///
+/// Threading: the dictionary may be filled, emptied and consulted from several
+/// threads at once. A creation function runs outside the dictionary's lock.
 #ifndef VEKSYSTEM_VEKFILLDICTIONARY_H
 #define VEKSYSTEM_VEKFILLDICTIONARY_H
 
@@ -16,30 +18,32 @@
 
 class VEKMetaClass;
 
-// Makes the implementation for iOwner (the object queried); iOuter is
-// reserved (null). Returns the interface with one reference, or null.
+/// Makes the implementation for iOwner (the object queried); iOuter is
+/// reserved (null). Returns the interface with one reference, or null.
 using VEKCreationFunction = IUnknown* (*)(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter);
 
 class VEKSYSTEM_EXPORT VEKFillDictionary {
  public:
-  // Enters iCreate as the implementation of the interface of iInterfaceMeta
-  // for the late type of iImplementationMeta: the late type it extends when
-  // it is a data extension, else its own class name. iReserved is null and
-  // iMode is 1.
+  /// Enters iCreate as the implementation of the interface of iInterfaceMeta
+  /// for the late type of iImplementationMeta: the late type it extends when
+  /// it is a data extension, else its own class name. iReserved is null and
+  /// iMode is 1.
+  ///@{
   VEKFillDictionary(VEKMetaClass* iImplementationMeta, VEKMetaClass* iInterfaceMeta,
                     VEKCreationFunction iCreate, const char* iReserved, int iMode);
   ~VEKFillDictionary();
   VEKFillDictionary(const VEKFillDictionary&) = delete;
   VEKFillDictionary& operator=(const VEKFillDictionary&) = delete;
+  ///@}
 
  private:
   std::uint64_t _token;
 };
 
-// The creation step a creation function delegates to: makes the object with
-// iCreateItself, makes it an extension of iOwner and gives its interface
-// iIID (one reference). Null when iCreateItself is null or gives null, or
-// when the object lacks iIID. iOuter and iImplementationMeta are reserved.
+/// The creation step a creation function delegates to: makes the object with
+/// iCreateItself, makes it an extension of iOwner and gives its interface
+/// iIID (one reference). Null when iCreateItself is null or gives null, or
+/// when the object lacks iIID. iOuter and iImplementationMeta are reserved.
 VEKSYSTEM_EXPORT IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter,
                                        VEKMetaClass* iImplementationMeta, const IID& iIID,
                                        VEKBaseUnknown* (*iCreateItself)());

@@ -1,8 +1,9 @@
-// Components made by name from the factories registered in the platform
-// (see VEKSystemTestKit.h for registering them).
-//
-// Threading: may be called from several threads at once; the factory runs
-// outside the platform's lock.
+/// @file
+/// Components made by name from the factories registered in the platform
+/// (see VEKSystemTestKit.h for registering them).
+///
+/// Threading: may be called from several threads at once; the factory runs
+/// outside the platform's lock.
 #ifndef VEKSYSTEM_VEKINSTANTIATECOMPONENT_H
 #define VEKSYSTEM_VEKINSTANTIATECOMPONENT_H
 
@@ -10,10 +11,10 @@
 #include <VEKSystem/VEKResult.h>
 #include <VEKSystem/VEKSystemExport.h>
 
-// Makes the component registered under iName and stores its interface iIID,
-// with one reference for the caller, in *oPPV: S_OK. On failure *oPPV is left
-// untouched: E_INVALIDARG for a null name or out-pointer, E_FAIL when no
-// factory is registered or it made nothing, otherwise the query's failure.
+/// Makes the component registered under iName and stores its interface iIID,
+/// with one reference for the caller, in *oPPV: S_OK. On failure *oPPV is left
+/// untouched: E_INVALIDARG for a null name or out-pointer, E_FAIL when no
+/// factory is registered or it made nothing, otherwise the query's failure.
 VEKSYSTEM_EXPORT HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV);
 
 #endif  // VEKSYSTEM_VEKINSTANTIATECOMPONENT_H

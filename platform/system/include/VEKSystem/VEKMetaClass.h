@@ -1,8 +1,10 @@
-// Meta-classes: what the platform knows of a class by name. They are kept in a
-// process-wide table by class name, so asking twice for a name gives the same
-// VEKMetaClass; they live until the platform itself is unloaded.
-//
-// Threading: every function here may be called from several threads at once.
+/// @file
+/// @class VEKMetaClass
+/// Meta-classes: what the platform knows of a class by name. They are kept in a
+/// process-wide table by class name, so asking twice for a name gives the same
+/// VEKMetaClass; they live until the platform itself is unloaded.
+///
+/// Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKMETACLASS_H
 #define VEKSYSTEM_VEKMETACLASS_H
 
@@ -13,15 +15,15 @@
 #include <VEKSystem/VEKGuid.h>
 #include <VEKSystem/VEKSystemExport.h>
 
-// Kinds of class a meta-class can describe.
+/// Kinds of class a meta-class can describe.
 enum VEKClassKind : int {
   VEKClassKindInterface = 0,
   VEKClassKindImplementation = 1,
-  // An extension that implements interfaces for the late type it names.
+  /// An extension that implements interfaces for the late type it names.
   VEKClassKindDataExtension = 2,
 };
 
-// The late-type argument that names no late type.
+/// The late-type argument that names no late type.
 #define VEK_NULL_LATE_TYPE "VEKNull"
 
 class VEKSYSTEM_EXPORT VEKMetaClass {
@@ -29,20 +31,25 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   VEKMetaClass(const VEKMetaClass&) = delete;
   VEKMetaClass& operator=(const VEKMetaClass&) = delete;
 
-  // For an interface, its interface identifier; for a class, an identifier
-  // derived from the class name (the same in every process).
+  /// For an interface, its interface identifier; for a class, an identifier
+  /// derived from the class name (the same in every process).
   const GUID& ClassId() const { return _classId; }
+  /// The class or interface name.
   const char* ClassName() const { return _className.c_str(); }
+  /// The VEKClassKind of the class.
   int Kind() const { return _kind; }
+  /// The base's meta-class; null for the root.
   VEKMetaClass* BaseMetaClass() const { return _base; }
-  // The late type an extension implements interfaces for; "VEKNull" for none.
+  /// The late type an extension implements interfaces for; "VEKNull" for none.
   const char* LateType() const { return _lateType.c_str(); }
+  /// The framework (library) the class belongs to; "VEKNull" for none.
   const char* FrameworkName() const { return _framework.c_str(); }
+  /// The size of an instance in bytes, as the class declared it (0 for an interface).
   std::size_t InstanceSize() const { return _instanceSize; }
 
-  // Non-zero when iClassName is this class's name or a base's; 0 for null.
+  /// Non-zero when iClassName is this class's name or a base's; 0 for null.
   int IsAKindOf(const char* iClassName) const;
-  // True when iIID is this meta-class's identifier or a base's.
+  /// True when iIID is this meta-class's identifier or a base's.
   bool Implements(const GUID& iIID) const;
 
  private:
@@ -57,32 +64,32 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   std::string _lateType;
   std::string _framework;
   std::size_t _instanceSize;
-  // Identifiers of this class and of every base, most-derived first: the
-  // interface table that QueryInterface consults.
+  /// Identifiers of this class and of every base, most-derived first: the
+  /// interface table that QueryInterface consults.
   std::vector<GUID> _implemented;
 };
 
-// Gives the meta-class registered under iClassName, creating it with these
-// attributes on the first request. Later requests give the same meta-class
-// whatever they pass. Null late type or framework count as "VEKNull".
+/// Gives the meta-class registered under iClassName, creating it with these
+/// attributes on the first request. Later requests give the same meta-class
+/// whatever they pass. Null late type or framework count as "VEKNull".
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveMetaObject(const char* iClassName, int iClassKind,
                                                       VEKMetaClass* iBaseMetaClass,
                                                       const char* iLateType,
                                                       const char* iFrameworkName,
                                                       std::size_t iInstanceSize);
 
-// Same for an interface: its meta-class carries iIID as ClassId.
+/// Same for an interface: its meta-class carries iIID as ClassId.
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID,
                                                                const char* iInterfaceName,
                                                                VEKMetaClass* iBaseMetaClass,
                                                                const char* iFrameworkName);
 
-// The meta-class registered under iClassName, or null.
+/// The meta-class registered under iClassName, or null.
 VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 
-// Declares the class operations of an interface or class in its body. The
-// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
-// that only one library holds it.
+/// Declares the class operations of an interface or class in its body. The
+/// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
+/// that only one library holds it.
 #define VEK_DECLARE_CLASS_OPERATIONS(Class)                  \
  public:                                                     \
   static VEKMetaClass* MetaObject();                         \
@@ -94,6 +101,8 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
                                                              \
  private:
 
+/// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
+/// from the meta-class; used by the VEK_IMPLEMENT_ macros below.
 #define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                                                \
   const IID& Class::ClassId() { return MetaObject()->ClassId(); }                             \
   const char* Class::ClassName() { return MetaObject()->ClassName(); }                        \
@@ -103,8 +112,8 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
     return MetaObject()->IsAKindOf(iClassName);                                               \
   }
 
-// In the interface's source: its meta-class, built on first use under the
-// language's thread-safe initialisation.
+/// In the interface's source: its meta-class, built on first use under the
+/// language's thread-safe initialisation.
 #define VEK_IMPLEMENT_INTERFACE(Interface, Base, Framework)                          \
   VEKMetaClass* Interface::MetaObject() {                                            \
     static VEKMetaClass* const meta_object = fct_RetrieveInterfaceMetaObject(        \
@@ -113,7 +122,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   }                                                                                  \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
-// In a class's source: its meta-class of the given kind and late type.
+/// In a class's source: its meta-class of the given kind and late type.
 #define VEK_IMPLEMENT_CLASS(Class, Base, Kind, LateType, Framework)                       \
   VEKMetaClass* Class::MetaObject() {                                                     \
     static VEKMetaClass* const meta_object =                                              \

@@ -1,8 +1,10 @@
-// Platform objects built from a late type name: asking one for an interface
-// reaches the implementation registered for that late type in the interface
-// dictionary. Each query makes a new implementation object.
-//
-// Threading: like any base object.
+/// @file
+/// @class VEKObject
+/// Platform objects built from a late type name: asking one for an interface
+/// reaches the implementation registered for that late type in the interface
+/// dictionary. Each query makes a new implementation object.
+///
+/// Threading: like any base object.
 #ifndef VEKSYSTEM_VEKOBJECT_H
 #define VEKSYSTEM_VEKOBJECT_H
 
@@ -11,7 +13,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKMetaClass.h>
 
-// Base of objects that take part in the platform's event dispatch.
+/// Base of objects that take part in the platform's event dispatch.
 class VEKSYSTEM_EXPORT VEKEventSubscriber : public VEKBaseUnknown {
   VEK_DECLARE_CLASS_OPERATIONS(VEKEventSubscriber)
  public:
@@ -19,7 +21,7 @@ class VEKSYSTEM_EXPORT VEKEventSubscriber : public VEKBaseUnknown {
   ~VEKEventSubscriber() override;
 };
 
-// Base of objects whose behaviour comes from implementations found by type.
+/// Base of objects whose behaviour comes from implementations found by type.
 class VEKSYSTEM_EXPORT VEKImplementationAdapter : public VEKEventSubscriber {
   VEK_DECLARE_CLASS_OPERATIONS(VEKImplementationAdapter)
  public:
@@ -30,18 +32,22 @@ class VEKSYSTEM_EXPORT VEKImplementationAdapter : public VEKEventSubscriber {
 class VEKSYSTEM_EXPORT VEKObject : public VEKImplementationAdapter {
   VEK_DECLARE_CLASS_OPERATIONS(VEKObject)
  public:
-  // iLateType names the late type (null gives the empty one); iName is the
-  // object's own name and may be null.
+  /// iLateType names the late type (null gives the empty one); iName is the
+  /// object's own name and may be null.
   VEKObject(const char* iLateType, const char* iName);
   ~VEKObject() override;
 
   using VEKBaseUnknown::QueryInterface;
-  // The object's own interfaces first, then the dictionary's implementation
-  // of iIID for the late type.
+  /// The object's own interfaces first, then the dictionary's implementation
+  /// of iIID for the late type.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
 
+  /// The late type and the object's own name, as given at construction (null
+  /// as the empty text).
+  ///@{
   const char* GetLateType() const noexcept { return _lateType.c_str(); }
   const char* GetName() const noexcept { return _name.c_str(); }
+  ///@}
 
  private:
   std::string _lateType;

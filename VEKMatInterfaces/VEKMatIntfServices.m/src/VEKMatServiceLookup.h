@@ -1,0 +1,57 @@
+// How the two tools classes reach a material service for their own use: a
+// component made by name, or the implementation of an interface for a late
+// type, held for the length of one call. Internal to the library.
+//
+// Threading: a VEKMatServiceRef is a local of one call; making one is as
+// thread-safe as the platform's component factories and dictionary.
+#ifndef VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
+#define VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
+
+#include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKInstantiateComponent.h>
+#include <VEKSystem/VEKObject.h>
+
+// The interface iIID of a new component iName, with one reference for the
+// caller, or null when it cannot be made. The making's result is not needed:
+// the platform leaves the out-pointer null on every failure.
+template <class I>
+I* VEKMakeService(const char* iName, const IID& iIID) {
+  void* made = nullptr;
+  VEKInstantiateComponent(iName, iIID, &made);
+  return static_cast<I*>(static_cast<VEKBaseUnknown*>(made));
+}
+
+// The implementation of iIID for the late type iLateType, reached through a
+// nameless platform object of that type, or null. The object itself is
+// released at once: the interface carries its own reference.
+template <class I>
+I* VEKMakeLateTypeService(const char* iLateType, const IID& iIID) {
+  VEKObject* const object = new VEKObject(iLateType, nullptr);
+  if (object == nullptr) return nullptr;
+  void* found = nullptr;
+  const HRESULT result = object->QueryInterface(iIID, &found);
+  object->Release();
+  if (FAILED(result)) return nullptr;
+  return static_cast<I*>(static_cast<VEKBaseUnknown*>(found));
+}
+
+// Owns the one reference of a service obtained for a single call and
+// releases it when the call ends, whatever path the call leaves by.
+template <class I>
+class VEKMatServiceRef {
+ public:
+  explicit VEKMatServiceRef(I* iService) noexcept : _service(iService) {}
+  ~VEKMatServiceRef() {
+    if (_service != nullptr) _service->Release();
+  }
+  VEKMatServiceRef(const VEKMatServiceRef&) = delete;
+  VEKMatServiceRef& operator=(const VEKMatServiceRef&) = delete;
+
+  explicit operator bool() const noexcept { return _service != nullptr; }
+  I* operator->() const noexcept { return _service; }
+
+ private:
+  I* const _service;
+};
+
+#endif  // VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H

@@ -1,0 +1,263 @@
+#include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+
+#include <mutex>
+
+#include <VEKMatFramework/VEKIDecalReferenceFactory.h>
+#include <VEKMatFramework/VEKILqeObject.h>
+#include <VEKMatFramework/VEKIMatMRUManager.h>
+#include <VEKMatFramework/VEKIMatPaletteServices.h>
+#include <VEKMatFramework/VEKIMatTypingServices.h>
+#include <VEKMatFramework/VEKIMatVisuServices.h>
+#include <VEKMatFramework/VEKIMaterialDomain.h>
+#include <VEKMatFramework/VEKIMaterialDomainPrivate.h>
+#include <VEKMatFramework/VEKIMaterialDomainServices.h>
+#include <VEKMatFramework/VEKIMaterialVectorFactory.h>
+#include <VEKMatFramework/VEKIPLMComponent.h>
+#include <VEKMatFramework/VEKMatComponentNames.h>
+#include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
+#include <VEKSystem/VEKInstantiateComponent.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKOmxQI.h>
+
+#include "VEKMatCachedMetaClass.h"
+#include "VEKMatServiceLookup.h"
+
+namespace {
+
+// A visualisation manager held from the first successful making until the
+// library is unloaded. Once held, it is published through an atomic pointer
+// that callers read without a lock; the lock only serialises the fillers, so
+// that two first callers at once make the component once and neither
+// reference is lost or leaked.
+template <class I>
+class VEKHeldManager {
+ public:
+  VEKHeldManager() = default;
+  VEKHeldManager(const VEKHeldManager&) = delete;
+  VEKHeldManager& operator=(const VEKHeldManager&) = delete;
+  // Unpublishes first: a call during the library's teardown then finds no
+  // manager instead of one whose reference is being dropped.
+  ~VEKHeldManager() { _published.store(nullptr, std::memory_order_relaxed); }
+
+  VEKTypedVar<I> Get(const char* iName, const IID& iIID) {
+    if (I* const held = _published.load(std::memory_order_acquire)) return VEKTypedVar<I>(held);
+    std::lock_guard<std::mutex> lock(_filling);
+    if (!_handle) {
+      I* const made = VEKMakeService<I>(iName, iIID);
+      _handle = made;
+      if (made != nullptr) made->Release();
+      _published.store(_handle.Get(), std::memory_order_release);
+    }
+    return _handle;
+  }
+
+ private:
+  std::atomic<I*> _published{nullptr};
+  std::mutex _filling;
+  VEKTypedVar<I> _handle;
+};
+
+// The handle getters' rule: a typed handle on a new component, null when it
+// cannot be made (the making's result itself does not matter).
+template <class I>
+VEKTypedVar<I> MakeHandedOut(const char* iName, const IID& iIID) {
+  I* const made = VEKMakeService<I>(iName, iIID);
+  VEKTypedVar<I> handle(made);
+  if (made != nullptr) made->Release();
+  return handle;
+}
+
+// The out-pointer getters' rule: the caller's pointer is the out-argument,
+// neither cleared nor tested first. The platform writes the out-argument only
+// when it made the component, so the caller's value, which may be anything,
+// is written on success alone and never read.
+template <class I>
+HRESULT MakeInto(const char* iName, const IID& iIID, I*& oService) {
+  void* made = nullptr;
+  const HRESULT result = VEKInstantiateComponent(iName, iIID, &made);
+  if (made != nullptr) oService = static_cast<I*>(static_cast<VEKBaseUnknown*>(made));
+  return result;
+}
+
+}  // namespace
+
+VEKMAT_IMPLEMENT_CLASS_OPERATIONS(VEKMaterialProtectedTools, VEKBaseUnknown)
+
+VEKMaterialProtectedTools::VEKMaterialProtectedTools() = default;
+VEKMaterialProtectedTools::VEKMaterialProtectedTools(const VEKMaterialProtectedTools& iOther)
+    : VEKBaseUnknown(iOther) {}
+VEKMaterialProtectedTools::~VEKMaterialProtectedTools() = default;
+
+VEKMaterialProtectedTools& VEKMaterialProtectedTools::operator=(
+    const VEKMaterialProtectedTools& iOther) {
+  VEKBaseUnknown::operator=(iOther);
+  return *this;
+}
+
+// --- Factories, managers and undo/redo services ---------------------------------
+
+HRESULT VEKMaterialProtectedTools::GetDecalFactory(VEKIDecalReferenceFactory*& oFactory) {
+  return MakeInto(kVEKDecalReferenceFactory, IID_VEKIDecalReferenceFactory, oFactory);
+}
+
+HRESULT VEKMaterialProtectedTools::GetMRUManager(VEKIMatMRUManager*& oManager) {
+  return MakeInto(kVEKMatMRUManager, IID_VEKIMatMRUManager, oManager);
+}
+
+HRESULT VEKMaterialProtectedTools::GetMaterialVectorFactory(VEKIMaterialVectorFactory*& oFactory) {
+  return MakeInto(kVEKMRCFactory, IID_VEKIMaterialVectorFactory, oFactory);
+}
+
+VEKIMatCnxUndoRedoServices_var VEKMaterialProtectedTools::GetMatCnxUndoRedoServices() {
+  return MakeHandedOut<VEKIMatCnxUndoRedoServices>(kVEKMatCnxUndoRedoServices,
+                                                   IID_VEKIMatCnxUndoRedoServices);
+}
+
+VEKIMatDecalCnxUndoRedoServices_var VEKMaterialProtectedTools::GetMatDecalCnxUndoRedoServices() {
+  return MakeHandedOut<VEKIMatDecalCnxUndoRedoServices>(kVEKMatDecalCnxUndoRedoServices,
+                                                        IID_VEKIMatDecalCnxUndoRedoServices);
+}
+
+VEKIMatFBDIFactory_var VEKMaterialProtectedTools::GetMatFBDIFactory() {
+  return MakeHandedOut<VEKIMatFBDIFactory>(kVEKMatFBDIFactory, IID_VEKIMatFBDIFactory);
+}
+
+VEKIMatImportFactory_var VEKMaterialProtectedTools::GetMatImportFactory() {
+  return MakeHandedOut<VEKIMatImportFactory>(kVEKMRCImportFactory, IID_VEKIMatImportFactory);
+}
+
+VEKIMaterialProtectedFactory_var VEKMaterialProtectedTools::GetMatProtectedFactory() {
+  return MakeHandedOut<VEKIMaterialProtectedFactory>(kVEKMRCFactory,
+                                                     IID_VEKIMaterialProtectedFactory);
+}
+
+VEKIMatVisuManager_var VEKMaterialProtectedTools::GetVisuManager() {
+  static VEKHeldManager<VEKIMatVisuManager> _visuManager;
+  return _visuManager.Get(kVEKMatVisuManager, IID_VEKIMatVisuManager);
+}
+
+VEKIMatVisuRefreshManager_var VEKMaterialProtectedTools::GetVisuRefreshManager() {
+  static VEKHeldManager<VEKIMatVisuRefreshManager> _visuRefreshManager;
+  return _visuRefreshManager.Get(kVEKMatVisuRefreshManager, IID_VEKIMatVisuRefreshManager);
+}
+
+unsigned char VEKMaterialProtectedTools::IsInMatTransaction() {
+  const VEKIMatVisuRefreshManager_var manager = GetVisuRefreshManager();
+  return manager ? manager->IsTransactionOpen() : 0;
+}
+
+unsigned char VEKMaterialProtectedTools::IsSwitchEngineStarted() {
+  const VEKIMatVisuRefreshManager_var manager = GetVisuRefreshManager();
+  return manager ? manager->IsSwitchEngineOn() : 0;
+}
+
+// --- Domains and typing -----------------------------------------------------------
+
+HRESULT VEKMaterialProtectedTools::GetDomain(VEKISpecObject* iSpec, VEKIMaterialDomain*& oDomain) {
+  if (iSpec == nullptr) return E_INVALIDARG;
+  const VEKMatServiceRef<VEKIMaterialDomainServices> services(
+      VEKMakeService<VEKIMaterialDomainServices>(kVEKMatDomainServices,
+                                                 IID_VEKIMaterialDomainServices));
+  if (!services) return E_FAIL;
+  return services->FindDomainOfSpec(iSpec, oDomain);
+}
+
+HRESULT VEKMaterialProtectedTools::GetRootFeature(VEKIMaterialDomain* iDomain,
+                                                  VEKISpecObject*& oFeature) {
+  if (iDomain == nullptr) return E_INVALIDARG;
+  const VEKMatServiceRef<VEKIMaterialDomainServices> services(
+      VEKMakeService<VEKIMaterialDomainServices>(kVEKMatDomainServices,
+                                                 IID_VEKIMaterialDomainServices));
+  if (!services) return E_FAIL;
+  // The service's own result is not trusted here: only the pointer counts.
+  services->FindRootFeature(iDomain, oFeature);
+  return oFeature != nullptr ? S_OK : E_FAIL;
+}
+
+int VEKMaterialProtectedTools::GetIndexMDI(const VEKIMaterialDomain* iDomain) {
+  const VEKMatServiceRef<VEKIMaterialDomainPrivate> domain(static_cast<VEKIMaterialDomainPrivate*>(
+      VEKOmxQI(iDomain, VEKIMaterialDomainPrivate::ClassId(), 1)));
+  return domain ? domain->GetRegistryIndex() : 0;
+}
+
+unsigned char VEKMaterialProtectedTools::IsAMaterialInNav(VEKIPLMComponent* iComponent) {
+  const VEKILqeObject_var object(static_cast<VEKBaseUnknown*>(iComponent));
+  if (VEKIMatTypingServices::CheckIsMatGeneric(object) == S_OK) return 1;
+  if (VEKIMatTypingServices::CheckIsMatVector(object) == S_OK) return 1;
+  if (VEKIMatTypingServices::CheckIsDecalRef(object) == S_OK) return 1;
+  return 0;
+}
+
+HRESULT VEKMaterialProtectedTools::GetMaterialCorePortType(VEKIType_var& oType) {
+  return VEKIMatTypingServices::GetMatVectorCorePortType(oType);
+}
+
+HRESULT VEKMaterialProtectedTools::GetMaterialCoreVectorType(VEKIType_var& oType) {
+  // The switch was read once at load: the core-vector type is to be had in
+  // this process only if the variable had a value then.
+  if (!_createCoreVector) return E_FAIL;
+  return VEKIMatTypingServices::GetMatVectorCoreType(oType);
+}
+
+HRESULT VEKMaterialProtectedTools::GetMaterialCoveringPortType(VEKIType_var& oType) {
+  return VEKIMatTypingServices::GetMatVectorCoveringPortType(oType);
+}
+
+HRESULT VEKMaterialProtectedTools::GetMaterialCoveringVectorType(VEKIType_var& oType) {
+  return VEKIMatTypingServices::GetMatVectorCoveringType(oType);
+}
+
+// --- Layers, palette and scan ------------------------------------------------------
+
+HRESULT VEKMaterialProtectedTools::ComputeMaterialLayer(VEKIPLMNavReference_var,
+                                                        VEKIPLMNavOccurrence_var,
+                                                        VEKMatAppliedType, unsigned int& oLayer) {
+  // The services are made only to learn that visualisation is present; every
+  // material then sits on the base layer.
+  const VEKMatServiceRef<VEKIMatVisuServices> services(
+      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+  if (!services) return E_UNEXPECTED;
+  oLayer = 0;
+  return S_OK;
+}
+
+HRESULT VEKMaterialProtectedTools::ComputeStickerLayerForVisu(
+    VEKBaseUnknown_var iSticker, VEKIPLMNavReference_var iReference,
+    VEKIPLMNavRepOccurrence_var iRepOccurrence, unsigned int& ioLayer) {
+  const VEKMatServiceRef<VEKIMatVisuServices> services(
+      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+  if (!services) return E_UNEXPECTED;
+  return services->ComputeStickerLayer(iSticker, iReference, iRepOccurrence, ioLayer);
+}
+
+HRESULT VEKMaterialProtectedTools::FlattenMaterialLayer(VEKRawCollint& iInput,
+                                                        VEKRawCollint& oOutput) {
+  const VEKMatServiceRef<VEKIMatVisuServices> services(
+      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+  if (!services) return E_UNEXPECTED;
+  // Emptying the output first would empty the input too when the caller
+  // passes one collection as both; it already is its own copy.
+  if (&iInput != &oOutput) {
+    oOutput.RemoveAll(1);
+    oOutput = iInput;
+  }
+  return S_OK;
+}
+
+HRESULT VEKMaterialProtectedTools::KillMaterialPalette(VEKFrmWindow* iWindow) {
+  const VEKMatServiceRef<VEKIMatPaletteServices> palette(
+      VEKMakeLateTypeService<VEKIMatPaletteServices>(kVEKMatPaletteServices,
+                                                     IID_VEKIMatPaletteServices));
+  if (!palette) return E_FAIL;
+  return palette->KillPalette(iWindow);
+}
+
+HRESULT VEKMaterialProtectedTools::ScanCoreMaterials(VEKIPLMProducts* iProducts,
+                                                     VEKListPtrVEKBaseUnknown& oCores,
+                                                     VEKListPtrVEKBaseUnknown& oSupports) {
+  const VEKMatServiceRef<VEKIMatPaletteServices> palette(
+      VEKMakeLateTypeService<VEKIMatPaletteServices>(kVEKMatPaletteServices,
+                                                     IID_VEKIMatPaletteServices));
+  if (!palette) return E_FAIL;
+  return palette->ScanProductsForCores(iProducts, oCores, oSupports);
+}

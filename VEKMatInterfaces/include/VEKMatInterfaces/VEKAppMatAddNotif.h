@@ -1,0 +1,51 @@
+// VEKAppMatAddNotif: the notification that tells that a material was applied. It adds nothing to
+// VEKAppliedMatNotif but its class name and meta-class.
+//
+// Threading: as VEKAppliedMatNotif; the class operations may be called from
+// any thread at once, also the very first time.
+#ifndef VEKMATINTERFACES_VEKAPPMATADDNOTIF_H
+#define VEKMATINTERFACES_VEKAPPMATADDNOTIF_H
+
+#include <atomic>
+
+#include <VEKMatInterfaces/VEKAppliedMatNotif.h>
+#include <VEKMatInterfaces/VEKMatInterfacesExport.h>
+#include <VEKSystem/VEKMetaClass.h>
+
+/// The notification that tells that a material was applied.
+class VEKMATINTERFACES_EXPORT VEKAppMatAddNotif : public VEKAppliedMatNotif {
+ public:
+  /// An empty notification: type 0, no support, no context.
+  VEKAppMatAddNotif();
+  /// A copy of iOther, as VEKAppliedMatNotif copies.
+  VEKAppMatAddNotif(const VEKAppMatAddNotif& iOther);
+  /// Takes over iOther's type, support and context, as VEKAppliedMatNotif
+  /// assigns (self-assignment keeps all three). Gives this notification.
+  VEKAppMatAddNotif& operator=(const VEKAppMatAddNotif& iOther);
+  /// Releases each weak reference held.
+  ~VEKAppMatAddNotif() override;
+
+  /// The meta-class "VEKAppMatAddNotif" (framework "VEKMatInterfaces", base
+  /// VEKAppliedMatNotif, which it retrieves first if needed), retrieved on
+  /// first use and then cached.
+  static VEKMetaClass* MetaObject();
+  /// The class identifier held by the meta-class.
+  static const IID& ClassId();
+  /// "VEKAppMatAddNotif", as the meta-class holds it.
+  static const char* ClassName();
+  /// Null: the class cannot be made by name.
+  static VEKBaseUnknown* CreateItself();
+  /// Same as MetaObject().
+  VEKMetaClass* GetMetaObject() const override;
+  /// Same as ClassName().
+  const char* IsA() const override;
+  /// Non-zero for "VEKAppMatAddNotif", "VEKAppliedMatNotif" and the names of
+  /// their bases; 0 otherwise and for null.
+  int IsAKindOf(const char* iClassName) const override;
+
+ private:
+  // Process-wide; used by the library only.
+  VEKMATINTERFACES_NO_EXPORT static std::atomic<VEKMetaClass*> meta_object;
+};
+
+#endif  // VEKMATINTERFACES_VEKAPPMATADDNOTIF_H

@@ -1,0 +1,51 @@
+// VEKAppMatChangeNotif: the notification that tells that an applied material changed. It adds
+// nothing to VEKAppliedMatNotif but its class name and meta-class.
+//
+// Threading: as VEKAppliedMatNotif; the class operations may be called from
+// any thread at once, also the very first time.
+#ifndef VEKMATINTERFACES_VEKAPPMATCHANGENOTIF_H
+#define VEKMATINTERFACES_VEKAPPMATCHANGENOTIF_H
+
+#include <atomic>
+
+#include <VEKMatInterfaces/VEKAppliedMatNotif.h>
+#include <VEKMatInterfaces/VEKMatInterfacesExport.h>
+#include <VEKSystem/VEKMetaClass.h>
+
+/// The notification that tells that an applied material changed.
+class VEKMATINTERFACES_EXPORT VEKAppMatChangeNotif : public VEKAppliedMatNotif {
+ public:
+  /// An empty notification: type 0, no support, no context.
+  VEKAppMatChangeNotif();
+  /// A copy of iOther, as VEKAppliedMatNotif copies.
+  VEKAppMatChangeNotif(const VEKAppMatChangeNotif& iOther);
+  /// Takes over iOther's type, support and context, as VEKAppliedMatNotif
+  /// assigns (self-assignment keeps all three). Gives this notification.
+  VEKAppMatChangeNotif& operator=(const VEKAppMatChangeNotif& iOther);
+  /// Releases each weak reference held.
+  ~VEKAppMatChangeNotif() override;
+
+  /// The meta-class "VEKAppMatChangeNotif" (framework "VEKMatInterfaces", base
+  /// VEKAppliedMatNotif, which it retrieves first if needed), retrieved on
+  /// first use and then cached.
+  static VEKMetaClass* MetaObject();
+  /// The class identifier held by the meta-class.
+  static const IID& ClassId();
+  /// "VEKAppMatChangeNotif", as the meta-class holds it.
+  static const char* ClassName();
+  /// Null: the class cannot be made by name.
+  static VEKBaseUnknown* CreateItself();
+  /// Same as MetaObject().
+  VEKMetaClass* GetMetaObject() const override;
+  /// Same as ClassName().
+  const char* IsA() const override;
+  /// Non-zero for "VEKAppMatChangeNotif", "VEKAppliedMatNotif" and the names of
+  /// their bases; 0 otherwise and for null.
+  int IsAKindOf(const char* iClassName) const override;
+
+ private:
+  // Process-wide; used by the library only.
+  VEKMATINTERFACES_NO_EXPORT static std::atomic<VEKMetaClass*> meta_object;
+};
+
+#endif  // VEKMATINTERFACES_VEKAPPMATCHANGENOTIF_H

@@ -1,0 +1,45 @@
+#include <VEKSystem/VEKDictionaryDeclarations.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "VEKDictionaryDeclarationLog.h"
+
+namespace {
+
+// Keyed by dictionary token, which grows with every entry: the map's order
+// is the order of declaration.
+struct DeclarationLog {
+  std::mutex mutex;
+  std::map<std::uint64_t, VEKDictionaryDeclaration> byToken;
+};
+
+// Never destroyed: libraries unloaded at exit still forget their entries.
+DeclarationLog& Log() {
+  static DeclarationLog* const log = new DeclarationLog;
+  return *log;
+}
+
+}  // namespace
+
+void VEKLogDictionaryDeclaration(std::uint64_t iToken, VEKDictionaryDeclaration iDeclaration) {
+  DeclarationLog& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  log.byToken.emplace(iToken, std::move(iDeclaration));
+}
+
+void VEKForgetDictionaryDeclaration(std::uint64_t iToken) {
+  DeclarationLog& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  log.byToken.erase(iToken);
+}
+
+std::vector<VEKDictionaryDeclaration> VEKListDictionaryDeclarations() {
+  DeclarationLog& log = Log();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  std::vector<VEKDictionaryDeclaration> declarations;
+  declarations.reserve(log.byToken.size());
+  for (const auto& entry : log.byToken) declarations.push_back(entry.second);
+  return declarations;
+}

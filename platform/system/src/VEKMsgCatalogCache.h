@@ -1,0 +1,63 @@
+// Internal: the process-wide cache of message catalog files, by catalog name,
+// for the search path in force.
+//
+// The search path is the directories of VEK_MSGCATALOG_PATH (separated by
+// ':', empty entries skipped), then the catalog directory installed beside
+// this library, found from the library's own location so that a moved
+// installation still finds its catalogs. The first directory holding a
+// regular file NAME.nls gives catalog NAME.
+//
+// A catalog found is read once and kept while VEK_MSGCATALOG_PATH keeps its
+// value; when the value changes, what was kept is dropped and files are read
+// again. The cache holds one copy of the search path, whatever the number of
+// names. Names of catalogs that were not found are remembered within a fixed
+// budget (past it, the remembered names are forgotten and looked for again),
+// so that ever new names cannot grow the cache without bound.
+//
+// Threading: safe from several threads at once. A lookup of a catalog already
+// kept takes a shared lock only; files are read with no lock held.
+#ifndef VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
+#define VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <shared_mutex>
+#include <string>
+
+#include "VEKMsgCatalogFile.h"
+
+class VEKMsgCatalogCache {
+ public:
+  /// The texts of a catalog by key.
+  using Texts = VEKMsgCatalogFile::Texts;
+
+  /// The process-wide cache, built on first use and never destroyed, so that
+  /// other libraries' exit-time code may still use it.
+  static VEKMsgCatalogCache& Get();
+
+  /// The texts of catalog iName (a file name without its ".nls" ending), or
+  /// null when no directory of the search path holds it. Throws
+  /// std::bad_alloc when memory runs out; nothing is kept for iName then.
+  std::shared_ptr<const Texts> Find(const std::string& iName);
+
+ private:
+  VEKMsgCatalogCache() = default;
+
+  // Reads catalog iName from the first directory of iSearchPath, then of the
+  // directories beside the library, that holds it; null when none does.
+  static std::shared_ptr<const Texts> Load(const std::string& iSearchPath,
+                                           const std::string& iName);
+  // Remembers that iName was not found. Called with the lock held exclusively.
+  void RememberMissing(const std::string& iName);
+
+  std::shared_mutex _mutex;
+  std::string _searchPath;  // the value of VEK_MSGCATALOG_PATH the entries were read for
+  std::map<std::string, std::shared_ptr<const Texts>, std::less<>> _found;
+  std::set<std::string, std::less<>> _missing;
+  std::size_t _missingBytes = 0;  // estimated memory of _missing
+};
+
+#endif  // VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H

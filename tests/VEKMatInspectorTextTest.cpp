@@ -1,0 +1,87 @@
+// The inspector's writers on text that is not plain: JSON string literals
+// are valid UTF-8 whatever the bytes given (each maximal ill-formed sequence
+// becomes one U+FFFD, and is counted), and table cells show control
+// characters and stray bytes escaped, aligned by characters.
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "VEKJsonWriter.h"
+#include "VEKTextTable.h"
+
+namespace {
+
+#define FFFD "\xEF\xBF\xBD"
+
+TEST(VEKMatInspectorTextTest, JsonQuoteWritesValidUtf8AndCountsReplacements) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string quoted;
+    std::size_t replaced;
+  };
+  const Case cases[] = {
+      {"plain", "plain", "\"plain\"", 0},
+      {"quotes and backslash", "say \"hi\" \\", R"("say \"hi\" \\")", 0},
+      {"control characters", "\n\t\r\x01\x1f\x7f", "\"\\n\\t\\r\\u0001\\u001f\x7f\"", 0},
+      {"NUL", std::string("a\0b", 3), "\"a\\u0000b\"", 0},
+      {"two to four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", 0},
+      {"highest code point", "\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\"", 0},
+      {"Latin-1 byte", "caf\xE9", "\"caf" FFFD "\"", 1},
+      {"stray bytes", "\xFF\xFE", "\"" FFFD FFFD "\"", 2},
+      {"stray continuation", "a\x80z", "\"a" FFFD "z\"", 1},
+      {"overlong two bytes", "\xC0\xAF", "\"" FFFD FFFD "\"", 2},
+      {"overlong three bytes", "\xE0\x80\xAF", "\"" FFFD FFFD FFFD "\"", 3},
+      {"surrogate", "\xED\xA0\x80", "\"" FFFD FFFD FFFD "\"", 3},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\"", 4},
+      {"cut at the end", "ab\xE2\x82", "\"ab" FFFD "\"", 1},
+      {"cut before ASCII", "\xF0\x9F\x98x", "\"" FFFD "x\"", 1},
+      {"cut before a lead byte", "\xE2\xC3\xA9", "\"" FFFD "\xC3\xA9\"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = VEKJsonWriter::ReplacedSequences();
+    EXPECT_EQ(VEKJsonWriter::Quote(c.text), c.quoted);
+    EXPECT_EQ(VEKJsonWriter::ReplacedSequences() - before, c.replaced);
+  }
+}
+
+TEST(VEKMatInspectorTextTest, TableCellsShowControlCharactersAndStrayBytesEscaped) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain with backslash", "C:\\dir", "C:\\dir"},
+      {"UTF-8", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"line breaks and tab", "a\nb\r\tc", "a\\nb\\r\\tc"},
+      {"terminal escape", "\x1B[31mred", "\\x1b[31mred"},
+      {"NUL and DEL", std::string("\0\x7F", 2), "\\x00\\x7f"},
+      {"C1 control", "\xC2\x85\xC2\x9B", "\\u0085\\u009b"},
+      {"first character after C1", "\xC2\xA0", "\xC2\xA0"},
+      {"stray bytes", "caf\xE9 \xE2\x82", "caf\\xe9 \\xe2\\x82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VEKTextTable::Escape(c.text), c.shown);
+  }
+}
+
+TEST(VEKMatInspectorTextTest, TableAlignsColumnsOnCharactersOfTheEscapedCells) {
+  VEKTextTable table({"NAME", "V", "LAST"});
+  table.AddRow({"caf\xC3\xA9", "1", "x"});
+  table.AddRow({"a\nb", "22", "a long last cell"});
+  table.AddRow({"", "", ""});
+  std::ostringstream out;
+  table.Write(out);
+  EXPECT_EQ(out.str(),
+            "NAME  V   LAST\n"
+            "caf\xC3\xA9  1   x\n"
+            "a\\nb  22  a long last cell\n"
+            "          \n");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The two held visualisation managers and the state queries answered by the
+// refresh manager. A held manager stays for the life of the process, so
+// each test covers one manager from its first call on, and CTest runs every
+// test in a process of its own. The managers are made before any test
+// starts, so that holding one does not change the live-object count.
+#include <gtest/gtest.h>
+
+#include <VEKMatFramework/VEKMatComponentNames.h>
+#include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemTestKit.h>
+
+#include "support/VEKMatServiceFakes.h"
+#include "support/VEKSystemFakes.h"
+
+namespace {
+
+using PT = VEKMaterialProtectedTools;
+using VEKSystemTestKit::ComponentRequestCount;
+using VEKSystemTestKit::ScopedComponentFactory;
+
+// The managers handed out exist before the first test starts.
+testing::Environment* const gEnvironment =
+    testing::AddGlobalTestEnvironment(new VEKHeldManagersEnvironment);
+
+TEST(VEKMaterialHeldManagerTest, VisuManagerIsRetriedWhileMissingThenHeldOnce) {
+  VEKFakeVisuManager* const manager = VEKHeldManagersEnvironment::visuManager;
+  const std::size_t before = ComponentRequestCount(kVEKMatVisuManager);
+  EXPECT_FALSE(PT::GetVisuManager());
+  EXPECT_FALSE(PT::GetVisuManager());
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuManager), before + 2) << "each call tries again";
+  {
+    const ScopedComponentFactory registered(kVEKMatVisuManager, VEKHandOut(manager));
+    const VEKIMatVisuManager_var first = PT::GetVisuManager();
+    EXPECT_EQ(first, manager);
+    EXPECT_EQ(VEKRefCountOf(manager), 3u) << "ours, the held one and the caller's";
+    const VEKIMatVisuManager_var second = PT::GetVisuManager();
+    EXPECT_EQ(second, manager);
+    EXPECT_EQ(ComponentRequestCount(kVEKMatVisuManager), before + 3) << "made once";
+  }
+  // Held: the component is no longer needed, nor asked for.
+  EXPECT_EQ(PT::GetVisuManager(), manager);
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuManager), before + 3);
+  EXPECT_EQ(VEKRefCountOf(manager), 2u) << "every handed-out reference came back";
+}
+
+TEST(VEKMaterialHeldManagerTest, StateQueriesAnswerZeroUntilARefreshManagerIsHeld) {
+  VEKFakeVisuRefreshManager* const manager = VEKHeldManagersEnvironment::refreshManager;
+  const std::size_t before = ComponentRequestCount(kVEKMatVisuRefreshManager);
+  EXPECT_EQ(PT::IsInMatTransaction(), 0);
+  EXPECT_EQ(PT::IsSwitchEngineStarted(), 0);
+  EXPECT_FALSE(PT::GetVisuRefreshManager());
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuRefreshManager), before + 3);
+
+  const ScopedComponentFactory registered(kVEKMatVisuRefreshManager, VEKHandOut(manager));
+  struct Case {
+    unsigned char transaction;
+    unsigned char engine;
+  };
+  // The manager's bytes come back as they are, not folded to 0 and 1.
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {0x7f, 0xfe}, {0xff, 2}};
+  int asked = 0;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(testing::Message() << int(row.transaction) << ' ' << int(row.engine));
+    manager->transactionOpen = row.transaction;
+    manager->switchEngineOn = row.engine;
+    EXPECT_EQ(PT::IsInMatTransaction(), row.transaction);
+    EXPECT_EQ(PT::IsSwitchEngineStarted(), row.engine);
+    ++asked;
+  }
+  EXPECT_EQ(manager->transactionCalls.load(), asked);
+  EXPECT_EQ(manager->switchCalls.load(), asked);
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuRefreshManager), before + 4) << "made once";
+  EXPECT_EQ(PT::GetVisuRefreshManager(), manager);
+  EXPECT_EQ(VEKRefCountOf(manager), 2u);
+}
+
+}  // namespace

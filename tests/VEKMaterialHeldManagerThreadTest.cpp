@@ -1,0 +1,84 @@
+// Eight threads make their first call of a held-manager getter at the same
+// moment, released together by a barrier. Run under ThreadSanitizer, this
+// shows the filling free of races; the counts show the manager made once per
+// successful filling and every reference accounted for. Each test needs the
+// manager still unfilled, so CTest runs each in a process of its own.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <VEKMatFramework/VEKMatComponentNames.h>
+#include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemTestKit.h>
+
+#include "support/VEKMatServiceFakes.h"
+#include "support/VEKSystemFakes.h"
+
+namespace {
+
+using PT = VEKMaterialProtectedTools;
+using VEKSystemTestKit::ComponentRequestCount;
+using VEKSystemTestKit::ScopedComponentFactory;
+
+constexpr int kThreads = 8;
+
+// Runs iWork on kThreads threads that all start it at once.
+template <class Work>
+void RunTogether(Work iWork) {
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&waiting, &iWork, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) std::this_thread::yield();
+      iWork(t);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The managers handed out exist before the first test starts.
+testing::Environment* const gEnvironment =
+    testing::AddGlobalTestEnvironment(new VEKHeldManagersEnvironment);
+
+TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceMakeTheVisuManagerOnce) {
+  VEKFakeVisuManager* const manager = VEKHeldManagersEnvironment::visuManager;
+  const ScopedComponentFactory registered(kVEKMatVisuManager, VEKHandOut(manager));
+  const std::size_t before = ComponentRequestCount(kVEKMatVisuManager);
+  std::vector<VEKIMatVisuManager*> seen(kThreads, nullptr);
+  RunTogether([&seen](int iThread) {
+    for (int call = 0; call < 200; ++call) {
+      const VEKIMatVisuManager_var held = PT::GetVisuManager();
+      if (call == 0) seen[iThread] = held.Get();
+    }
+  });
+  for (VEKIMatVisuManager* got : seen) EXPECT_EQ(got, manager);
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuManager), before + 1);
+  EXPECT_EQ(VEKRefCountOf(manager), 2u) << "ours and the held one, nothing lost or leaked";
+}
+
+TEST(VEKMaterialHeldManagerThreadTest, FailedFirstCallsAtOnceEachRetryThenOneFillingWins) {
+  VEKFakeVisuRefreshManager* const manager = VEKHeldManagersEnvironment::refreshManager;
+  manager->transactionOpen = 3;
+  const std::size_t before = ComponentRequestCount(kVEKMatVisuRefreshManager);
+  std::atomic<int> answeredZero{0};
+  RunTogether([&answeredZero](int) {
+    if (PT::IsInMatTransaction() == 0) ++answeredZero;
+  });
+  EXPECT_EQ(answeredZero.load(), kThreads);
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuRefreshManager), before + kThreads);
+
+  const ScopedComponentFactory registered(kVEKMatVisuRefreshManager, VEKHandOut(manager));
+  std::atomic<int> answeredThree{0};
+  RunTogether([&answeredThree](int) {
+    for (int call = 0; call < 200; ++call)
+      if (PT::IsInMatTransaction() == 3) ++answeredThree;
+  });
+  EXPECT_EQ(answeredThree.load(), kThreads * 200);
+  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuRefreshManager), before + kThreads + 1);
+  EXPECT_EQ(VEKRefCountOf(manager), 2u);
+}
+
+}  // namespace

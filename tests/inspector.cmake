@@ -1,0 +1,66 @@
+# Suites of the vekmat inspector: its command line, plugins that are broken
+# or fail while loading, its text and JSON writers, the ./vekmat wrapper
+# script and the installed tool.
+if(NOT TARGET vekmat)
+  return()
+endif()
+
+# Plugins that fail while loading, one per way of failing.
+set(vek_broken_plugins)
+foreach(failure THROWS CRASHES EXITS)
+  string(TOLOWER ${failure} name)
+  set(target VEKBrokenPlugin_${name})
+  add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
+  target_compile_definitions(${target} PRIVATE VEK_BROKEN_PLUGIN_${failure})
+  target_link_libraries(${target} PRIVATE vek_compile_options)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/plugins)
+  list(APPEND vek_broken_plugins ${target})
+endforeach()
+
+vek_add_test(VEKMatInspectorTest
+  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp)
+target_compile_definitions(VEKMatInspectorTest PRIVATE
+  "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
+  "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
+  "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
+  "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
+  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\"")
+add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins})
+if(TARGET VEKSampleDomain)
+  target_compile_definitions(VEKMatInspectorTest PRIVATE
+    "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
+  add_dependencies(VEKMatInspectorTest VEKSampleDomain)
+endif()
+
+# The writers, built from the tool's own sources.
+vek_add_test(VEKMatInspectorTextTest
+  SOURCES VEKMatInspectorTextTest.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
+target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
+
+# The ./vekmat wrapper script, on a copy of the sources.
+add_test(NAME VEKMatWrapperScriptTest
+  COMMAND ${CMAKE_COMMAND}
+    -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatWrapperScriptTest
+    -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    -DVEK_VERSION=${PROJECT_VERSION}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatWrapperScriptTest.cmake)
+set_tests_properties(VEKMatWrapperScriptTest PROPERTIES TIMEOUT 900)
+
+# The installed tool in a moved prefix. Installing writes the build tree's
+# install manifest, hence the lock shared with the other install checks.
+if(TARGET VEKSampleDomain)
+  add_test(NAME VEKMatInstalledInspectorTest
+    COMMAND ${CMAKE_COMMAND}
+      -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
+      -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatInstalledInspectorTest
+      -DVEK_VERSION=${PROJECT_VERSION}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatInstalledInspectorTest.cmake)
+  set_tests_properties(VEKMatInstalledInspectorTest PROPERTIES
+    RESOURCE_LOCK VEKInstallManifest
+    TIMEOUT 600)
+endif()

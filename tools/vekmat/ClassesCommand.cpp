@@ -1,0 +1,134 @@
+// vekmat classes [--json]: what the library contributes to the platform once
+// loaded: every class it declares (name, base chain, framework, late type)
+// and every entry it makes in the interface dictionary.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <VEKMatInterfaces/VEKAppMatAddNotif.h>
+#include <VEKMatInterfaces/VEKAppMatChangeNotif.h>
+#include <VEKMatInterfaces/VEKAppMatRemoveNotif.h>
+#include <VEKMatInterfaces/VEKAppliedMatNotif.h>
+#include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
+#include <VEKSystem/VEKDictionaryDeclarations.h>
+#include <VEKSystem/VEKMetaClass.h>
+
+#include "VEKInspectorCommands.h"
+#include "VEKJsonWriter.h"
+#include "VEKTextTable.h"
+
+namespace {
+
+const char kUsage[] = "usage: vekmat classes [--json]\n";
+const char kFramework[] = "VEKMatInterfaces";
+
+// The library's classes that declare a meta-class. The notifications
+// declare theirs on first use, so each is asked once here.
+VEKMetaClass* (*const kClassMetaObjects[])() = {
+    &VEKAppliedMatNotif::MetaObject,   &VEKAppMatAddNotif::MetaObject,
+    &VEKAppMatChangeNotif::MetaObject, &VEKAppMatRemoveNotif::MetaObject,
+    &VEKMatBagNLSInfo::MetaObject,
+};
+
+struct ClassRow {
+  std::string name;
+  std::vector<std::string> bases;  // nearest first
+  std::string framework;
+  std::string lateType;
+};
+
+struct EntryRow {
+  std::string lateType;
+  std::string interfaceName;
+  std::string implementation;
+};
+
+std::vector<ClassRow> CollectClasses() {
+  std::vector<ClassRow> rows;
+  for (auto metaObject : kClassMetaObjects) {
+    const VEKMetaClass* meta = metaObject();
+    if (meta == nullptr) continue;
+    ClassRow row{meta->ClassName(), {}, meta->FrameworkName(), meta->LateType()};
+    for (const VEKMetaClass* base = meta->BaseMetaClass(); base != nullptr;
+         base = base->BaseMetaClass())
+      row.bases.push_back(base->ClassName());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The entries whose implementing class is declared in the library's
+// framework, as the platform's dictionary holds them.
+std::vector<EntryRow> CollectEntries() {
+  std::vector<EntryRow> rows;
+  for (const VEKDictionaryDeclaration& entry : VEKListDictionaryDeclarations()) {
+    if (entry.implementation == nullptr || entry.interface == nullptr) continue;
+    if (std::strcmp(entry.implementation->FrameworkName(), kFramework) != 0) continue;
+    rows.push_back(
+        {entry.lateType, entry.interface->ClassName(), entry.implementation->ClassName()});
+  }
+  return rows;
+}
+
+std::string Chain(const std::vector<std::string>& iBases) {
+  std::string chain;
+  for (const std::string& base : iBases) chain += (chain.empty() ? "" : " > ") + base;
+  return chain;
+}
+
+void WriteJson(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow>& iEntries,
+               std::ostream& oOut) {
+  const auto q = &VEKJsonWriter::Quote;
+  oOut << "{\"classes\":[";
+  for (std::size_t i = 0; i < iClasses.size(); ++i) {
+    const ClassRow& row = iClasses[i];
+    oOut << (i > 0 ? "," : "") << "{\"name\":" << q(row.name) << ",\"baseChain\":[";
+    for (std::size_t b = 0; b < row.bases.size(); ++b)
+      oOut << (b > 0 ? "," : "") << q(row.bases[b]);
+    oOut << "],\"framework\":" << q(row.framework) << ",\"lateType\":" << q(row.lateType) << '}';
+  }
+  oOut << "],\"dictionaryEntries\":[";
+  for (std::size_t i = 0; i < iEntries.size(); ++i) {
+    const EntryRow& row = iEntries[i];
+    oOut << (i > 0 ? "," : "") << "{\"lateType\":" << q(row.lateType)
+         << ",\"interface\":" << q(row.interfaceName)
+         << ",\"implementation\":" << q(row.implementation) << '}';
+  }
+  oOut << "]}\n";
+}
+
+void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow>& iEntries,
+                std::ostream& oOut) {
+  VEKTextTable classes({"CLASS", "FRAMEWORK", "LATE_TYPE", "BASE_CHAIN"});
+  for (const ClassRow& row : iClasses)
+    classes.AddRow({row.name, row.framework, row.lateType, Chain(row.bases)});
+  classes.Write(oOut);
+  oOut << '\n';
+  VEKTextTable entries({"LATE_TYPE", "INTERFACE", "IMPLEMENTATION"});
+  for (const EntryRow& row : iEntries)
+    entries.AddRow({row.lateType, row.interfaceName, row.implementation});
+  entries.Write(oOut);
+}
+
+}  // namespace
+
+int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+  bool json = false;
+  for (const std::string& arg : iArgs) {
+    if (arg != "--json") {
+      oErr << "vekmat classes: unknown option '" << arg << "'\n" << kUsage;
+      return 2;
+    }
+    json = true;
+  }
+  const std::vector<ClassRow> classes = CollectClasses();
+  const std::vector<EntryRow> entries = CollectEntries();
+  if (json) {
+    WriteJson(classes, entries, oOut);
+  } else {
+    WriteTable(classes, entries, oOut);
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "VEKInstallLayout.h"
+
+#include <unistd.h>
+
+#ifndef VEKMAT_CATALOG_DIR
+#error "VEKMAT_CATALOG_DIR must give the catalog directory, relative to the executable's"
+#endif
+#ifndef VEKMAT_INSTALLED_PLUGIN_DIR
+#error \
+    "VEKMAT_INSTALLED_PLUGIN_DIR must give the installed plugin directory, relative to the executable's"
+#endif
+#ifndef VEKMAT_BUILD_PLUGIN_DIR
+#error \
+    "VEKMAT_BUILD_PLUGIN_DIR must give the build tree's plugin directory, relative to the executable's"
+#endif
+
+namespace {
+
+// iPath when absolute, else iPath below the executable's directory; empty
+// when that directory is unknown.
+std::string FromExecutable(const std::string& iPath) {
+  if (!iPath.empty() && iPath.front() == '/') return iPath;
+  const std::string directory = VEKInstallLayout::ExecutableDirectory();
+  return directory.empty() ? std::string() : directory + '/' + iPath;
+}
+
+}  // namespace
+
+std::string VEKInstallLayout::ExecutableDirectory() {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof exe) return std::string();
+  std::string path(exe, static_cast<std::size_t>(length));
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  path.resize(slash);
+  return path;
+}
+
+std::string VEKInstallLayout::CatalogDirectory() { return FromExecutable(VEKMAT_CATALOG_DIR); }
+
+std::vector<std::string> VEKInstallLayout::PluginDirectories() {
+  std::vector<std::string> directories;
+  for (const char* relative : {VEKMAT_INSTALLED_PLUGIN_DIR, VEKMAT_BUILD_PLUGIN_DIR}) {
+    const std::string directory = FromExecutable(relative);
+    if (!directory.empty()) directories.push_back(directory);
+  }
+  return directories;
+}

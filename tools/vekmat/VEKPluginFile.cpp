@@ -1,0 +1,120 @@
+#include "VEKPluginFile.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+#if __SIZEOF_POINTER__ == 8
+constexpr unsigned char kNativeClass = ELFCLASS64;
+#else
+constexpr unsigned char kNativeClass = ELFCLASS32;
+#endif
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr unsigned char kNativeByteOrder = ELFDATA2LSB;
+#else
+constexpr unsigned char kNativeByteOrder = ELFDATA2MSB;
+#endif
+
+// Closes the descriptor when the check ends, whichever way.
+class Descriptor {
+ public:
+  explicit Descriptor(int iFd) : _fd(iFd) {}
+  ~Descriptor() {
+    if (_fd >= 0) close(_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return _fd; }
+
+ private:
+  int _fd;
+};
+
+// Reads exactly iSize bytes at iOffset; false on an error or a short file.
+bool ReadAt(int iFd, std::uint64_t iOffset, void* oBuffer, std::size_t iSize) {
+  char* target = static_cast<char*>(oBuffer);
+  while (iSize > 0) {
+    const ssize_t n = pread(iFd, target, iSize, static_cast<off_t>(iOffset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    target += n;
+    iOffset += static_cast<std::uint64_t>(n);
+    iSize -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool VEKPluginFile::Check(const std::string& iPath, std::string& oError) {
+  // Non-blocking, so that a FIFO given by mistake cannot hang the open.
+  const Descriptor file(open(iPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) {
+    oError = std::string("cannot open it: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    oError = "not a regular file";
+    return false;
+  }
+  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+
+  ElfW(Ehdr) header{};
+  if (size < sizeof header || !ReadAt(file.Get(), 0, &header, sizeof header)) {
+    oError = "not an ELF file: too short for an ELF header";
+    return false;
+  }
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+    oError = "not an ELF file";
+    return false;
+  }
+  if (header.e_ident[EI_CLASS] != kNativeClass || header.e_ident[EI_DATA] != kNativeByteOrder) {
+    oError = "an ELF file of another word size or byte order";
+    return false;
+  }
+  if (header.e_type != ET_DYN) {
+    oError = "not an ELF shared object";
+    return false;
+  }
+  if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
+      header.e_phnum == PN_XNUM) {
+    oError = "no usable program header table";
+    return false;
+  }
+  const std::uint64_t tableSize = std::uint64_t{header.e_phnum} * sizeof(ElfW(Phdr));
+  if (header.e_phoff > size || tableSize > size - header.e_phoff) {
+    oError = "truncated: the program header table ends past the end of the file";
+    return false;
+  }
+  std::vector<ElfW(Phdr)> segments(header.e_phnum);
+  if (!ReadAt(file.Get(), header.e_phoff, segments.data(), tableSize)) {
+    oError = "cannot read the program header table";
+    return false;
+  }
+  bool anyLoadable = false;
+  for (const ElfW(Phdr) & segment : segments) {
+    if (segment.p_type != PT_LOAD) continue;
+    anyLoadable = true;
+    if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) {
+      oError = "truncated: a loadable segment of " + std::to_string(segment.p_filesz) +
+               " bytes at offset " + std::to_string(segment.p_offset) +
+               " ends past the end of the file (" + std::to_string(size) + " bytes)";
+      return false;
+    }
+  }
+  if (!anyLoadable) {
+    oError = "no loadable segment";
+    return false;
+  }
+  return true;
+}

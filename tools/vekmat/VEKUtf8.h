@@ -1,0 +1,23 @@
+// Splits 8-bit text into UTF-8 sequences, telling well-formed sequences from
+// ill-formed ones, for the writers that must not pass bytes through blindly:
+// JSON must be valid UTF-8, and a table must show every character.
+//
+// Threading: stateless; safe from any thread.
+#ifndef TOOLS_VEKMAT_VEKUTF8_H
+#define TOOLS_VEKMAT_VEKUTF8_H
+
+#include <cstddef>
+#include <string>
+
+/// UTF-8 sequence boundaries in 8-bit text.
+class VEKUtf8 {
+ public:
+  /// The length of the sequence that starts at iText[iPos] (iPos < size):
+  /// that of the well-formed sequence there (1 to 4 bytes, oWellFormed set),
+  /// or else that of the maximal ill-formed subpart there (1 to 3 bytes,
+  /// oWellFormed cleared), which a reader replaces by one U+FFFD. Overlong
+  /// forms, surrogates and values above U+10FFFF are ill-formed.
+  static std::size_t SequenceAt(const std::string& iText, std::size_t iPos, bool& oWellFormed);
+};
+
+#endif  // TOOLS_VEKMAT_VEKUTF8_H
