@@ -13,7 +13,8 @@ target_compile_definitions(VEKFirstUseStress PRIVATE
   "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
   "VEK_CATALOG_DIR=\"${VEK_CATALOG_BUILD_DIR}\"")
 add_dependencies(VEKFirstUseStress VEKSampleDomain)
-foreach(case registry registry-sample env-lists catalog)
+foreach(case registry registry-sample env-lists catalog held-managers bag-nls-info
+             meta-classes)
   add_test(NAME VEKFirstUseStress.${case}
            COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:VEKFirstUseStress> -DCASE=${case}
                    -DTIMES=${VEK_STRESS_PROCESSES}

@@ -1,7 +1,9 @@
 // Concurrent first use of the state that the library and the platform build
-// lazily or share between callers: eight threads wait behind a barrier, then
-// all touch the state at once, and every thread must see the same, complete
-// result. One case per process, named on the command line, so that each run
+// lazily or share between callers (the domain registry, the environment
+// lists, the catalog cache, the two held managers, the bag NLS info
+// instance, the library's meta-class caches): eight threads wait behind a
+// barrier, then all touch the state at once, and every thread must see the
+// same, complete result. One case per process, named on the command line, so that each run
 // really is the first use; tests/stress/VEKRepeatProcess.cmake runs a case
 // many times, and the tsan preset turns every race into a failure.
 //
@@ -25,8 +27,18 @@
 #include <thread>
 #include <vector>
 
+#include <VEKMatFramework/VEKIMatVisuManager.h>
+#include <VEKMatFramework/VEKIMatVisuRefreshManager.h>
+#include <VEKMatFramework/VEKMatComponentNames.h>
+#include <VEKMatInterfaces/VEKAppMatAddNotif.h>
+#include <VEKMatInterfaces/VEKAppMatChangeNotif.h>
+#include <VEKMatInterfaces/VEKAppMatRemoveNotif.h>
+#include <VEKMatInterfaces/VEKAppliedMatNotif.h>
 #include <VEKMatInterfaces/VEKMDI.h>
+#include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
+#include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -183,6 +195,76 @@ std::string CheckCatalog(const std::vector<std::string>& iAnswers) {
   return failure;
 }
 
+// --- the two held visualisation managers ---------------------------------------------
+
+class StressVisuManager : public VEKIMatVisuManager {
+ public:
+  HRESULT RefreshMaterialDisplay(VEKBaseUnknown*) override { return S_OK; }
+};
+
+class StressVisuRefreshManager : public VEKIMatVisuRefreshManager {
+ public:
+  HRESULT OpenTransaction() override { return S_OK; }
+  HRESULT CloseTransaction() override { return S_OK; }
+  unsigned char IsSwitchEngineOn() override { return 0; }
+  unsigned char IsTransactionOpen() override { return 1; }
+};
+
+// Registered for the rest of the process: the library holds the managers
+// until it is unloaded.
+void PrepareManagers() {
+  VEKSystemTestKit::RegisterComponentFactory(
+      kVEKMatVisuManager, [] { return static_cast<VEKBaseUnknown*>(new StressVisuManager); });
+  VEKSystemTestKit::RegisterComponentFactory(kVEKMatVisuRefreshManager, [] {
+    return static_cast<VEKBaseUnknown*>(new StressVisuRefreshManager);
+  });
+}
+
+std::string Address(const void* iObject) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", iObject);
+  return iObject != nullptr ? text : std::string();
+}
+
+std::string ManagersWork(int) {
+  using PT = VEKMaterialProtectedTools;
+  const std::string visu = Address(PT::GetVisuManager().Get());
+  const std::string refresh = Address(PT::GetVisuRefreshManager().Get());
+  if (visu.empty() || refresh.empty()) return std::string();
+  return visu + ',' + refresh + ',' + std::to_string(PT::IsInMatTransaction());
+}
+
+// --- the bag NLS info instance and the library's meta-class caches -----------------
+
+std::string BagNlsInfoWork(int) { return Address(&VEKMatBagNLSInfo::GetInfo()); }
+
+std::string MetaClassesWork(int) {
+  VEKMetaClass* const metas[] = {
+      VEKAppliedMatNotif::MetaObject(),   VEKAppMatAddNotif::MetaObject(),
+      VEKAppMatChangeNotif::MetaObject(), VEKAppMatRemoveNotif::MetaObject(),
+      VEKMatBagNLSInfo::MetaObject(),     VEKMaterialProtectedTools::MetaObject(),
+  };
+  std::string text;
+  for (VEKMetaClass* meta : metas) {
+    if (meta == nullptr) return std::string();
+    text += Address(meta) + '=' + meta->ClassName() + ';';
+  }
+  return text;
+}
+
+std::string CheckMetaClasses(const std::vector<std::string>& iAnswers) {
+  std::string failure = AllEqual(iAnswers);
+  const char* const names[] = {"=VEKAppliedMatNotif;",   "=VEKAppMatAddNotif;",
+                               "=VEKAppMatChangeNotif;", "=VEKAppMatRemoveNotif;",
+                               "=VEKMatBagNLSInfo;",     "=VEKMaterialProtectedTools;"};
+  for (const char* name : names) {
+    if (failure.empty() && iAnswers.front().find(name) == std::string::npos) {
+      failure = std::string("no meta-class named ") + (name + 1);
+    }
+  }
+  return failure;
+}
+
 // ---------------------------------------------------------------------------------
 
 const Case kCases[] = {
@@ -190,6 +272,9 @@ const Case kCases[] = {
     {"registry-sample", PrepareSamplePlugin, RegistryWork, CheckSampleRegistry, true},
     {"env-lists", PrepareEnv, EnvWork, CheckEnv, false},
     {"catalog", PrepareCatalogFile, CatalogWork, CheckCatalog, false},
+    {"held-managers", PrepareManagers, ManagersWork, AllEqual, true},
+    {"bag-nls-info", nullptr, BagNlsInfoWork, AllEqual, true},
+    {"meta-classes", nullptr, MetaClassesWork, CheckMetaClasses, true},
 };
 
 int Run(const Case& iCase) {
