@@ -99,7 +99,8 @@ void Close(void* iHandle, const char* iPath) {
 }
 
 // One use of the library: builds the registry and reads it, registers and
-// sets an environment variable. Fails the run when an answer is wrong.
+// sets an environment variable, makes the bag NLS info instance and asks a
+// facade that finds no service. Fails the run when an answer is wrong.
 bool UseLibrary(void* iLibrary, int iExpectedRows) {
   using GetSingle = VEKMDI& (*)();
   using Size = int (*)(const VEKMDI*);
@@ -113,6 +114,18 @@ bool UseLibrary(void* iLibrary, int iExpectedRows) {
   const auto set = Symbol<Set>(iLibrary, "_ZN20VEKMatEnvVariableMgr3SetERK16VEKUnicodeStringS2_");
   const auto isDefined =
       Symbol<IsDefined>(iLibrary, "_ZN20VEKMatEnvVariableMgr9IsDefinedERK16VEKUnicodeString");
+  using GetInfo = void* (*)();
+  using IsInMatTransaction = unsigned char (*)();
+  // The reference is returned as an address.
+  if (Symbol<GetInfo>(iLibrary, "_ZN16VEKMatBagNLSInfo7GetInfoEv")() == nullptr) {
+    std::fprintf(stderr, "no bag NLS info instance\n");
+    return false;
+  }
+  if (Symbol<IsInMatTransaction>(iLibrary,
+                                 "_ZN25VEKMaterialProtectedTools18IsInMatTransactionEv")() != 0) {
+    std::fprintf(stderr, "a transaction without a refresh manager\n");
+    return false;
+  }
   if (rows != iExpectedRows || type2Index(mdi, "Rendering") != 1) {
     std::fprintf(stderr, "registry of %d rows, %d expected\n", rows, iExpectedRows);
     return false;
