@@ -1,8 +1,8 @@
 # Process-level stress: concurrent first use of lazily built state (each case
 # many fresh processes; the tsan preset makes every race a failure) and
 # load/unload cycles of the library, the example plugin and the platform.
-if(NOT TARGET VEKSampleDomain)
-  return()  # both programs load the example plugin
+if(NOT TARGET VEKSampleDomain OR NOT TARGET VEKSampleServices)
+  return()  # both programs load the example plugins
 endif()
 set(VEK_STRESS_PROCESSES 50 CACHE STRING "Fresh processes per concurrent first-use case")
 
@@ -33,9 +33,10 @@ target_compile_definitions(VEKLoadUnloadCycles PRIVATE
   "VEK_MATFRAMEWORK_PATH=\"$<TARGET_FILE:VEKMatFramework>\""
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\""
   "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
+  "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\""
   "VEK_CATALOG_DIR=\"${VEK_CATALOG_BUILD_DIR}\"")
-add_dependencies(VEKLoadUnloadCycles VEKMatIntfServices VEKSampleDomain)
-foreach(case library plugin platform)
+add_dependencies(VEKLoadUnloadCycles VEKMatIntfServices VEKSampleDomain VEKSampleServices)
+foreach(case library plugin services platform)
   add_test(NAME VEKLoadUnloadCycles.${case} COMMAND VEKLoadUnloadCycles ${case})
   set_tests_properties(VEKLoadUnloadCycles.${case} PROPERTIES LABELS stress TIMEOUT 600)
 endforeach()

@@ -30,9 +30,10 @@
 #endif
 #endif
 
-#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_MATFRAMEWORK_PATH) || \
-    !defined(VEK_MATINTFSERVICES_PATH) || !defined(VEK_SAMPLE_PLUGIN_PATH)
-#error "the paths of the three libraries and the example plugin must be given"
+#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_MATFRAMEWORK_PATH) ||           \
+    !defined(VEK_MATINTFSERVICES_PATH) || !defined(VEK_SAMPLE_PLUGIN_PATH) || \
+    !defined(VEK_SAMPLE_SERVICES_PATH)
+#error "the paths of the three libraries and the two example plugins must be given"
 #endif
 
 namespace {
@@ -98,10 +99,20 @@ void Close(void* iHandle, const char* iPath) {
   }
 }
 
+// How many times the platform was asked for the component iName; -1 where
+// the platform is not held between cycles.
+long RequestCount(void* iSystem, const char* iName) {
+  using Count = std::size_t (*)(const char*);
+  if (iSystem == nullptr) return -1;
+  return static_cast<long>(
+      Symbol<Count>(iSystem, "_ZN16VEKSystemTestKit21ComponentRequestCountEPKc")(iName));
+}
+
 // One use of the library: builds the registry and reads it, registers and
 // sets an environment variable, makes the bag NLS info instance and asks a
-// facade that finds no service. Fails the run when an answer is wrong.
-bool UseLibrary(void* iLibrary, int iExpectedRows) {
+// facade twice, which makes the held refresh manager once when a plugin
+// provides it. Fails the run when an answer is wrong.
+bool UseLibrary(void* iLibrary, void* iSystem, int iExpectedRows, bool iRefreshManager) {
   using GetSingle = VEKMDI& (*)();
   using Size = int (*)(const VEKMDI*);
   using Type2Index = int (*)(const VEKMDI*, const VEKUnicodeString&);
@@ -121,9 +132,17 @@ bool UseLibrary(void* iLibrary, int iExpectedRows) {
     std::fprintf(stderr, "no bag NLS info instance\n");
     return false;
   }
-  if (Symbol<IsInMatTransaction>(iLibrary,
-                                 "_ZN25VEKMaterialProtectedTools18IsInMatTransactionEv")() != 0) {
-    std::fprintf(stderr, "a transaction without a refresh manager\n");
+  const auto isInMatTransaction =
+      Symbol<IsInMatTransaction>(iLibrary, "_ZN25VEKMaterialProtectedTools18IsInMatTransactionEv");
+  const long requestsBefore = RequestCount(iSystem, "VEKMatVisuRefreshManager");
+  if (isInMatTransaction() != 0 || isInMatTransaction() != 0) {
+    std::fprintf(stderr, "a transaction that nobody opened\n");
+    return false;
+  }
+  // The freshly loaded library holds no manager yet: it makes one, once.
+  const long requests = RequestCount(iSystem, "VEKMatVisuRefreshManager") - requestsBefore;
+  if (iRefreshManager && iSystem != nullptr && requests != 1) {
+    std::fprintf(stderr, "the refresh manager was asked for %ld times, not once\n", requests);
     return false;
   }
   if (rows != iExpectedRows || type2Index(mdi, "Rendering") != 1) {
@@ -151,7 +170,9 @@ long LiveObjects(void* iSystem) {
 
 struct Case {
   const char* name;
-  bool withPlugin;      // the example plugin is loaded and unloaded too
+  const char* plugin;   // loaded before and unloaded after the library, or null
+  int rows;             // registry rows the library must show
+  bool refreshManager;  // the plugin provides the visualisation refresh manager
   bool unloadPlatform;  // the platform leaves with the library each cycle
   int defaultCycles;
   // Resident memory growth allowed over the second half of the cycles. The
@@ -163,21 +184,23 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"library", false, false, 1000, 512 * 1024, nullptr},
-    {"plugin", true, false, 1000, 512 * 1024, nullptr},
-    {"platform", false, true, 400, 256 * 1024,
+    {"library", nullptr, 5, false, false, 1000, 512 * 1024, nullptr},
+    {"plugin", VEK_SAMPLE_PLUGIN_PATH, 6, false, false, 1000, 512 * 1024, nullptr},
+    {"services", VEK_SAMPLE_SERVICES_PATH, 5, true, false, 1000, 512 * 1024, nullptr},
+    {"platform", nullptr, 5, false, true, 400, 256 * 1024,
      "the platform libraries do not free their process-wide tables when they are unloaded "
      "(LeakSanitizer: 2,548 bytes in 31 allocations a cycle)"},
 };
 
 // One cycle; false when something was wrong.
-bool Cycle(const Case& iCase) {
-  void* plugin = iCase.withPlugin ? Open(VEK_SAMPLE_PLUGIN_PATH) : nullptr;
+bool Cycle(const Case& iCase, void* iSystem) {
+  void* plugin = iCase.plugin != nullptr ? Open(iCase.plugin) : nullptr;
   void* library = Open(VEK_MATINTFSERVICES_PATH);
-  bool ok = UseLibrary(library, iCase.withPlugin ? 6 : 5);
+  bool ok = UseLibrary(library, iSystem, iCase.rows, iCase.refreshManager);
   Close(library, VEK_MATINTFSERVICES_PATH);
-  if (plugin != nullptr) Close(plugin, VEK_SAMPLE_PLUGIN_PATH);
+  if (plugin != nullptr) Close(plugin, iCase.plugin);
   const char* leaving[] = {VEK_MATINTFSERVICES_PATH, VEK_SAMPLE_PLUGIN_PATH,
+                           VEK_SAMPLE_SERVICES_PATH,
                            iCase.unloadPlatform ? VEK_MATFRAMEWORK_PATH : nullptr,
                            iCase.unloadPlatform ? VEK_SYSTEM_PATH : nullptr};
   for (const char* path : leaving) {
@@ -201,7 +224,7 @@ int Run(const Case& iCase, int iCycles) {
   const int warmUp = iCycles / 2 > 0 ? iCycles / 2 : 1;
   Probe start{};
   for (int cycle = 1; cycle <= iCycles; ++cycle) {
-    if (!Cycle(iCase)) {
+    if (!Cycle(iCase, system)) {
       std::fprintf(stderr, "%s: cycle %d failed\n", iCase.name, cycle);
       return 1;
     }
