@@ -40,7 +40,3 @@ foreach(case library plugin services platform)
   add_test(NAME VEKLoadUnloadCycles.${case} COMMAND VEKLoadUnloadCycles ${case})
   set_tests_properties(VEKLoadUnloadCycles.${case} PROPERTIES LABELS stress TIMEOUT 600)
 endforeach()
-# Unloading the platform each cycle leaks its process-wide tables (about
-# 2.5 KiB a cycle), which the case reports as its known cause; enable it once
-# the platform frees them at unload.
-set_tests_properties(VEKLoadUnloadCycles.platform PROPERTIES DISABLED TRUE)

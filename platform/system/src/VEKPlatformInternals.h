@@ -107,7 +107,10 @@ void VEKLeaveComponentTables() noexcept;
 void VEKLeaveMetaClassTable() noexcept;
 // Frees the blocks of destroyed objects that debug builds keep aside.
 void VEKFreeKeptBlocks() noexcept;
-VEKCatalogTextTable& VEKCatalogTexts();
+VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore();
+inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get(); }
+// The catalog texts registered in-process and the cache of catalogs read.
+void VEKLeaveCatalogTables() noexcept;
 
 // How often VEKInstantiateComponent was asked for iName.
 std::size_t VEKComponentRequests(const char* iName);
