@@ -27,6 +27,11 @@ std::mutex gLiveMutex;
 VEKBaseUnknown* gLiveHead = nullptr;
 std::atomic<std::size_t> gLiveCount{0};
 
+// Base-object allocations that gave null on this thread. A creation function
+// can only answer null, so a query compares this before and after one to tell
+// "nothing to make" from "no memory to make it". Written on failure only.
+thread_local unsigned tFailedAllocations = 0;
+
 }  // namespace
 
 void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
@@ -35,8 +40,9 @@ void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
   unsigned pending = gAllocationFailureCountdown.load(std::memory_order_relaxed);
   while (pending > 0 && !gAllocationFailureCountdown.compare_exchange_weak(pending, pending - 1)) {
   }
-  if (pending == 1) return nullptr;
-  return ::operator new(iSize, std::nothrow);
+  void* memory = pending == 1 ? nullptr : ::operator new(iSize, std::nothrow);
+  if (memory == nullptr) ++tFailedAllocations;
+  return memory;
 }
 
 void VEKBaseUnknown::operator delete(void* iPointer) noexcept { ::operator delete(iPointer); }
@@ -97,11 +103,18 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
-  if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
-    *oPPV = made;
-    return S_OK;
+  // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
+  // interface": a base object it asked for gave null, or an allocation threw.
+  const unsigned failedBefore = tFailedAllocations;
+  try {
+    if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
+      *oPPV = made;
+      return S_OK;
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  return E_NOINTERFACE;
+  return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
