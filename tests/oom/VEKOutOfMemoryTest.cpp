@@ -20,18 +20,21 @@
 
 #include <VEKMatFramework/VEKIMatNewMaterialSupport.h>
 #include <VEKMatFramework/VEKIPLMProducts.h>
+#include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKMatInterfaces/VEKAppMatAddNotif.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
+#include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "VEKMatEnvVariableMgrTestNames.h"
 #include "oom/VEKOutOfMemoryHarness.h"
 #include "support/VEKMatFrameworkFakes.h"
+#include "support/VEKMatServiceFakes.h"
 #include "support/VEKRegistryFakes.h"
 
 namespace {
@@ -485,6 +488,39 @@ void CatalogRead(VEKOomAttempt& ioAttempt) {
   rmdir(directory.c_str());
 }
 
+// --- The service facades -----------------------------------------------------------
+
+// A facade that makes a component for the call: E_FAIL with the out-pointer
+// as it was when the component cannot be made, else the service's answer.
+void FacadeGetDomain(VEKOomAttempt& ioAttempt) {
+  const VEKTypedVar<VEKFakeDomain> domain = VEKMakeFakeDomain();
+  const VEKSystemTestKit::ScopedComponentFactory services(kVEKMatDomainServices,
+                                                          [&domain]() -> VEKBaseUnknown* {
+                                                            auto* made = new VEKFakeDomainServices;
+                                                            if (made != nullptr)
+                                                              made->domain = domain.Get();
+                                                            return made;
+                                                          });
+  const VEKTypedVar<VEKFakeDomainContent> content = Components::Adopt(new VEKFakeDomainContent);
+  VEKIMaterialDomain* found = nullptr;
+  HRESULT rc = S_OK;
+  const VEKOomAnswer answer =
+      ioAttempt.Armed([&] { rc = VEKMaterialTools::GetDomain(content.Get(), found); });
+  ASSERT_EQ(answer, VEKOomAnswer::kReturned);
+  if (rc == S_OK) {
+    EXPECT_EQ(found, domain.Get());
+    if (found != nullptr) found->Release();
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_FAIL);
+    EXPECT_EQ(found, nullptr);
+  }
+  found = nullptr;
+  EXPECT_EQ(VEKMaterialTools::GetDomain(content.Get(), found), S_OK);
+  EXPECT_EQ(found, domain.Get());
+  if (found != nullptr) found->Release();
+}
+
 // --- The table ----------------------------------------------------------------------
 
 const VEKOomRow kRows[] = {
@@ -503,6 +539,7 @@ const VEKOomRow kRows[] = {
     {"EnvGetListOfEnvVar", false, &EnvGetListOfEnvVar},
     {"EnvInitialize", false, &EnvInitialize},
     {"CatalogRead", false, &CatalogRead},
+    {"FacadeGetDomain", false, &FacadeGetDomain},
 };
 
 class VEKOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};
