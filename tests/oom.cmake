@@ -10,3 +10,8 @@ if(TARGET VEKSampleDomain)
     "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
   add_dependencies(VEKOutOfMemoryTest VEKSampleDomain)
 endif()
+
+# The platform's answers when making an object runs out of memory.
+vek_add_test(VEKSystemOutOfMemoryTest
+  SOURCES oom/VEKSystemOutOfMemoryTest.cpp
+  LIBS VEKSystem)
