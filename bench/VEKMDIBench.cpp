@@ -91,20 +91,6 @@ struct Setting {
 };
 Setting* gSetting = nullptr;
 
-// Handles that take over the reference an object was born with.
-template <class T>
-VEKTypedVar<T> Adopted(T* iMade) {
-  VEKTypedVar<T> handle(iMade);
-  iMade->Release();
-  return handle;
-}
-
-VEKBaseUnknown_var AdoptedObject(VEKBaseUnknown* iMade) {
-  VEKBaseUnknown_var handle(iMade);
-  iMade->Release();
-  return handle;
-}
-
 void BuildRegistry(Setting& ioSetting) {
   for (const Extension& extension : kExtensions) {
     const std::string lateType = std::string(extension.disc) + "_MaterialDomainManager";
@@ -124,16 +110,15 @@ void BuildRegistry(Setting& ioSetting) {
       "dsc_matref_rep_RDM_DAV",   "dsc_matref_rep_Zelvo",
   };
   for (const char* disc : disciplines) {
-    ioSetting.types.push_back(Adopted(VEKMatFrameworkTestKit::CreateKnowledgeType(disc)));
+    ioSetting.types.emplace_back(VEKMatFrameworkTestKit::CreateKnowledgeType(disc), VEKAdoptRef);
     ioSetting.typeNames.push_back(std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(
         disc, ioSetting.types.back().Get()));
   }
-  ioSetting.unrelated = Adopted(VEKMatFrameworkTestKit::CreateKnowledgeType("Unrelated"));
-  ioSetting.lastRowDomain =
-      Adopted<VEKIMaterialDomain>(new BenchDomain(ioSetting.types.back().Get()));
-  ioSetting.plainElement = AdoptedObject(new VEKBaseUnknown);
-  ioSetting.alphaElement = AdoptedObject(new BenchAlias("Alpha"));
-  ioSetting.betaElement = AdoptedObject(new BenchAlias("Beta"));
+  ioSetting.unrelated = {VEKMatFrameworkTestKit::CreateKnowledgeType("Unrelated"), VEKAdoptRef};
+  ioSetting.lastRowDomain = {new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef};
+  ioSetting.plainElement = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);
+  ioSetting.alphaElement = VEKBaseUnknown_var(new BenchAlias("Alpha"), VEKAdoptRef);
+  ioSetting.betaElement = VEKBaseUnknown_var(new BenchAlias("Beta"), VEKAdoptRef);
   VEKMDI::GetSingle();
 }
 

@@ -106,7 +106,7 @@ const Slot& OtherSlot(const Slot& iSlot) { return &iSlot == &kSlots[0] ? kSlots[
 // An interface object of iSlot made as an extension of iOwner: what it
 // stores is iOwner, which must answer the slot's query itself.
 VEKBaseUnknown_var ExtensionOf(const Slot& iSlot, VEKBaseUnknown* iOwner) {
-  VEKBaseUnknown_var extension = VEKAdopt(iSlot.make());
+  VEKBaseUnknown_var extension = VEKBaseUnknown_var(iSlot.make(), VEKAdoptRef);
   extension->SetImpl(iOwner);
   return extension;
 }
@@ -130,7 +130,7 @@ TEST(VEKAppliedMatNotif, GettersAnswerForEveryStateOfTheStoredObject) {
       SCOPED_TRACE(std::string(slot.name) + ": " + c.name);
       VEKAppMatAddNotif notif;
       // The other place holds a live object throughout: no case touches it.
-      const VEKBaseUnknown_var other = VEKAdopt(OtherSlot(slot).make());
+      const VEKBaseUnknown_var other = VEKBaseUnknown_var(OtherSlot(slot).make(), VEKAdoptRef);
       ASSERT_EQ(OtherSlot(slot).set(notif, other.Get()), S_OK);
 
       VEKBaseUnknown_var stored;
@@ -139,16 +139,16 @@ TEST(VEKAppliedMatNotif, GettersAnswerForEveryStateOfTheStoredObject) {
           break;
         case Stored::kLive:
         case Stored::kDestroyed:
-          stored = VEKAdopt(slot.make());
+          stored = VEKBaseUnknown_var(slot.make(), VEKAdoptRef);
           break;
         case Stored::kStandsForNothing:
-          stored = VEKAdopt(slot.makeNull());
+          stored = VEKBaseUnknown_var(slot.makeNull(), VEKAdoptRef);
           break;
         case Stored::kLacking:
-          stored = ExtensionOf(slot, VEKAdopt(new VEKBaseUnknown).Get());
+          stored = ExtensionOf(slot, VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef).Get());
           break;
         case Stored::kRefusing:
-          stored = ExtensionOf(slot, VEKAdopt(new RefusingOwner).Get());
+          stored = ExtensionOf(slot, VEKBaseUnknown_var(new RefusingOwner, VEKAdoptRef).Get());
           break;
       }
       if (stored) {
@@ -179,7 +179,7 @@ TEST(VEKAppliedMatNotif, GetterHandsOutOneReference) {
   for (const Slot& slot : kSlots) {
     SCOPED_TRACE(slot.name);
     VEKAppliedMatNotif notif;
-    const VEKBaseUnknown_var object = VEKAdopt(slot.make());
+    const VEKBaseUnknown_var object = VEKBaseUnknown_var(slot.make(), VEKAdoptRef);
     ASSERT_EQ(slot.set(notif, object.Get()), S_OK);
     const ULONG before = VEKRefCountOf(object.Get());
     VEKIMatNewMaterialSupport* support = nullptr;
@@ -214,12 +214,12 @@ TEST(VEKAppliedMatNotif, SettersThatFailKeepWhatWasStored) {
     for (const auto& c : kCases) {
       SCOPED_TRACE(std::string(slot.name) + ": " + c.name);
       VEKAppMatChangeNotif notif;
-      const VEKBaseUnknown_var first = VEKAdopt(slot.make());
+      const VEKBaseUnknown_var first = VEKBaseUnknown_var(slot.make(), VEKAdoptRef);
       ASSERT_EQ(slot.set(notif, first.Get()), S_OK);
       const std::size_t weakRefs = LiveWeakRefs();
 
       VEKBaseUnknown_var second;
-      if (!c.null) second = VEKAdopt(c.unimplemented ? slot.makeUnimplemented() : slot.make());
+      if (!c.null) second = VEKBaseUnknown_var(c.unimplemented ? slot.makeUnimplemented() : slot.make(), VEKAdoptRef);
       if (c.outOfMemory) VEKSystemTestKit::FailNthAllocation(1);
       EXPECT_EQ(slot.set(notif, second.Get()), c.expected);
       VEKSystemTestKit::FailNthAllocation(0);
@@ -238,8 +238,8 @@ TEST(VEKAppliedMatNotif, ReplacingReleasesTheFirstWeakReference) {
     const std::size_t weakRefs = LiveWeakRefs();
     {
       VEKAppMatRemoveNotif notif;
-      const VEKBaseUnknown_var first = VEKAdopt(slot.make());
-      const VEKBaseUnknown_var second = VEKAdopt(slot.make());
+      const VEKBaseUnknown_var first = VEKBaseUnknown_var(slot.make(), VEKAdoptRef);
+      const VEKBaseUnknown_var second = VEKBaseUnknown_var(slot.make(), VEKAdoptRef);
       ASSERT_EQ(slot.set(notif, first.Get()), S_OK);
       ASSERT_EQ(slot.set(notif, second.Get()), S_OK);
       EXPECT_EQ(LiveWeakRefs(), weakRefs + 1);
@@ -285,8 +285,8 @@ class VEKAppliedMatNotifCopy : public testing::Test {
     EXPECT_EQ(found, _context.Get());
   }
 
-  const VEKBaseUnknown_var _support = VEKAdopt(new FakeSupport);
-  const VEKBaseUnknown_var _context = VEKAdopt(new FakeProducts);
+  const VEKBaseUnknown_var _support = VEKBaseUnknown_var(new FakeSupport, VEKAdoptRef);
+  const VEKBaseUnknown_var _context = VEKBaseUnknown_var(new FakeProducts, VEKAdoptRef);
 };
 
 using NotificationClasses = testing::Types<VEKAppliedMatNotif, VEKAppMatAddNotif,
@@ -339,7 +339,7 @@ TYPED_TEST(VEKAppliedMatNotifCopy, CopyLeavesOutWhatIsGone) {
   const std::size_t weakRefs = LiveWeakRefs();
   {
     TypeParam source;
-    VEKBaseUnknown_var gone = VEKAdopt(new FakeSupport);
+    VEKBaseUnknown_var gone = VEKBaseUnknown_var(new FakeSupport, VEKAdoptRef);
     ASSERT_EQ(source.SetSupport(static_cast<VEKIMatNewMaterialSupport*>(gone.Get())), S_OK);
     ASSERT_EQ(source.SetContext(static_cast<VEKIPLMProducts*>(this->_context.Get())), S_OK);
     gone = VEKBaseUnknown_var();

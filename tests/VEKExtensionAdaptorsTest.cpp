@@ -83,7 +83,7 @@ const DefaultCase kDefaults[] = {
 TEST(VEKExtensionAdaptors, DefaultsAnswerNotImplementedAndHandBackNothing) {
   VEKIMaterialDomainRelayAdaptor relay;
   VEKMaterialAppliedBridgeAdaptor bridge;
-  const VEKBaseUnknown_var inContext = VEKAdopt(new VEKOmbObjectInContext);
+  const VEKBaseUnknown_var inContext = VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
   for (const DefaultCase& c : kDefaults) {
     for (const VEKOmbObjectInContext* object :
          {static_cast<const VEKOmbObjectInContext*>(inContext.Get()),
@@ -111,12 +111,12 @@ TEST(VEKExtensionAdaptors, DerivedAdaptorKeepsTheDefaultItDoesNotOverride) {
 
   TargetBridge bridge;
   VEKIMaterialAppliedBridge& asInterface = bridge;
-  const VEKBaseUnknown_var inContext = VEKAdopt(new VEKOmbObjectInContext);
+  const VEKBaseUnknown_var inContext = VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
   const auto* object = static_cast<const VEKOmbObjectInContext*>(inContext.Get());
   VEKBaseUnknown* found = nullptr;
   EXPECT_EQ(asInterface.GetTargetMaterialCore(object, found, "usage"), S_OK);
   EXPECT_EQ(found, inContext.Get());
-  VEKAdopt(found);
+  static_cast<void>(VEKBaseUnknown_var(found, VEKAdoptRef));
   found = inContext.Get();
   EXPECT_EQ(asInterface.GetMaterialFromAssociatedProperty(object, found, "property"), E_NOTIMPL);
   EXPECT_EQ(found, nullptr);
@@ -154,7 +154,7 @@ TEST(VEKExtensionAdaptors, RelayCopyAndAssignmentCopyOnlyTheBase) {
   RecordingRelay source;
   VEKUnicodeString name("Finish");
   ASSERT_EQ(source.AddApplicativeSpec(name), S_OK);
-  const VEKBaseUnknown_var heldBySource = VEKAdopt(new VEKOmbObjectInContext);
+  const VEKBaseUnknown_var heldBySource = VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
   source.SetImpl(heldBySource.Get());
   const ULONG count = VEKRefCountOf(heldBySource.Get());
 

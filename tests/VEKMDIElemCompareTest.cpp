@@ -30,9 +30,9 @@ class VEKMDIElemCompareTest : public testing::Test {
     return nullptr;
   }
 
-  const VEKBaseUnknown_var _plain = VEKAdopt(new VEKBaseUnknown);
-  const VEKBaseUnknown_var _alpha = VEKAdopt(new VEKFakeAlias("Alpha"));
-  const VEKBaseUnknown_var _beta = VEKAdopt(new VEKFakeAlias("Beta"));
+  const VEKBaseUnknown_var _plain{new VEKBaseUnknown, VEKAdoptRef};
+  const VEKBaseUnknown_var _alpha{new VEKFakeAlias("Alpha"), VEKAdoptRef};
+  const VEKBaseUnknown_var _beta{new VEKFakeAlias("Beta"), VEKAdoptRef};
 };
 
 TEST_F(VEKMDIElemCompareTest, FollowsItsRulesInOrder) {

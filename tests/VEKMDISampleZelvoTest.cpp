@@ -97,7 +97,7 @@ TEST(VEKMDISampleZelvo, LookupsAndOrderingReachTheExtensionRows) {
   EXPECT_EQ(registry.Nls2Index("ZelvoDomain"), 7);
   EXPECT_EQ(registry.Nls2Index("SampleDomain"), 0);
   // Extension domains sort after the built-in ones, in registry order.
-  const VEKBaseUnknown_var element = VEKAdopt(new VEKBaseUnknown);
+  const VEKBaseUnknown_var element(new VEKBaseUnknown, VEKAdoptRef);
   EXPECT_EQ(VEKMDI::ElemCompare(element.Get(), "Zelvo", element.Get(), "Sample", 1), 1);
   EXPECT_EQ(VEKMDI::ElemCompare(element.Get(), "XIRAnalysis", element.Get(), "Sample", 1), -1);
   EXPECT_EQ(VEKMDI::ElemCompare(element.Get(), "dsc_matref_rep_Sample", element.Get(),

@@ -51,7 +51,7 @@ TEST(VEKMDIUnload, TheLibraryLeavesAndReleasesWhatTheRegistryHeld) {
         std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(disc, types.back().Get()));
     countsBefore.push_back(VEKRefCountOf(types.back().Get()));
   }
-  const VEKBaseUnknown_var element = VEKAdopt(new VEKBaseUnknown);
+  const VEKBaseUnknown_var element(new VEKBaseUnknown, VEKAdoptRef);
 
   void* library = dlopen(VEK_MATINTFSERVICES_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

@@ -69,7 +69,7 @@ TEST(VEKMatBagNLSInfo, TextsAreTheAdaptersAnswers) {
 }
 
 TEST(VEKMatBagNLSInfo, CreationFunctionMakesNothing) {
-  const VEKBaseUnknown_var owner = VEKAdopt(new VEKBaseUnknown);
+  const VEKBaseUnknown_var owner = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);
   const ULONG count = VEKRefCountOf(owner.Get());
   EXPECT_EQ(CreateBOAVEKIOmbLifeCycleOwnerNLSInfoVEKMatBagNLSInfo(owner.Get(), nullptr), nullptr);
   EXPECT_EQ(CreateBOAVEKIOmbLifeCycleOwnerNLSInfoVEKMatBagNLSInfo(nullptr, nullptr), nullptr);

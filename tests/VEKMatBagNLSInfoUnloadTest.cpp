@@ -170,7 +170,7 @@ TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
         return new VEKOmbLifeCycleOwnerNLSAdapter;
       });
   SetUp();
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKMatBagNLSInfo", nullptr));
+  const VEKBaseUnknown_var object = VEKBaseUnknown_var(new VEKObject("VEKMatBagNLSInfo", nullptr), VEKAdoptRef);
   void* found = &made;
   // The library's entry is in force and its creation function makes nothing.
   EXPECT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), E_NOINTERFACE);

@@ -23,7 +23,7 @@ class CatalogOnlyManager : public VEKMatDomainInfoAdapter {
 
 template <class T>
 VEKTypedVar<VEKIMaterialDomainInfo> Make() {
-  return VEKTypedVar<VEKIMaterialDomainInfo>(VEKAdopt(new T));
+  return VEKTypedVar<VEKIMaterialDomainInfo>(VEKBaseUnknown_var(new T, VEKAdoptRef));
 }
 
 TEST(VEKMatDomainInfoAdapter, DefaultsLeaveTheirArgumentsAlone) {

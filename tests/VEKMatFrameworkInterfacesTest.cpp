@@ -183,8 +183,9 @@ TEST(VEKMatFrameworkInterfacesTest, TypedHandleCastsBetweenFrameworkInterfaces) 
   VEKILqeObject_var knowledge(component);
   ASSERT_TRUE(knowledge);
   EXPECT_TRUE(knowledge->GetKnowledgeType() == type.Get());
-  // The knowledge object is a separate object that is no component itself.
-  EXPECT_TRUE(VEKIPLMComponent_var(knowledge) == nullptr);
+  // The knowledge object is an extension of the component: it leads back to it.
+  EXPECT_TRUE(VEKIPLMComponent_var(knowledge) == component.Get());
+  EXPECT_TRUE(VEKIPLMComponent_var(knowledge).Get() == component.Get());
 
   VEKILqeObject_var assigned;
   assigned = component;

@@ -767,7 +767,11 @@ TEST(VEKMaterialToolsTypingTest, IsAMaterialInNavAsksInOrderAndStopsAtTheFirstYe
         EXPECT_EQ(object, asked ? knowledge.Get() : nullptr);
     }
   }
-  EXPECT_EQ(VEKRefCountOf(&component), 1u);
+  // Nothing is left held by the calls: the knowledge object, an extension of
+  // the component once handed out for it, holds the one reference an
+  // extension keeps on its owner.
+  EXPECT_EQ(knowledge->GetImpl(), &component);
+  EXPECT_EQ(VEKRefCountOf(&component), 2u);
   EXPECT_EQ(VEKRefCountOf(knowledge.Get()), 1u);
 }
 

@@ -42,9 +42,22 @@ TEST(VEKSystemHandle, CopyAssignAndMoveEachHoldExactlyTheirOwnReference) {
   EXPECT_EQ(destroyed.load(), 1);
 }
 
+TEST(VEKSystemHandle, AdoptingTakesOverTheFirstReferenceOfANewObject) {
+  std::atomic<int> destroyed{0};
+  {
+    VEKBaseUnknown_var untyped(new VEKFakeAlias("untyped", &destroyed), VEKAdoptRef);
+    EXPECT_EQ(VEKRefCountOf(untyped.Get()), 1u);
+    VEKTypedVar<VEKFakeAlias> typed(new VEKFakeAlias("typed", &destroyed), VEKAdoptRef);
+    EXPECT_EQ(VEKRefCountOf(typed.Get()), 1u);
+    const VEKBaseUnknown_var none(nullptr, VEKAdoptRef);
+    EXPECT_EQ(none, nullptr);
+  }
+  EXPECT_EQ(destroyed.load(), 2);
+}
+
 TEST(VEKSystemHandle, SelfAssignmentOfTheLastReferenceKeepsTheObject) {
   std::atomic<int> destroyed{0};
-  VEKBaseUnknown_var handle = VEKAdopt(new VEKFakeAlias("alone", &destroyed));
+  VEKBaseUnknown_var handle(new VEKFakeAlias("alone", &destroyed), VEKAdoptRef);
   VEKBaseUnknown_var& sameHandle = handle;
   handle = sameHandle;
   handle = sameHandle.Get();
@@ -58,8 +71,8 @@ TEST(VEKSystemHandle, SelfAssignmentOfTheLastReferenceKeepsTheObject) {
 TEST(VEKSystemHandle, ReassignmentReleasesTheObjectHeldBefore) {
   std::atomic<int> destroyedFirst{0};
   std::atomic<int> destroyedSecond{0};
-  VEKBaseUnknown_var handle = VEKAdopt(new VEKFakeAlias("first", &destroyedFirst));
-  handle = VEKAdopt(new VEKFakeAlias("second", &destroyedSecond));
+  VEKBaseUnknown_var handle(new VEKFakeAlias("first", &destroyedFirst), VEKAdoptRef);
+  handle = VEKBaseUnknown_var(new VEKFakeAlias("second", &destroyedSecond), VEKAdoptRef);
   EXPECT_EQ(destroyedFirst.load(), 1);
   EXPECT_EQ(VEKAliasOf(handle.Get()), "second");
   handle = nullptr;
@@ -67,8 +80,8 @@ TEST(VEKSystemHandle, ReassignmentReleasesTheObjectHeldBefore) {
 }
 
 TEST(VEKSystemHandle, TypedHandleCastsToTheInterfaceOrBecomesNull) {
-  VEKBaseUnknown_var plain = VEKAdopt(new VEKBaseUnknown);
-  VEKBaseUnknown_var component = VEKAdopt(new VEKFakeAlias("cast"));
+  VEKBaseUnknown_var plain(new VEKBaseUnknown, VEKAdoptRef);
+  VEKBaseUnknown_var component(new VEKFakeAlias("cast"), VEKAdoptRef);
 
   VEKIAlias_var alias(component);
   ASSERT_TRUE(alias);
@@ -91,7 +104,7 @@ TEST(VEKSystemHandle, TypedHandleCastsToTheInterfaceOrBecomesNull) {
 TEST(VEKSystemHandle, CastingATypedHandleOntoItsOwnLastReferenceKeepsTheObject) {
   std::atomic<int> destroyed{0};
   VEKIAlias_var alias;
-  alias = VEKAdopt(new VEKFakeAlias("self", &destroyed));
+  alias = VEKBaseUnknown_var(new VEKFakeAlias("self", &destroyed), VEKAdoptRef);
   ASSERT_TRUE(alias);
   alias.__CastTo(alias.Get());
   ASSERT_TRUE(alias);
@@ -121,8 +134,8 @@ TEST(VEKSystemHandle, UsingANullHandleThrowsTheNullHandleError) {
 }
 
 TEST(VEKSystemQueryInterface, AnswersOneReferenceOrNullWithTheFailure) {
-  VEKBaseUnknown_var plain = VEKAdopt(new VEKBaseUnknown);
-  VEKBaseUnknown_var component = VEKAdopt(new VEKFakeAlias("queried"));
+  VEKBaseUnknown_var plain(new VEKBaseUnknown, VEKAdoptRef);
+  VEKBaseUnknown_var component(new VEKFakeAlias("queried"), VEKAdoptRef);
   using Query = std::function<HRESULT(VEKBaseUnknown*, void**)>;
   const auto byId = [](const IID& iIID) -> Query {
     return [&iIID](VEKBaseUnknown* iObject, void** oPPV) {
@@ -166,8 +179,8 @@ TEST(VEKSystemQueryInterface, AnswersOneReferenceOrNullWithTheFailure) {
 }
 
 TEST(VEKSystemQueryInterface, OmxQIIsNullSafeAndGivesOneReference) {
-  VEKBaseUnknown_var plain = VEKAdopt(new VEKBaseUnknown);
-  VEKBaseUnknown_var component = VEKAdopt(new VEKFakeAlias("omx"));
+  VEKBaseUnknown_var plain(new VEKBaseUnknown, VEKAdoptRef);
+  VEKBaseUnknown_var component(new VEKFakeAlias("omx"), VEKAdoptRef);
 
   EXPECT_EQ(VEKOmxQI(nullptr, IID_VEKIAlias, 1), nullptr);
   EXPECT_EQ(VEKOmxQI(plain.Get(), IID_VEKIAlias, 1), nullptr);

@@ -49,7 +49,7 @@ HRESULT QueryAlias(const VEKBaseUnknown_var& iObject, void** oPPV) {
 }
 
 TEST(VEKSystemLateType, ObjectReachesTheImplementationEnteredAtLoad) {
-  VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kLoadTimeLateType, "sample"));
+  VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, "sample"), VEKAdoptRef);
   const VEKIAlias_var alias(object);
   ASSERT_TRUE(alias);
   EXPECT_EQ(alias->GetAliasText(), VEKUnicodeString("load-time alias"));
@@ -73,7 +73,8 @@ TEST(VEKSystemLateType, ObjectReachesTheImplementationEnteredAtLoad) {
 }
 
 TEST(VEKSystemLateType, ObjectOfAnotherLateTypeLacksTheImplementation) {
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKSystemLateTypeTest_Other", nullptr));
+  const VEKBaseUnknown_var object(new VEKObject("VEKSystemLateTypeTest_Other", nullptr),
+                                  VEKAdoptRef);
   int garbage = 0;
   void* out = &garbage;
   EXPECT_EQ(QueryAlias(object, &out), E_NOINTERFACE);
@@ -94,7 +95,7 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
       {"factory making nothing", []() -> VEKBaseUnknown* { return nullptr; }, "<no alias>"},
       {"empty factory", VEKSystemTestKit::ObjectFactory(), "<no alias>"},
   };
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kRunTimeType, "run"));
+  const VEKBaseUnknown_var object(new VEKObject(kRunTimeType, "run"), VEKAdoptRef);
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     {
@@ -109,7 +110,7 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
 }
 
 TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack) {
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kLoadTimeLateType, nullptr));
+  const VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   {
     VEKSystemTestKit::ScopedImplementation guard(kLoadTimeLateType, IID_VEKIAlias,
                                                  [] { return new VEKFakeAlias("override"); });
@@ -132,7 +133,7 @@ TEST(VEKSystemLateType, EntryLeavesTheDictionaryWithItsFillDictionaryObject) {
       fct_RetrieveMetaObject("VEKSystemLateTypeTest_TransientExtension", VEKClassKindDataExtension,
                              VEKIAlias::MetaObject(), kTransientType, "VEKSystemTests",
                              sizeof(VEKSystemTestAliasExtension));
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kTransientType, nullptr));
+  const VEKBaseUnknown_var object(new VEKObject(kTransientType, nullptr), VEKAdoptRef);
   gTransientCalls = 0;
   std::optional<VEKFillDictionary> entry;
   entry.emplace(extension, VEKIAlias::MetaObject(), &CreateTransientAlias, nullptr, 1);
@@ -145,7 +146,7 @@ TEST(VEKSystemLateType, EntryLeavesTheDictionaryWithItsFillDictionaryObject) {
 }
 
 TEST(VEKSystemLateType, CreationStepRefusesWhatItCannotMake) {
-  const VEKBaseUnknown_var owner = VEKAdopt(new VEKObject(kLoadTimeLateType, nullptr));
+  const VEKBaseUnknown_var owner(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   EXPECT_EQ(ToCreateBOA(owner.Get(), nullptr, nullptr, IID_VEKIAlias, nullptr), nullptr);
   EXPECT_EQ(ToCreateBOA(owner.Get(), nullptr, nullptr, IID_VEKIAlias,
                         [] { return static_cast<VEKBaseUnknown*>(nullptr); }),

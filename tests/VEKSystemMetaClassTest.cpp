@@ -1,5 +1,8 @@
 // Meta-classes: one per class name, identifiers, and kind-of checks along the
 // base chain.
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <VEKSystem/VEKBaseUnknown.h>
@@ -7,19 +10,23 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
 
 namespace {
 
-TEST(VEKSystemMetaClass, OneMetaClassPerNameWhateverLaterRequestsPass) {
+namespace kit = VEKSystemTestKit;
+
+TEST(VEKSystemMetaClass, OneMetaClassPerNameForRequestsThatDescribeTheSameClass) {
   constexpr const char* kName = "VEKSystemMetaClassTest_Identity";
   VEKMetaClass* first =
       fct_RetrieveMetaObject(kName, VEKClassKindImplementation, VEKBaseUnknown::MetaObject(),
                              nullptr, "VEKSystemTests", 24);
   ASSERT_NE(first, nullptr);
   VEKMetaClass* again =
-      fct_RetrieveMetaObject(kName, VEKClassKindDataExtension, nullptr, "Other", "Else", 99);
+      fct_RetrieveMetaObject(kName, VEKClassKindImplementation, VEKBaseUnknown::MetaObject(),
+                             VEK_NULL_LATE_TYPE, "Else", 24);
   EXPECT_EQ(again, first);
   EXPECT_EQ(VEKFindMetaObject(kName), first);
 
@@ -60,8 +67,9 @@ TEST(VEKSystemMetaClass, IsAKindOfFollowsTheWholeBaseChain) {
   VEKMetaClass* child =
       fct_RetrieveMetaObject("VEKSystemMetaClassTest_Child", VEKClassKindImplementation, parent,
                              nullptr, "VEKSystemTests", 0);
-  const VEKBaseUnknown_var alias = VEKAdopt(new VEKFakeAlias);
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject("VEKSystemMetaClassTest_Type", nullptr));
+  const VEKBaseUnknown_var alias(new VEKFakeAlias, VEKAdoptRef);
+  const VEKBaseUnknown_var object(new VEKObject("VEKSystemMetaClassTest_Type", nullptr),
+                                  VEKAdoptRef);
   const struct {
     const char* className;
     int childIs;
@@ -91,6 +99,62 @@ TEST(VEKSystemMetaClass, IsAKindOfFollowsTheWholeBaseChain) {
   EXPECT_FALSE(grand->Implements(child->ClassId()));
   EXPECT_STREQ(alias->IsA(), "VEKFakeAlias");
   EXPECT_STREQ(object->IsA(), "VEKObject");
+}
+
+// Two plugins that declare one class name differently: the second declaration
+// is refused, naming the class and both frameworks, and the first stays.
+TEST(VEKSystemMetaClass, ADifferentSecondDeclarationOfANameIsRefused) {
+  const kit::ScopedFatalErrorHandler handler(&VEKThrowFatalReport);
+  static const IID kOtherIID = {0x56454BF1, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xF1, 1}};
+  VEKMetaClass* const base = VEKBaseUnknown::MetaObject();
+  const struct {
+    const char* name;
+    std::function<VEKMetaClass*(const char* iName, const char* iFramework)> declare;
+  } kDeclarations[] = {
+      {"kind",
+       [&](const char* iName, const char* iFramework) {
+         return fct_RetrieveMetaObject(iName, VEKClassKindImplementation, base, "Late", iFramework,
+                                       8);
+       }},
+      {"late type",
+       [&](const char* iName, const char* iFramework) {
+         return fct_RetrieveMetaObject(iName, VEKClassKindDataExtension, base, "OtherLate",
+                                       iFramework, 8);
+       }},
+      {"base",
+       [&](const char* iName, const char* iFramework) {
+         return fct_RetrieveMetaObject(iName, VEKClassKindDataExtension, VEKIAlias::MetaObject(),
+                                       "Late", iFramework, 8);
+       }},
+      {"size",
+       [&](const char* iName, const char* iFramework) {
+         return fct_RetrieveMetaObject(iName, VEKClassKindDataExtension, base, "Late", iFramework,
+                                       16);
+       }},
+      {"interface identifier",
+       [&](const char* iName, const char* iFramework) {
+         return fct_RetrieveInterfaceMetaObject(kOtherIID, iName, base, iFramework);
+       }},
+  };
+  for (const auto& declaration : kDeclarations) {
+    SCOPED_TRACE(declaration.name);
+    const std::string name = std::string("VEKSystemMetaClassTest_Twice_") + declaration.name;
+    VEKMetaClass* first =
+        declaration.name == std::string("interface identifier")
+            ? fct_RetrieveInterfaceMetaObject(IID_VEKIAlias, name.c_str(), base, "VEKPluginA")
+            : fct_RetrieveMetaObject(name.c_str(), VEKClassKindDataExtension, base, "Late",
+                                     "VEKPluginA", 8);
+    ASSERT_NE(first, nullptr);
+    try {
+      declaration.declare(name.c_str(), "VEKPluginB");
+      ADD_FAILURE() << "the second declaration was merged";
+    } catch (const VEKFatalReport& report) {
+      for (const std::string& part : {name, std::string("VEKPluginA"), std::string("VEKPluginB")})
+        EXPECT_NE(report.assertion.find(part), std::string::npos) << report.assertion;
+    }
+    EXPECT_EQ(VEKFindMetaObject(name.c_str()), first);
+    EXPECT_STREQ(first->FrameworkName(), "VEKPluginA");
+  }
 }
 
 }  // namespace

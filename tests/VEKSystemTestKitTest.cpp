@@ -43,7 +43,7 @@ std::string ComponentInForce() {
 }
 
 std::string ImplementationInForce() {
-  const VEKBaseUnknown_var object = VEKAdopt(new VEKObject(kLateType, nullptr));
+  const VEKBaseUnknown_var object(new VEKObject(kLateType, nullptr), VEKAdoptRef);
   return VEKAliasOf(object.Get());
 }
 
@@ -120,11 +120,11 @@ TEST(VEKSystemLiveObjects, CountsInAllAndPerClassUntilTheLastRelease) {
   const std::size_t all = kit::LiveObjectCount();
   std::atomic<int> destroyed{0};
   {
-    const VEKBaseUnknown_var first = VEKAdopt(new VEKFakeAlias("a", &destroyed));
-    const VEKBaseUnknown_var second = VEKAdopt(new VEKFakeAlias("b", &destroyed));
+    const VEKBaseUnknown_var first(new VEKFakeAlias("a", &destroyed), VEKAdoptRef);
+    const VEKBaseUnknown_var second(new VEKFakeAlias("b", &destroyed), VEKAdoptRef);
     VEKNotification* notification = new VEKNotification(7);
     // A copy is a new object with its own count, not a second handle.
-    const VEKBaseUnknown_var copy = VEKAdopt(new VEKNotification(*notification));
+    const VEKBaseUnknown_var copy(new VEKNotification(*notification), VEKAdoptRef);
     VEKSysWeakRef* weak = first->GetComponentWeakRef();
 
     EXPECT_EQ(kit::LiveObjectCount(), all + 5);
@@ -173,7 +173,7 @@ TEST(VEKSystemAllocationFailure, FailedAllocationConstructsNothing) {
   EXPECT_EQ(alias, nullptr);
   EXPECT_EQ(kit::LiveObjectCount(), all);
 
-  const VEKBaseUnknown_var component = VEKAdopt(new VEKFakeAlias("weakless"));
+  const VEKBaseUnknown_var component(new VEKFakeAlias("weakless"), VEKAdoptRef);
   kit::FailNthAllocation(1);
   EXPECT_EQ(component->GetComponentWeakRef(), nullptr);
   VEKSysWeakRef* weak = component->GetComponentWeakRef();
@@ -208,14 +208,27 @@ TEST(VEKSystemFatalError, ReplacedHandlerGetsTheReportAndMayUnwind) {
     kit::ScopedFatalErrorHandler outer(&ThrowOuter);
     {
       kit::ScopedFatalErrorHandler inner(&ThrowReport);
-      try {
-        VEKFatalError("AssertionFailed:invariant holds", "detail", nullptr, nullptr, "where.cpp",
-                      42);
-        ADD_FAILURE() << "VEKFatalError returned";
-      } catch (const FatalErrorReport& report) {
-        EXPECT_EQ(report.assertion, "AssertionFailed:invariant holds");
-        EXPECT_EQ(report.file, "where.cpp");
-        EXPECT_EQ(report.line, 42);
+      // Every detail given reaches the replaced handler, in order.
+      const struct {
+        const char* texts[3];
+        const char* expected;
+      } kReports[] = {
+          {{nullptr, nullptr, nullptr}, "AssertionFailed:invariant holds"},
+          {{"detail", nullptr, nullptr}, "AssertionFailed:invariant holds (detail)"},
+          {{nullptr, "second", nullptr}, "AssertionFailed:invariant holds (second)"},
+          {{"one", "two", "three"}, "AssertionFailed:invariant holds (one two three)"},
+      };
+      for (const auto& expected : kReports) {
+        SCOPED_TRACE(expected.expected);
+        try {
+          VEKFatalError("AssertionFailed:invariant holds", expected.texts[0], expected.texts[1],
+                        expected.texts[2], "where.cpp", 42);
+          ADD_FAILURE() << "VEKFatalError returned";
+        } catch (const FatalErrorReport& report) {
+          EXPECT_EQ(report.assertion, expected.expected);
+          EXPECT_EQ(report.file, "where.cpp");
+          EXPECT_EQ(report.line, 42);
+        }
       }
     }
     EXPECT_EQ(HandlerInForce(), &ThrowOuter);

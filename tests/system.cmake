@@ -5,7 +5,7 @@ target_sources(vek_test_support PRIVATE
   support/VEKSystemFakes.cpp
 )
 
-vek_add_test(VEKSystemTest SOURCES
+vek_add_test(VEKSystemTest LIBS vek_internal_headers SOURCES
   VEKSystemHandleTest.cpp
   VEKSystemLateTypeTest.cpp
   VEKSystemMetaClassTest.cpp
@@ -13,6 +13,8 @@ vek_add_test(VEKSystemTest SOURCES
   VEKSystemMsgCatalogTest.cpp
   VEKSystemValueTypesTest.cpp
   VEKSystemConcurrencyTest.cpp
+  VEKSystemLifetimeTest.cpp
+  VEKSystemIdentityTest.cpp
 )
 
 # Replaces the global allocator, so it stands alone.
@@ -67,3 +69,37 @@ endforeach()
 add_test(NAME VEKReadmeOptionsTest
   COMMAND ${CMAKE_COMMAND} -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKReadmeOptionsTest.cmake)
+
+# VEK_IMPLEMENT_CLASS refuses a base the class does not derive from: building
+# the probe must fail with the macro's own message.
+add_library(vek_foreign_base_probe OBJECT EXCLUDE_FROM_ALL
+  compile_fail/VEKImplementClassForeignBase.cpp)
+target_link_libraries(vek_foreign_base_probe PRIVATE VEKSystem)
+add_test(NAME VEKSystemCompileCheck.ImplementClassRefusesAForeignBase
+  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target vek_foreign_base_probe)
+set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PROPERTIES
+  PASS_REGULAR_EXPRESSION "VEKForeignBaseProbe does not derive from VEKIAlias"
+  RESOURCE_LOCK VEKBuildTree)
+
+# A plugin built for the suite, loaded and unloaded while in use.
+add_library(VEKTestPlugin MODULE plugin/VEKTestPlugin.cpp)
+target_link_libraries(VEKTestPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemPluginTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKSystemPluginTest VEKTestPlugin)
+
+# The platform library loaded and unloaded by a program that is not linked to
+# it (hence no shared test support, which links it).
+add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
+target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework vek_compile_options)
+add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
+target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
+                      ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemUnloadTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
+  VEK_TEST_FRAMEWORK_PLUGIN_PATH="$<TARGET_FILE:VEKTestFrameworkPlugin>"
+  VEK_SYSTEM_LIBRARY_PATH="$<TARGET_FILE:VEKSystem>"
+  VEK_FRAMEWORK_LIBRARY_PATH="$<TARGET_FILE:VEKMatFramework>")
+add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
+gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")

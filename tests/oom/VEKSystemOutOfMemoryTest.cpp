@@ -46,7 +46,7 @@ TEST(VEKSystemOutOfMemory, DictionaryQueryTellsNoMemoryFromNothingToMake) {
     if (c.factory)
       registration = std::make_unique<VEKSystemTestKit::ScopedImplementation>(
           kLateType, IID_VEKIAlias, c.factory);
-    const VEKBaseUnknown_var named = VEKAdopt(new VEKObject(kLateType, nullptr));
+    const VEKBaseUnknown_var named(new VEKObject(kLateType, nullptr), VEKAdoptRef);
     ASSERT_TRUE(named);
     void* found = &found;
     VEKSystemTestKit::FailNthAllocation(c.failing);
@@ -66,7 +66,7 @@ TEST(VEKSystemOutOfMemory, QueryAfterAFailureElsewhereIsNotOutOfMemory) {
   // A failed allocation before the query is no answer of the query.
   VEKSystemTestKit::FailNthAllocation(1);
   EXPECT_EQ(new VEKFakeAlias, nullptr);
-  const VEKBaseUnknown_var named = VEKAdopt(new VEKObject(kLateType, nullptr));
+  const VEKBaseUnknown_var named(new VEKObject(kLateType, nullptr), VEKAdoptRef);
   void* found = nullptr;
   EXPECT_EQ(named->QueryInterface(IID_VEKIAlias, &found), E_NOINTERFACE);
 }

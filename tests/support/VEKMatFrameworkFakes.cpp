@@ -3,10 +3,7 @@
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 
 VEKIType_var VEKMakeKnowledgeType(const char* iName, VEKIType* iSupertype) {
-  VEKIType* created = VEKMatFrameworkTestKit::CreateKnowledgeType(iName, iSupertype);
-  VEKIType_var type(created);
-  if (created != nullptr) created->Release();
-  return type;
+  return {VEKMatFrameworkTestKit::CreateKnowledgeType(iName, iSupertype), VEKAdoptRef};
 }
 
 VEKFakeLqeObject::VEKFakeLqeObject(VEKIType* iType) : _type(iType) {}
@@ -14,10 +11,7 @@ VEKFakeLqeObject::VEKFakeLqeObject(VEKIType* iType) : _type(iType) {}
 VEKIType_var VEKFakeLqeObject::GetKnowledgeType() const { return _type; }
 
 VEKILqeObject_var VEKMakeFakeLqeObject(VEKIType* iType) {
-  VEKFakeLqeObject* created = new VEKFakeLqeObject(iType);
-  VEKILqeObject_var object(created);
-  if (created != nullptr) created->Release();
-  return object;
+  return {new VEKFakeLqeObject(iType), VEKAdoptRef};
 }
 
 VEK_IMPLEMENT_CLASS(VEKFakePLMComponent, VEKIPLMComponent, VEKClassKindImplementation,

@@ -15,14 +15,6 @@ std::shared_ptr<VEKFakeManagerScript> MakeScript(const VEKFakeIntegration& iInte
   return script;
 }
 
-// A handle that takes over the reference iMade was born with.
-template <class T>
-VEKTypedVar<T> HeldByHandle(T* iMade) {
-  VEKTypedVar<T> handle(iMade);
-  if (iMade != nullptr) iMade->Release();
-  return handle;
-}
-
 }  // namespace
 
 void PrintTo(const VEKUnicodeString& iText, std::ostream* oOut) {
@@ -89,7 +81,7 @@ unsigned char VEKFakeKnowledgeType::MatchesType(const VEKIType_var& iType) const
 
 VEKTypedVar<VEKFakeKnowledgeType> VEKMakeFakeKnowledgeType(const char* iName,
                                                            VEKFakeKnowledgeType::Matcher iMatcher) {
-  return HeldByHandle(new VEKFakeKnowledgeType(iName, std::move(iMatcher)));
+  return {new VEKFakeKnowledgeType(iName, std::move(iMatcher)), VEKAdoptRef};
 }
 
 VEKFakeDomain::VEKFakeDomain(std::vector<const VEKIType*> iAccepted)
@@ -110,5 +102,5 @@ unsigned char VEKFakeDomain::IsOfType(const VEKIType_var& iType) const {
 }
 
 VEKTypedVar<VEKFakeDomain> VEKMakeFakeDomain(std::vector<const VEKIType*> iAccepted) {
-  return HeldByHandle(new VEKFakeDomain(std::move(iAccepted)));
+  return {new VEKFakeDomain(std::move(iAccepted)), VEKAdoptRef};
 }

@@ -12,10 +12,8 @@ VEKFakeAlias::~VEKFakeAlias() {
 
 VEKUnicodeString VEKFakeAlias::GetAliasText() const { return _alias; }
 
-VEKBaseUnknown_var VEKAdopt(VEKBaseUnknown* iMade) {
-  VEKBaseUnknown_var handle(iMade);
-  if (iMade != nullptr) iMade->Release();
-  return handle;
+void VEKThrowFatalReport(const char* iAssertion, const char*, int) {
+  throw VEKFatalReport{iAssertion != nullptr ? iAssertion : ""};
 }
 
 ULONG VEKRefCountOf(VEKBaseUnknown* iObject) {

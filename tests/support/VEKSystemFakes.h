@@ -15,7 +15,6 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
-
 // A component whose VEKIAlias answers a fixed text. It is born with one
 // reference for its maker. Given a counter, its destructor increments it, so
 // that a test sees it destroyed exactly once.
@@ -32,8 +31,14 @@ class VEKFakeAlias : public VEKIAlias {
   std::atomic<int>* _destroyed;
 };
 
-// A handle that takes over the reference iMade was born with (null stays null).
-VEKBaseUnknown_var VEKAdopt(VEKBaseUnknown* iMade);
+// What VEKThrowFatalReport throws: the report a fatal-error handler received.
+struct VEKFatalReport {
+  std::string assertion;
+};
+
+// A fatal-error handler that throws VEKFatalReport, for tests that expect a
+// fatal error (install it with VEKSystemTestKit::ScopedFatalErrorHandler).
+void VEKThrowFatalReport(const char* iAssertion, const char* iFile, int iLine);
 
 // The reference count of iObject, read through an AddRef/Release pair.
 ULONG VEKRefCountOf(VEKBaseUnknown* iObject);

@@ -1,9 +1,14 @@
 #include "VEKKnowledgeDictionary.h"
 
-VEKKnowledgeDictionary& VEKKnowledgeDictionary::Get() {
-  static VEKKnowledgeDictionary* const dictionary = new VEKKnowledgeDictionary;
-  return *dictionary;
-}
+#include <VEKSystem/VEKLibraryTable.h>
+
+namespace {
+VEKLibraryTable<VEKKnowledgeDictionary> gInstance;
+}  // namespace
+
+VEKKnowledgeDictionary& VEKKnowledgeDictionary::Get() { return gInstance.Get(); }
+
+void VEKKnowledgeDictionary::Leave() noexcept { gInstance.Leave(); }
 
 VEKKnowledgeDictionary::Token VEKKnowledgeDictionary::Register(const char* iName, VEKIType* iType) {
   if (iType == nullptr) return 0;
@@ -13,6 +18,7 @@ VEKKnowledgeDictionary::Token VEKKnowledgeDictionary::Register(const char* iName
 void VEKKnowledgeDictionary::Unregister(Token iToken) {
   // The removed handle dies here, outside the table's lock.
   _types.Remove(iToken);
+  gInstance.Released();  // may free this instance: nothing follows
 }
 
 VEKIType_var VEKKnowledgeDictionary::Retrieve(const std::string& iName) {

@@ -15,6 +15,7 @@
 
 #include <VEKMatFramework/VEKIType.h>
 
+#include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
 
 class VEKKnowledgeDictionary {
@@ -22,6 +23,10 @@ class VEKKnowledgeDictionary {
   using Token = std::uint64_t;
 
   static VEKKnowledgeDictionary& Get();
+  // Frees the instance as the library leaves, once it is empty (see
+  // VEKLibraryTable); called by the library's teardown.
+  static void Leave() noexcept;
+  bool Empty() const { return _types.Empty(); }
 
   // Enters iType under iName with a reference of its own. A null type
   // registers nothing and gives token 0.
@@ -35,6 +40,7 @@ class VEKKnowledgeDictionary {
   std::size_t RequestCount() const;
 
  private:
+  friend class VEKLibraryTable<VEKKnowledgeDictionary>;  // builds and frees the instance
   VEKKnowledgeDictionary() = default;
 
   VEKRegistrationStack<std::string, VEKIType_var> _types;

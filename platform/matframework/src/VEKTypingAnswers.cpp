@@ -1,14 +1,19 @@
 #include "VEKTypingAnswers.h"
 
+#include <VEKSystem/VEKLibraryTable.h>
+
 #include <utility>
 
 using VEKMatFrameworkTestKit::kTypingFunctionCount;
 using VEKMatFrameworkTestKit::TypingAnswer;
 
-VEKTypingAnswers& VEKTypingAnswers::Get() {
-  static VEKTypingAnswers* const answers = new VEKTypingAnswers;
-  return *answers;
-}
+namespace {
+VEKLibraryTable<VEKTypingAnswers> gInstance;
+}  // namespace
+
+VEKTypingAnswers& VEKTypingAnswers::Get() { return gInstance.Get(); }
+
+void VEKTypingAnswers::Leave() noexcept { gInstance.Leave(); }
 
 bool VEKTypingAnswers::IsValid(Function iFunction) {
   const int index = static_cast<int>(iFunction);
@@ -23,6 +28,7 @@ VEKTypingAnswers::Token VEKTypingAnswers::Set(Function iFunction, TypingAnswer i
 void VEKTypingAnswers::Clear(Token iToken) {
   // The removed answer dies here, outside the table's lock.
   _answers.Remove(iToken);
+  gInstance.Released();  // may free this instance: nothing follows
 }
 
 std::size_t VEKTypingAnswers::CallCount(Function iFunction) const {

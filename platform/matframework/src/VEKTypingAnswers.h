@@ -18,6 +18,7 @@
 #include <VEKMatFramework/VEKILqeObject.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 
+#include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
 
 class VEKTypingAnswers {
@@ -26,6 +27,10 @@ class VEKTypingAnswers {
   using Function = VEKMatFrameworkTestKit::TypingFunction;
 
   static VEKTypingAnswers& Get();
+  // Frees the instance as the library leaves, once it is empty (see
+  // VEKLibraryTable); called by the library's teardown.
+  static void Leave() noexcept;
+  bool Empty() const { return _answers.Empty(); }
 
   // Token 0, and nothing installed, for a value outside the enumeration.
   Token Set(Function iFunction, VEKMatFrameworkTestKit::TypingAnswer iAnswer);
@@ -40,6 +45,7 @@ class VEKTypingAnswers {
   HRESULT AnswerCheck(Function iFunction, const VEKILqeObject_var& iObject);
 
  private:
+  friend class VEKLibraryTable<VEKTypingAnswers>;  // builds and frees the instance
   VEKTypingAnswers() = default;
   static bool IsValid(Function iFunction);
   std::optional<VEKMatFrameworkTestKit::TypingAnswer> CountAndFind(Function iFunction);

@@ -1,5 +1,6 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -7,6 +8,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
 
+#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKWeakControl.h"
 
@@ -19,6 +21,9 @@ namespace {
 // that references taken and dropped by its destructor cannot delete it again
 // and a weak reference cannot revive it.
 constexpr std::int32_t kDestroyingCount = 1 << 30;
+// Left in the count when the object is destroyed: a Release that finds it is
+// one too many.
+constexpr std::int32_t kDestroyedCount = -(1 << 30);
 
 std::atomic<unsigned> gAllocationFailureCountdown{0};
 
@@ -36,19 +41,106 @@ thread_local unsigned tFailedAllocations = 0;
 
 void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
 
-void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
+namespace {
+
+// True when a failure was asked for and this allocation is the one to fail.
+bool AllocationShallFail() noexcept {
   unsigned pending = gAllocationFailureCountdown.load(std::memory_order_relaxed);
   while (pending > 0 && !gAllocationFailureCountdown.compare_exchange_weak(pending, pending - 1)) {
   }
-  void* memory = pending == 1 ? nullptr : ::operator new(iSize, std::nothrow);
-  if (memory == nullptr) ++tFailedAllocations;
-  return memory;
+  return pending == 1;
 }
 
-void VEKBaseUnknown::operator delete(void* iPointer) noexcept { ::operator delete(iPointer); }
+struct FreedBlock {
+  void* pointer;
+  std::align_val_t alignment;
+  bool aligned;
+};
+
+void FreeNow(const FreedBlock& iBlock) noexcept {
+  if (iBlock.pointer == nullptr) return;
+  if (iBlock.aligned)
+    ::operator delete(iBlock.pointer, iBlock.alignment);
+  else
+    ::operator delete(iBlock.pointer);
+}
+
+#ifndef NDEBUG
+// Debug builds free a destroyed object's block only after a few dozen more
+// have been freed, so that a Release one too many still finds the destroyed
+// mark in the count instead of reading freed memory. The ring is lock-free
+// and trivially destructible (no thread or exit-time cleanup that could
+// outlive the library); the library's teardown frees what it still holds.
+// Blocks of over-aligned classes are freed at once.
+constexpr std::size_t kKeptBlocks = 64;
+std::atomic<void*> gKeptBlocks[kKeptBlocks] = {};
+std::atomic<std::size_t> gNextKept{0};
+
+void FreeLater(const FreedBlock& iBlock) noexcept {
+  if (iBlock.aligned) {
+    FreeNow(iBlock);
+    return;
+  }
+  const std::size_t slot = gNextKept.fetch_add(1, std::memory_order_relaxed) % kKeptBlocks;
+  FreeNow(FreedBlock{gKeptBlocks[slot].exchange(iBlock.pointer, std::memory_order_acq_rel),
+                     std::align_val_t{}, false});
+}
+#endif
+
+void FreeBlock(void* iPointer, std::align_val_t iAlignment, bool iAligned) noexcept {
+  if (iPointer == nullptr) return;
+#ifndef NDEBUG
+  FreeLater(FreedBlock{iPointer, iAlignment, iAligned});
+#else
+  FreeNow(FreedBlock{iPointer, iAlignment, iAligned});
+#endif
+}
+
+}  // namespace
+
+void VEKFreeKeptBlocks() noexcept {
+#ifndef NDEBUG
+  for (std::atomic<void*>& kept : gKeptBlocks)
+    FreeNow(
+        FreedBlock{kept.exchange(nullptr, std::memory_order_acq_rel), std::align_val_t{}, false});
+#endif
+}
+
+namespace {
+
+// Counts an allocation that gave null on this thread.
+void* Counted(void* iMemory) noexcept {
+  if (iMemory == nullptr) ++tFailedAllocations;
+  return iMemory;
+}
+
+}  // namespace
+
+void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, std::nothrow));
+}
+
+void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, iAlignment, std::nothrow));
+}
+
+void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
+  FreeBlock(iPointer, std::align_val_t{}, false);
+}
+
+void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment) noexcept {
+  FreeBlock(iPointer, iAlignment, true);
+}
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
-    : _refCount(1), _weakControl(nullptr), _impl(nullptr), _livePrev(nullptr), _liveNext(nullptr) {
+    : _refCount(1),
+      _weakControl(nullptr),
+      _impl(nullptr),
+      _module(nullptr),
+      _livePrev(nullptr),
+      _liveNext(nullptr) {
   std::lock_guard<std::mutex> lock(gLiveMutex);
   _liveNext = gLiveHead;
   if (gLiveHead != nullptr) gLiveHead->_livePrev = this;
@@ -62,6 +154,13 @@ VEKBaseUnknown& VEKBaseUnknown::operator=(const VEKBaseUnknown&) noexcept { retu
 
 VEKBaseUnknown::~VEKBaseUnknown() {
   if (WeakControl* control = _weakControl.load(std::memory_order_acquire)) {
+    // Only the last Release marks the object before its derived destructors
+    // run; any other death leaves a window in which a weak reference could
+    // hand out a half-destroyed object, so it cannot go on.
+    if (_refCount.load(std::memory_order_acquire) < kDestroyingCount / 2)
+      VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
+                    "an object that handed out a weak reference", "was destroyed without",
+                    "its last Release", __FILE__, __LINE__);
     control->Detach();
     control->Release();
   }
@@ -71,6 +170,7 @@ VEKBaseUnknown::~VEKBaseUnknown() {
   if (_liveNext != nullptr) _liveNext->_livePrev = _livePrev;
   if (gLiveHead == this) gLiveHead = _liveNext;
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
+  _refCount.store(kDestroyedCount, std::memory_order_relaxed);
 }
 
 std::size_t VEKLiveObjects::Count() { return gLiveCount.load(std::memory_order_relaxed); }
@@ -98,6 +198,10 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
                                                   void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  // An extension keeps its owner's identity, as an aggregated object does:
+  // the owner answers IID_IUnknown and every interface the extension lacks.
+  if (_impl != nullptr && (iIID == IID_IUnknown || !GetMetaObject()->Implements(iIID)))
+    return _impl->QueryInterface(iIID, oPPV);
   if (iIID == IID_IUnknown || GetMetaObject()->Implements(iIID)) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
@@ -121,9 +225,29 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   return QueryInterfaceForLateType(IsA(), iIID, oPPV);
 }
 
+namespace {
+
+// The identifier named iName on iMeta's chain, or null.
+const GUID* IdentifierOnChain(const VEKMetaClass* iMeta, const char* iName) {
+  for (const VEKMetaClass* meta = iMeta; meta != nullptr; meta = meta->BaseMetaClass())
+    if (std::strcmp(meta->ClassName(), iName) == 0) return &meta->ClassId();
+  return nullptr;
+}
+
+}  // namespace
+
 HRESULT VEKBaseUnknown::QueryInterface(const char* iInterfaceName, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  if (iInterfaceName == nullptr) return E_NOINTERFACE;
+  // The name is first resolved on the object's own chain (and its owner's),
+  // which exists as soon as the object asks for its meta-class, whatever
+  // ran before; then among the meta-classes the process holds, which include
+  // every interface entered in the dictionary.
+  const GUID* onChain = IdentifierOnChain(GetMetaObject(), iInterfaceName);
+  if (onChain == nullptr && _impl != nullptr)
+    onChain = IdentifierOnChain(_impl->GetMetaObject(), iInterfaceName);
+  if (onChain != nullptr) return QueryInterface(*onChain, oPPV);
   const VEKMetaClass* meta = VEKFindMetaObject(iInterfaceName);
   if (meta == nullptr) return E_NOINTERFACE;
   return QueryInterface(meta->ClassId(), oPPV);
@@ -135,18 +259,34 @@ ULONG VEKBaseUnknown::AddRef() {
 
 ULONG VEKBaseUnknown::Release() {
   const std::int32_t previous = _refCount.fetch_sub(1, std::memory_order_acq_rel);
-#ifndef NDEBUG
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
   }
-#endif
   if (previous == 1) {
     _refCount.store(kDestroyingCount, std::memory_order_relaxed);
+    // The module is let go only once the whole destruction, whose code may
+    // be the module's, has returned.
+    ModulePin* const module = _module.load(std::memory_order_acquire);
     delete this;
+    if (module != nullptr) {
+      module->DropUser();
+      module->Unref();
+    }
     return 0;
   }
   return static_cast<ULONG>(previous - 1);
+}
+
+void VEKBaseUnknown::KeepModule(ModulePin* iPin) noexcept {
+  if (iPin == nullptr || _module.load(std::memory_order_acquire) != nullptr) return;
+  if (!iPin->AddUser()) return;
+  iPin->Ref();
+  ModulePin* none = nullptr;
+  if (!_module.compare_exchange_strong(none, iPin, std::memory_order_acq_rel)) {
+    iPin->DropUser();
+    iPin->Unref();
+  }
 }
 
 bool VEKBaseUnknown::TryAddRef() noexcept {

@@ -9,5 +9,7 @@
 
 void VEKLogDictionaryDeclaration(std::uint64_t iToken, VEKDictionaryDeclaration iDeclaration);
 void VEKForgetDictionaryDeclaration(std::uint64_t iToken);
+// The platform library leaves: the log goes once empty.
+void VEKLeaveDictionaryDeclarations() noexcept;
 
 #endif  // VEKSYSTEM_SRC_VEKDICTIONARYDECLARATIONLOG_H

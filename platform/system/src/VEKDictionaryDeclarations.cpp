@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include <VEKSystem/VEKLibraryTable.h>
+
 #include "VEKDictionaryDeclarationLog.h"
 
 namespace {
@@ -13,13 +15,14 @@ namespace {
 struct DeclarationLog {
   std::mutex mutex;
   std::map<std::uint64_t, VEKDictionaryDeclaration> byToken;
+  bool Empty() const { return byToken.empty(); }
 };
 
-// Never destroyed: libraries unloaded at exit still forget their entries.
-DeclarationLog& Log() {
-  static DeclarationLog* const log = new DeclarationLog;
-  return *log;
-}
+// Leaves with the platform library once empty, so that libraries unloaded at
+// exit can still forget their entries.
+VEKLibraryTable<DeclarationLog> gLog;
+
+DeclarationLog& Log() { return gLog.Get(); }
 
 }  // namespace
 
@@ -30,10 +33,15 @@ void VEKLogDictionaryDeclaration(std::uint64_t iToken, VEKDictionaryDeclaration 
 }
 
 void VEKForgetDictionaryDeclaration(std::uint64_t iToken) {
-  DeclarationLog& log = Log();
-  std::lock_guard<std::mutex> lock(log.mutex);
-  log.byToken.erase(iToken);
+  {
+    DeclarationLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    log.byToken.erase(iToken);
+  }
+  gLog.Released();
 }
+
+void VEKLeaveDictionaryDeclarations() noexcept { gLog.Leave(); }
 
 std::vector<VEKDictionaryDeclaration> VEKListDictionaryDeclarations() {
   DeclarationLog& log = Log();

@@ -2,29 +2,77 @@
 
 #include <cstring>
 
+#include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKPlatformInternals.h"
 
-VEKImplementationTable& VEKImplementations() {
-  static VEKImplementationTable* const table = new VEKImplementationTable;
-  return *table;
+namespace {
+VEKLibraryTable<VEKImplementationTable> gImplementations;
+}  // namespace
+
+VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore() { return gImplementations; }
+
+void VEKLeaveImplementationTables() noexcept { gImplementations.Leave(); }
+
+namespace {
+
+// The (object, interface) pairs whose implementation this thread is making,
+// innermost first: a maker that queries back into a pair being made would
+// otherwise recurse until the stack overflows.
+struct MakingFrame {
+  const VEKBaseUnknown* owner;
+  const IID* iid;
+  const MakingFrame* outer;
+};
+thread_local const MakingFrame* tMaking = nullptr;
+
+bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
+  for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)
+    if (frame->owner == iOwner && *frame->iid == iIID) return true;
+  return false;
 }
+
+class MakingScope {
+ public:
+  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
+      : _frame{iOwner, &iIID, tMaking} {
+    tMaking = &_frame;
+  }
+  ~MakingScope() { tMaking = _frame.outer; }
+  MakingScope(const MakingScope&) = delete;
+  MakingScope& operator=(const MakingScope&) = delete;
+
+ private:
+  MakingFrame _frame;
+};
+
+}  // namespace
 
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
-  const auto maker = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
-  if (!maker) return nullptr;
-  // The maker runs outside the dictionary's lock: it may itself query objects.
-  return (*maker)(iOwner);
+  // A query that comes back to the pair being made has no answer.
+  if (IsBeingMade(iOwner, iIID)) return nullptr;
+  const auto entry = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
+  if (!entry || !*entry) return nullptr;
+  // The maker runs outside the dictionary's lock (it may itself query
+  // objects), with its module held open; what it made keeps it open.
+  const VEKRegistrationGate::Pass pass((*entry)->gate);
+  if (!pass) return nullptr;
+  const MakingScope making(iOwner, iIID);
+  IUnknown* made = (*(*entry)->call)(iOwner);
+  pass.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
+  return made;
 }
 
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
+  // The handle drops the caller's reference however the query ends, also
+  // when it throws.
+  const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
   if (iObject == nullptr) return nullptr;
   void* found = nullptr;
   if (FAILED(iObject->QueryInterface(iIID, &found))) found = nullptr;
-  iObject->Release();
   return static_cast<IUnknown*>(static_cast<VEKBaseUnknown*>(found));
 }
 
@@ -49,7 +97,9 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
   if (iImplementationMeta == nullptr || iInterfaceMeta == nullptr || iCreate == nullptr) return;
   _token = VEKImplementations().Add(
       VEKImplementationKey{LateTypeOf(iImplementationMeta), iInterfaceMeta->ClassId()},
-      [iCreate](VEKBaseUnknown* iOwner) { return iCreate(iOwner, nullptr); });
+      std::make_shared<const VEKImplementationEntry>(
+          reinterpret_cast<const void*>(iCreate),
+          [iCreate](VEKBaseUnknown* iOwner) { return iCreate(iOwner, nullptr); }));
   VEKLogDictionaryDeclaration(
       _token, {iImplementationMeta, iInterfaceMeta, LateTypeOf(iImplementationMeta)});
 }
@@ -57,7 +107,7 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
 VEKFillDictionary::~VEKFillDictionary() {
   if (_token == 0) return;
   VEKForgetDictionaryDeclaration(_token);
-  VEKImplementations().Remove(_token);
+  VEKRetire(VEKImplementationStore(), _token);
 }
 
 IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown*, VEKMetaClass*, const IID& iIID,

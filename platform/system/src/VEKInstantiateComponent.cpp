@@ -1,8 +1,10 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 
@@ -10,44 +12,65 @@
 
 namespace {
 
+// How often each name was asked for. A name asked for before only takes the
+// shared lock; the exclusive one is for a name's first request.
 struct RequestCounts {
-  std::mutex mutex;
-  std::map<std::string, std::size_t, std::less<>> byName;
+  std::shared_mutex mutex;
+  std::map<std::string, std::atomic<std::size_t>, std::less<>> byName;
+  bool Empty() const { return byName.empty(); }
 };
 
-RequestCounts& Requests() {
-  static RequestCounts* const counts = new RequestCounts;
-  return *counts;
-}
+VEKLibraryTable<RequestCounts> gRequests;
+VEKLibraryTable<VEKComponentTable> gComponents;
+
+RequestCounts& Requests() { return gRequests.Get(); }
 
 void CountRequest(const char* iName) {
   RequestCounts& requests = Requests();
-  std::lock_guard<std::mutex> lock(requests.mutex);
-  ++requests.byName[iName];
+  {
+    std::shared_lock<std::shared_mutex> lock(requests.mutex);
+    const auto found = requests.byName.find(std::string_view(iName));
+    if (found != requests.byName.end()) {
+      found->second.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+  }
+  std::unique_lock<std::shared_mutex> lock(requests.mutex);
+  requests.byName[iName].fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-VEKComponentTable& VEKComponents() {
-  static VEKComponentTable* const table = new VEKComponentTable;
-  return *table;
+VEKLibraryTable<VEKComponentTable>& VEKComponentStore() { return gComponents; }
+
+void VEKLeaveComponentTables() noexcept {
+  gComponents.Leave();
+  // Request counts are a diagnosis; nothing removes them.
+  gRequests.Leave(true);
 }
 
 std::size_t VEKComponentRequests(const char* iName) {
   if (iName == nullptr) return 0;
   RequestCounts& requests = Requests();
-  std::lock_guard<std::mutex> lock(requests.mutex);
-  const auto found = requests.byName.find(iName);
-  return found != requests.byName.end() ? found->second : 0;
+  std::shared_lock<std::shared_mutex> lock(requests.mutex);
+  const auto found = requests.byName.find(std::string_view(iName));
+  return found != requests.byName.end() ? found->second.load(std::memory_order_relaxed) : 0;
 }
 
 namespace {
 
 HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
   CountRequest(iName);
-  const auto factory = VEKComponents().Find(std::string_view(iName));
-  if (!factory || !*factory) return E_FAIL;
-  VEKBaseUnknown* component = (*factory)();
+  const auto entry = VEKComponents().Find(std::string_view(iName));
+  if (!entry || !*entry) return E_FAIL;
+  VEKBaseUnknown* component = nullptr;
+  {
+    // The factory runs with its module held open; the component keeps it.
+    const VEKRegistrationGate::Pass pass((*entry)->gate);
+    if (!pass || !*(*entry)->call) return E_FAIL;
+    component = (*(*entry)->call)();
+    pass.KeepModuleFor(component);
+  }
   if (component == nullptr) return E_FAIL;
   void* found = nullptr;
   const HRESULT result = component->QueryInterface(iIID, &found);

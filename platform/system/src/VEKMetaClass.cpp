@@ -1,9 +1,15 @@
 #include <VEKSystem/VEKMetaClass.h>
 
+#include <VEKSystem/VEKFatalError.h>
+#include <VEKSystem/VEKLibraryTable.h>
+
+#include "VEKPlatformInternals.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace {
@@ -32,43 +38,72 @@ GUID IdentifierFromName(const char* iClassName) {
 
 }  // namespace
 
-// The process-wide table of meta-classes by class name. Never destroyed:
-// libraries unloaded after it at exit may still hold and read meta-classes.
+// The process-wide table of meta-classes by class name. It is freed only when
+// the platform library itself leaves: every library that could hold one of
+// its meta-classes depends on the platform and has left before.
 class VEKMetaClassTable {
  public:
-  static VEKMetaClassTable& Get() {
-    static VEKMetaClassTable* const table = new VEKMetaClassTable;
-    return *table;
-  }
+  static VEKMetaClassTable& Get();
+  bool Empty() const { return _byName.empty(); }
 
   VEKMetaClass* Retrieve(const GUID* iClassId, const char* iClassName, int iKind,
                          VEKMetaClass* iBase, const char* iLateType, const char* iFramework,
                          std::size_t iInstanceSize) {
     if (iClassName == nullptr || *iClassName == '\0') return nullptr;
-    std::lock_guard<std::mutex> lock(_mutex);
-    auto found = _byName.find(iClassName);
-    if (found != _byName.end()) return found->second.get();
-    const GUID id = iClassId != nullptr ? *iClassId : IdentifierFromName(iClassName);
-    std::unique_ptr<VEKMetaClass> meta(new VEKMetaClass(id, iClassName, iKind, iBase,
-                                                        OrNullLateType(iLateType),
-                                                        OrNullLateType(iFramework),
-                                                        iInstanceSize));
-    VEKMetaClass* result = meta.get();
-    _byName.emplace(iClassName, std::move(meta));
-    return result;
+    const char* lateType = OrNullLateType(iLateType);
+    const char* framework = OrNullLateType(iFramework);
+    VEKMetaClass* existing = Find(iClassName);
+    if (existing == nullptr) {
+      std::unique_lock<std::shared_mutex> lock(_mutex);
+      auto found = _byName.find(iClassName);
+      if (found == _byName.end()) {
+        const GUID id = iClassId != nullptr ? *iClassId : IdentifierFromName(iClassName);
+        std::unique_ptr<VEKMetaClass> meta(
+            new VEKMetaClass(id, iClassName, iKind, iBase, lateType, framework, iInstanceSize));
+        VEKMetaClass* result = meta.get();
+        _byName.emplace(iClassName, std::move(meta));
+        return result;
+      }
+      existing = found->second.get();
+    }
+    // A second declaration of the name is the same class only if it says the
+    // same of it; anything else would file one class's implementations under
+    // the other's late type.
+    const bool same = existing->_kind == iKind && existing->_base == iBase &&
+                      existing->_lateType == lateType && existing->_instanceSize == iInstanceSize &&
+                      (iClassId == nullptr || existing->_classId == *iClassId);
+    if (!same) ReportConflict(*existing, iClassName, framework);
+    return existing;
   }
 
   VEKMetaClass* Find(const char* iClassName) {
     if (iClassName == nullptr) return nullptr;
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     auto found = _byName.find(iClassName);
     return found != _byName.end() ? found->second.get() : nullptr;
   }
 
  private:
-  std::mutex _mutex;
+  [[noreturn]] static void ReportConflict(const VEKMetaClass& iExisting, const char* iClassName,
+                                          const char* iFramework) {
+    const std::string name = std::string("class ") + iClassName;
+    const std::string first = std::string("declared by ") + iExisting.FrameworkName();
+    const std::string second = std::string("and differently by ") + iFramework;
+    VEKFatalError("AssertionFailed:one declaration per class name", name.c_str(), first.c_str(),
+                  second.c_str(), __FILE__, __LINE__);
+  }
+
+  std::shared_mutex _mutex;
   std::map<std::string, std::unique_ptr<VEKMetaClass>, std::less<>> _byName;
 };
+
+namespace {
+VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
+}  // namespace
+
+VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
+
+void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
 
 VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKind,
                            VEKMetaClass* iBase, const char* iLateType, const char* iFramework,

@@ -1,7 +1,8 @@
 // Internal: the process-wide tables and controls of the platform shared by the
 // sources of VEKSystem. Each table is built on first use, so that other
-// libraries' static initialisation may already use it, and never destroyed,
-// so that their exit-time destructors may still remove registrations.
+// libraries' static initialisation may already use it, and freed when the
+// library leaves once it is empty (VEKLibraryTable), so that other libraries'
+// exit-time destructors may still remove registrations.
 #ifndef VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
 #define VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H
 
@@ -11,13 +12,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKGuid.h>
 
+#include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
+
+#include "VEKRegistrationGate.h"
 
 // Makes the implementation of an interface for the queried object; gives the
 // interface with one reference, or null.
@@ -49,14 +54,63 @@ struct VEKImplementationKeyLess {
   }
 };
 
+// A registered piece of code with the gate its calls pass (see
+// VEKRegistrationGate.h). Shared: a lookup copies the entry out of its table.
+// The code (and what it captured) is destroyed when the entry is retired, not
+// with the last copy: its destructor may be the plugin's code, and a copy can
+// outlive the plugin.
+template <class Function>
+struct VEKRegisteredCode {
+  // iCode: the code itself, or an address inside the module that registered it.
+  VEKRegisteredCode(const void* iCode, Function iCall) : gate(iCode), call(std::move(iCall)) {}
+
+  // Refuses new calls, waits for those in flight, then destroys the code.
+  void Retire() const noexcept {
+    gate.Retire();
+    call.reset();
+  }
+
+  mutable VEKRegistrationGate gate;
+  // Read only by a call that passed the gate.
+  mutable std::optional<Function> call;
+};
+
+using VEKImplementationEntry = VEKRegisteredCode<VEKImplementationMaker>;
+using VEKComponentEntry = VEKRegisteredCode<std::function<VEKBaseUnknown*()>>;
 using VEKImplementationTable =
-    VEKRegistrationStack<VEKImplementationKey, VEKImplementationMaker, VEKImplementationKeyLess>;
-using VEKComponentTable = VEKRegistrationStack<std::string, std::function<VEKBaseUnknown*()>>;
+    VEKRegistrationStack<VEKImplementationKey, std::shared_ptr<const VEKImplementationEntry>,
+                         VEKImplementationKeyLess>;
+using VEKComponentTable =
+    VEKRegistrationStack<std::string, std::shared_ptr<const VEKComponentEntry>>;
+
+// Takes the registration of iToken out of its table and waits until no call
+// of it is running; nothing for an unknown token. A table whose library has
+// left is freed once this empties it.
+template <class Table>
+void VEKRetire(VEKLibraryTable<Table>& iStore, typename Table::Token iToken) {
+  if (const auto entry = iStore.Get().Remove(iToken)) {
+    if (*entry) (*entry)->Retire();
+  }
+  iStore.Released();
+}
 using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
 
-VEKImplementationTable& VEKImplementations();
-VEKComponentTable& VEKComponents();
-VEKCatalogTextTable& VEKCatalogTexts();
+VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore();
+VEKLibraryTable<VEKComponentTable>& VEKComponentStore();
+inline VEKImplementationTable& VEKImplementations() { return VEKImplementationStore().Get(); }
+inline VEKComponentTable& VEKComponents() { return VEKComponentStore().Get(); }
+
+// Frees what the platform's tables hold as the library leaves (see
+// VEKLibraryTable): each source lets its own tables go.
+void VEKLeaveImplementationTables() noexcept;
+void VEKLeaveComponentTables() noexcept;
+void VEKLeaveMetaClassTable() noexcept;
+// Frees the blocks of destroyed objects that debug builds keep aside.
+void VEKFreeKeptBlocks() noexcept;
+VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore();
+inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get(); }
+// The catalog texts registered in-process and the cache of catalogs read.
+void VEKLeaveCatalogTables() noexcept;
 
 // How often VEKInstantiateComponent was asked for iName.
 std::size_t VEKComponentRequests(const char* iName);

@@ -1,5 +1,6 @@
 #include <VEKSystem/VEKSystemTestKit.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -7,41 +8,67 @@
 
 namespace VEKSystemTestKit {
 
-Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory) {
-  return VEKComponents().Add(iName != nullptr ? iName : "", std::move(iFactory));
+namespace {
+
+// The registering code is the caller of the public entry point (or of a
+// guard's constructor): its module is what a factory's call holds open.
+Token AddComponentFactory(const void* iCaller, const char* iName, ObjectFactory iFactory) {
+  return VEKComponents().Add(
+      iName != nullptr ? iName : "",
+      std::make_shared<const VEKComponentEntry>(iCaller, std::move(iFactory)));
 }
 
-void UnregisterComponentFactory(Token iToken) { VEKComponents().Remove(iToken); }
+Token AddImplementation(const void* iCaller, const char* iLateType, const IID& iIID,
+                        ObjectFactory iFactory) {
+  return VEKImplementations().Add(
+      VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
+      std::make_shared<const VEKImplementationEntry>(
+          iCaller, [factory = std::move(iFactory), iIID](VEKBaseUnknown* iOwner) -> IUnknown* {
+            if (!factory) return nullptr;
+            // The made object is an extension of the queried one, as a
+            // creation function's object is (ToCreateBOA).
+            VEKBaseUnknown* made = factory();
+            if (made != nullptr && iOwner != nullptr) made->SetImpl(iOwner);
+            return VEKExchangeForInterface(made, iIID);
+          }));
+}
+
+}  // namespace
+
+Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory) {
+  return AddComponentFactory(__builtin_return_address(0), iName, std::move(iFactory));
+}
+
+void UnregisterComponentFactory(Token iToken) { VEKRetire(VEKComponentStore(), iToken); }
 
 std::size_t ComponentRequestCount(const char* iName) { return VEKComponentRequests(iName); }
 
 ScopedComponentFactory::ScopedComponentFactory(const char* iName, ObjectFactory iFactory)
-    : _token(RegisterComponentFactory(iName, std::move(iFactory))) {}
+    : _token(AddComponentFactory(__builtin_return_address(0), iName, std::move(iFactory))) {}
 ScopedComponentFactory::~ScopedComponentFactory() { UnregisterComponentFactory(_token); }
 
 Token RegisterImplementation(const char* iLateType, const IID& iIID, ObjectFactory iFactory) {
-  return VEKImplementations().Add(
-      VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
-      [factory = std::move(iFactory), iIID](VEKBaseUnknown*) -> IUnknown* {
-        return factory ? VEKExchangeForInterface(factory(), iIID) : nullptr;
-      });
+  return AddImplementation(__builtin_return_address(0), iLateType, iIID, std::move(iFactory));
 }
 
-void UnregisterImplementation(Token iToken) { VEKImplementations().Remove(iToken); }
+void UnregisterImplementation(Token iToken) { VEKRetire(VEKImplementationStore(), iToken); }
 
 ScopedImplementation::ScopedImplementation(const char* iLateType, const IID& iIID,
                                            ObjectFactory iFactory)
-    : _token(RegisterImplementation(iLateType, iIID, std::move(iFactory))) {}
+    : _token(AddImplementation(__builtin_return_address(0), iLateType, iIID, std::move(iFactory))) {
+}
 ScopedImplementation::~ScopedImplementation() { UnregisterImplementation(_token); }
 
 Token RegisterCatalogText(const char* iCatalog, const char* iKey, const char* iText) {
-  return VEKCatalogTexts().Add(
-      std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
-                     std::string(iKey != nullptr ? iKey : "")),
-      std::string(iText != nullptr ? iText : ""));
+  return VEKCatalogTexts().Add(std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
+                                              std::string(iKey != nullptr ? iKey : "")),
+                               std::string(iText != nullptr ? iText : ""));
 }
 
-void UnregisterCatalogText(Token iToken) { VEKCatalogTexts().Remove(iToken); }
+void UnregisterCatalogText(Token iToken) {
+  VEKCatalogTexts().Remove(iToken);
+  VEKCatalogTextStore().Released();
+}
 
 ScopedCatalogText::ScopedCatalogText(const char* iCatalog, const char* iKey, const char* iText)
     : _token(RegisterCatalogText(iCatalog, iKey, iText)) {}

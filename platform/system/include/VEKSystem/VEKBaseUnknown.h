@@ -4,6 +4,12 @@
 /// by identifier or by name, the meta-class operations, weak references and the
 /// class-wide allocator.
 ///
+/// Lifetime of plugin code: an object made by code that a loadable module
+/// registered (a creation function of the interface dictionary, a component
+/// factory, an implementation of the test kit) keeps that module mapped until
+/// the object is destroyed by its last Release, so that its destructor and
+/// operations never run unmapped, even after the plugin's own dlclose.
+///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
 #ifndef VEKSYSTEM_VEKBASEUNKNOWN_H
@@ -12,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include <VEKSystem/IUnknown.h>
 
@@ -33,10 +40,14 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// Class-wide allocator. Returns null when no memory is given, so that a
   /// new-expression of a base object yields null instead of throwing.
-  ///@{
   static void* operator new(std::size_t iSize) noexcept;
+  /// Same for a class whose alignment exceeds the default one (a member
+  /// declared alignas(64), say): the block honours iAlignment.
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;
+  /// Frees a block of the matching operator new.
   static void operator delete(void* iPointer) noexcept;
-  ///@}
+  /// Frees a block of the aligned operator new.
+  static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept;
 
   /// The class operations of the root class: its meta-class, identifier
   /// (IID_VEKBaseUnknown) and name ("VEKBaseUnknown"). Every class declaring
@@ -52,10 +63,17 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// dictionary for the object's class name. On failure *oPPV is null; the
   /// answer is E_OUTOFMEMORY when the implementation could not be made for
   /// want of memory, E_NOINTERFACE when there is none to make.
+  /// An extension (an object with an implementing object other than itself,
+  /// see SetImpl) answers only its own chain itself: IID_IUnknown and every
+  /// other identifier are asked of its implementing object, so that every
+  /// interface of one object leads back to the same IUnknown.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
   /// Adds one reference.
   ULONG AddRef() override;
-  /// Drops one reference; the object deletes itself when none is left.
+  /// Drops one reference; the object deletes itself when none is left. A
+  /// Release with no reference left is a fatal error (VEKFatalError); debug
+  /// builds keep the last blocks freed aside for a while so that a second
+  /// Release soon after is caught rather than reading freed memory.
   ULONG Release() override;
 
   /// Automation entry points: the stand-in platform has no type library.
@@ -69,8 +87,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
                          void* iParams, void* oResult, void* oException, unsigned int* oArgError);
   ///@}
 
-  /// Query by interface name: the name of an interface meta-class known to the
-  /// platform. E_NOINTERFACE (and null) for an unknown name.
+  /// Query by interface name: a name on the object's own meta-class chain
+  /// (or, for an extension, its owner's), else the name of an interface
+  /// meta-class known to the platform, such as every interface entered in the
+  /// dictionary. E_NOINTERFACE (and null) for an unknown name.
   virtual HRESULT QueryInterface(const char* iInterfaceName, void** oPPV);
 
   virtual ~VEKBaseUnknown();
@@ -84,10 +104,12 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   virtual int IsAKindOf(const char* iClassName) const;
 
   /// The implementing object, without a reference: the object itself, or the
-  /// object an extension was made for. iFlag is reserved (pass 0).
+  /// object an extension was made for. It is the object's identity: handles
+  /// and IsEqual compare it. iFlag is reserved (pass 0).
   virtual VEKBaseUnknown* GetImpl(int iFlag = 0) const;
-  /// Makes this object an extension of iImpl (holding one reference on it);
-  /// null or the object itself makes it its own implementation again.
+  /// Makes this object an extension of iImpl (holding one reference on it,
+  /// so that the owner outlives its extensions); null or the object itself
+  /// makes it its own implementation again.
   virtual void SetImpl(VEKBaseUnknown* iImpl);
   /// 1 for an object that stands for nothing; 0 for every ordinary object.
   virtual int IsNull() const;
@@ -98,6 +120,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// A new weak reference on this object, owned by the caller (who calls its
   /// Release), or null when no memory is given. Each call gives a distinct one.
+  /// An object that handed out a weak reference must die through its last
+  /// Release: only Release marks it as dying before its derived destructors
+  /// run, so that no weak reference can give it out again. Destroying it any
+  /// other way (automatic storage, a plain delete) is a fatal error.
   VEKSysWeakRef* GetComponentWeakRef() const;
 
  protected:
@@ -112,7 +138,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKLiveObjects;
+  friend class VEKRegistrationGate;
   struct WeakControl;
+  struct ModulePin;
+
+  /// Keeps the module of iPin open until this object is destroyed (first
+  /// module only); called for objects made by a plugin's registered code.
+  void KeepModule(ModulePin* iPin) noexcept;
 
   /// Takes a reference unless the count already reached zero; lets a weak
   /// reference resolve without resurrecting an object being destroyed.
@@ -122,6 +154,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   std::atomic<std::int32_t> _refCount;
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
+  /// The module whose code made this object, held open while it lives.
+  std::atomic<ModulePin*> _module;
   /// Links of the process-wide list of live objects (per-class counting).
   ///@{
   VEKBaseUnknown* _livePrev;

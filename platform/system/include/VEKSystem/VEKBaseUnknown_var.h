@@ -18,6 +18,17 @@
 /// Throws VEKNullVarError. Called by every handle used while null.
 [[noreturn]] VEKSYSTEM_EXPORT void ThrowErrorNullVar();
 
+/// Marks a handle construction that takes over the reference the pointer
+/// already carries instead of taking one of its own: the way to hold the
+/// first reference of an object just made with new,
+/// `VEKBaseUnknown_var held(new VEKObject(type, name), VEKAdoptRef);`.
+/// Without it the handle adds a reference and the object's first one leaks.
+struct VEKAdoptRefTag {
+  explicit constexpr VEKAdoptRefTag() = default;
+};
+/// The one value of VEKAdoptRefTag, passed as the handle's second argument.
+constexpr VEKAdoptRefTag VEKAdoptRef{};
+
 class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
  public:
   /// A null handle.
@@ -27,6 +38,9 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   ///@}
   /// A handle on iPointer (null allowed), with a reference of its own.
   VEKBaseUnknown_var(VEKBaseUnknown* iPointer) noexcept : _pointer(iPointer) { AddRefPointer(); }
+  /// Takes over the reference iPointer carries (null gives a null handle);
+  /// the handle releases it when destroyed or reassigned.
+  VEKBaseUnknown_var(VEKBaseUnknown* iPointer, VEKAdoptRefTag) noexcept : _pointer(iPointer) {}
   /// A second handle on iOther's object, with a reference of its own.
   VEKBaseUnknown_var(const VEKBaseUnknown_var& iOther) noexcept : _pointer(iOther._pointer) {
     AddRefPointer();
@@ -69,17 +83,24 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   /// The object held, without a reference for the caller; null for a null handle.
   VEKBaseUnknown* Get() const noexcept { return _pointer; }
 
-  /// Same object (two nulls are equal), or not.
-  bool operator==(const VEKBaseUnknown* iPointer) const noexcept { return _pointer == iPointer; }
-  /// Same object (two nulls are equal), or not.
-  bool operator!=(const VEKBaseUnknown* iPointer) const noexcept { return _pointer != iPointer; }
-  /// Same object (two nulls are equal), or not.
+  /// Same object: the same implementing object (GetImpl), so that a handle
+  /// on an extension equals one on its owner or on another of its
+  /// extensions. Two nulls are equal; null equals nothing else.
+  bool operator==(const VEKBaseUnknown* iPointer) const noexcept {
+    return SameObject(_pointer, iPointer);
+  }
+  /// Not the same object (see operator==).
+  bool operator!=(const VEKBaseUnknown* iPointer) const noexcept {
+    return !SameObject(_pointer, iPointer);
+  }
+  /// Both handles hold the same object (see operator== with a pointer).
   ///@{
   bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
-    return _pointer == iOther._pointer;
+    return SameObject(_pointer, iOther._pointer);
   }
+  /// The handles hold different objects.
   bool operator!=(const VEKBaseUnknown_var& iOther) const noexcept {
-    return _pointer != iOther._pointer;
+    return !SameObject(_pointer, iOther._pointer);
   }
   ///@}
 
@@ -108,6 +129,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   VEKBaseUnknown* _pointer;
 
  private:
+  static bool SameObject(const VEKBaseUnknown* iFirst, const VEKBaseUnknown* iSecond) noexcept {
+    if (iFirst == iSecond) return true;
+    if (iFirst == nullptr || iSecond == nullptr) return false;
+    return iFirst->GetImpl() == iSecond->GetImpl();
+  }
   void AddRefPointer() noexcept {
     if (_pointer != nullptr) _pointer->AddRef();
   }
@@ -130,6 +156,8 @@ class VEKTypedVar : public VEKBaseUnknown_var {
   ///@}
   /// A handle on iPointer (null allowed), with a reference of its own.
   VEKTypedVar(T* iPointer) noexcept : VEKBaseUnknown_var(iPointer) {}
+  /// Takes over the reference iPointer carries, like the untyped form.
+  VEKTypedVar(T* iPointer, VEKAdoptRefTag) noexcept : VEKBaseUnknown_var(iPointer, VEKAdoptRef) {}
   /// Copies and moves as VEKBaseUnknown_var does.
   ///@{
   VEKTypedVar(const VEKTypedVar& iOther) noexcept = default;

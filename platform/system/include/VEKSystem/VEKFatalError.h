@@ -2,7 +2,8 @@
 /// Fatal errors: a broken invariant that the program cannot go on from. The
 /// handler is replaceable; the default prints the assertion, file and line on
 /// standard error and aborts. A handler may throw to unwind; if it returns,
-/// VEKFatalError aborts, so it never returns to its caller.
+/// VEKFatalError aborts, so it never returns to its caller. Whatever handler is
+/// in force receives the report's detail texts inside its assertion text.
 ///
 /// Threading: safe from any thread; the handler is swapped atomically.
 #ifndef VEKSYSTEM_VEKFATALERROR_H
@@ -14,7 +15,8 @@
 using VEKFatalErrorHandler = void (*)(const char* iAssertion, const char* iFile, int iLine);
 
 /// Reports a failed assertion. The three texts are optional details (null
-/// allowed) that the default handler prints after the assertion.
+/// allowed); the handler receives "ASSERTION (TEXT1 TEXT2 TEXT3)" with the
+/// given ones, or the bare assertion when none is given.
 [[noreturn]] VEKSYSTEM_EXPORT void VEKFatalError(const char* iAssertion, const char* iText1,
                                                  const char* iText2, const char* iText3,
                                                  const char* iFile, int iLine);

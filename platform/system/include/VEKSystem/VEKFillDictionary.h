@@ -7,6 +7,17 @@
 /// library can ever be called. Entering a second implementation for the same
 /// late type and interface hides the first until the second leaves.
 ///
+/// Lifetime of the plugin that holds a creation function: while the function
+/// runs, its library is held open (dlopen with RTLD_NOLOAD), and the object it
+/// gives back keeps the library open until that object's last Release; after
+/// the plugin's own dlclose the library leaves only once all of them are gone.
+/// Taking an entry out waits until no call of its creation function is
+/// running; a creation function must not take out its own entry.
+///
+/// A creation function may query objects, the owner too; a query that comes
+/// back, on the same thread, to the (object, interface) pair whose creation is
+/// running answers E_NOINTERFACE instead of recursing.
+///
 /// Threading: the dictionary may be filled, emptied and consulted from several
 /// threads at once. A creation function runs outside the dictionary's lock.
 #ifndef VEKSYSTEM_VEKFILLDICTIONARY_H
@@ -31,6 +42,7 @@ class VEKSYSTEM_EXPORT VEKFillDictionary {
   ///@{
   VEKFillDictionary(VEKMetaClass* iImplementationMeta, VEKMetaClass* iInterfaceMeta,
                     VEKCreationFunction iCreate, const char* iReserved, int iMode);
+  /// Takes the entry out; waits until no call of its creation function runs.
   ~VEKFillDictionary();
   VEKFillDictionary(const VEKFillDictionary&) = delete;
   VEKFillDictionary& operator=(const VEKFillDictionary&) = delete;

@@ -2,7 +2,8 @@
 /// @class VEKMetaClass
 /// Meta-classes: what the platform knows of a class by name. They are kept in a
 /// process-wide table by class name, so asking twice for a name gives the same
-/// VEKMetaClass; they live until the platform itself is unloaded.
+/// VEKMetaClass; they live until the platform itself is unloaded. Two
+/// different classes of one name are never merged: the second is refused.
 ///
 /// Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKMETACLASS_H
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <VEKSystem/VEKGuid.h>
@@ -71,14 +73,19 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
 
 /// Gives the meta-class registered under iClassName, creating it with these
 /// attributes on the first request. Later requests give the same meta-class
-/// whatever they pass. Null late type or framework count as "VEKNull".
+/// when they pass the same kind, base, late type and size (the framework may
+/// differ); any other request is a second class of that name, which would
+/// silently take the first one's place, and is refused through
+/// VEKFatalError with a report naming the class and both frameworks. Null
+/// late type or framework count as "VEKNull".
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveMetaObject(const char* iClassName, int iClassKind,
                                                       VEKMetaClass* iBaseMetaClass,
                                                       const char* iLateType,
                                                       const char* iFrameworkName,
                                                       std::size_t iInstanceSize);
 
-/// Same for an interface: its meta-class carries iIID as ClassId.
+/// Same for an interface: its meta-class carries iIID as ClassId; a second
+/// declaration with another identifier or base is refused the same way.
 VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID,
                                                                const char* iInterfaceName,
                                                                VEKMetaClass* iBaseMetaClass,
@@ -90,46 +97,47 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 /// Declares the class operations of an interface or class in its body. The
 /// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
 /// that only one library holds it.
-#define VEK_DECLARE_CLASS_OPERATIONS(Class)                  \
- public:                                                     \
-  static VEKMetaClass* MetaObject();                         \
-  static const IID& ClassId();                               \
-  static const char* ClassName();                            \
-  VEKMetaClass* GetMetaObject() const override;              \
-  const char* IsA() const override;                          \
-  int IsAKindOf(const char* iClassName) const override;      \
-                                                             \
+#define VEK_DECLARE_CLASS_OPERATIONS(Class)             \
+ public:                                                \
+  static VEKMetaClass* MetaObject();                    \
+  static const IID& ClassId();                          \
+  static const char* ClassName();                       \
+  VEKMetaClass* GetMetaObject() const override;         \
+  const char* IsA() const override;                     \
+  int IsAKindOf(const char* iClassName) const override; \
+                                                        \
  private:
 
 /// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
 /// from the meta-class; used by the VEK_IMPLEMENT_ macros below.
-#define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                                                \
-  const IID& Class::ClassId() { return MetaObject()->ClassId(); }                             \
-  const char* Class::ClassName() { return MetaObject()->ClassName(); }                        \
-  VEKMetaClass* Class::GetMetaObject() const { return MetaObject(); }                         \
-  const char* Class::IsA() const { return MetaObject()->ClassName(); }                        \
-  int Class::IsAKindOf(const char* iClassName) const {                                        \
-    return MetaObject()->IsAKindOf(iClassName);                                               \
-  }
+#define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                         \
+  const IID& Class::ClassId() { return MetaObject()->ClassId(); }      \
+  const char* Class::ClassName() { return MetaObject()->ClassName(); } \
+  VEKMetaClass* Class::GetMetaObject() const { return MetaObject(); }  \
+  const char* Class::IsA() const { return MetaObject()->ClassName(); } \
+  int Class::IsAKindOf(const char* iClassName) const { return MetaObject()->IsAKindOf(iClassName); }
 
 /// In the interface's source: its meta-class, built on first use under the
 /// language's thread-safe initialisation.
-#define VEK_IMPLEMENT_INTERFACE(Interface, Base, Framework)                          \
-  VEKMetaClass* Interface::MetaObject() {                                            \
-    static VEKMetaClass* const meta_object = fct_RetrieveInterfaceMetaObject(        \
-        IID_##Interface, #Interface, Base::MetaObject(), Framework);                 \
-    return meta_object;                                                              \
-  }                                                                                  \
+#define VEK_IMPLEMENT_INTERFACE(Interface, Base, Framework)                   \
+  VEKMetaClass* Interface::MetaObject() {                                     \
+    static VEKMetaClass* const meta_object = fct_RetrieveInterfaceMetaObject( \
+        IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
+    return meta_object;                                                       \
+  }                                                                           \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
-/// In a class's source: its meta-class of the given kind and late type.
-#define VEK_IMPLEMENT_CLASS(Class, Base, Kind, LateType, Framework)                       \
-  VEKMetaClass* Class::MetaObject() {                                                     \
-    static VEKMetaClass* const meta_object =                                              \
-        fct_RetrieveMetaObject(#Class, Kind, Base::MetaObject(), LateType, Framework,     \
-                               sizeof(Class));                                            \
-    return meta_object;                                                                   \
-  }                                                                                       \
+/// In a class's source: its meta-class of the given kind and late type. Base
+/// must be a base class of Class: the meta-class chain is what QueryInterface
+/// answers from.
+#define VEK_IMPLEMENT_CLASS(Class, Base, Kind, LateType, Framework)               \
+  VEKMetaClass* Class::MetaObject() {                                             \
+    static_assert(std::is_base_of<Base, Class>::value,                            \
+                  "VEK_IMPLEMENT_CLASS: " #Class " does not derive from " #Base); \
+    static VEKMetaClass* const meta_object = fct_RetrieveMetaObject(              \
+        #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
+    return meta_object;                                                           \
+  }                                                                               \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H

@@ -5,6 +5,13 @@
 /// under one name stack: the newest one in force wins, and removing any of
 /// them, in any order, leaves the newest remaining one (or nothing) in force.
 ///
+/// Lifetime: a factory registered from a plugin (the module that called the
+/// registration function or built the guard) runs with that module held open,
+/// and the object it makes keeps the module open until its last Release.
+/// Removing a registration waits until no call of its factory is running, and
+/// destroys the factory (with what it captured) before it returns; a factory
+/// must not remove its own registration.
+///
 /// Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKSYSTEMTESTKIT_H
 #define VEKSYSTEM_VEKSYSTEMTESTKIT_H
@@ -24,10 +31,11 @@ using ObjectFactory = std::function<VEKBaseUnknown*()>;
 /// Names one registration so that it can be removed.
 using Token = std::uint64_t;
 
-// --- Component factories, made by VEKInstantiateComponent -------------------
+/// --- Component factories, made by VEKInstantiateComponent -------------------
 /// Registers iFactory as the maker of the component iName.
 VEKSYSTEM_EXPORT Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory);
-/// Removes one registration; an unknown or already removed token is ignored.
+/// Removes one registration, once no call of its factory is running; an
+/// unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterComponentFactory(Token iToken);
 /// How many times the factory registered under iName was asked to make one.
 VEKSYSTEM_EXPORT std::size_t ComponentRequestCount(const char* iName);
@@ -45,12 +53,16 @@ class VEKSYSTEM_EXPORT ScopedComponentFactory {
   Token _token;
 };
 
-// --- Implementations of an interface for a late type ------------------------
-/// The factory's object is asked for iIID; the query's interface is what a
-/// query on an object of iLateType gives.
+/// --- Implementations of an interface for a late type ------------------------
+/// The factory's object becomes an extension of the queried object (SetImpl),
+/// like an object made through the dictionary, and is asked for iIID; the
+/// query's interface is what a query on an object of iLateType gives. The
+/// factory should make a new object per call: the extension holds a reference
+/// on its owner.
 VEKSYSTEM_EXPORT Token RegisterImplementation(const char* iLateType, const IID& iIID,
                                               ObjectFactory iFactory);
-/// Removes one registration; an unknown or already removed token is ignored.
+/// Removes one registration, once no call of its factory is running; an
+/// unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterImplementation(Token iToken);
 
 /// RegisterImplementation for the guard's lifetime.
@@ -66,7 +78,7 @@ class VEKSYSTEM_EXPORT ScopedImplementation {
   Token _token;
 };
 
-// --- Message-catalog texts ---------------------------------------------------
+/// --- Message-catalog texts ---------------------------------------------------
 /// Gives iKey of catalog iCatalog the text iText, ahead of the catalog files.
 VEKSYSTEM_EXPORT Token RegisterCatalogText(const char* iCatalog, const char* iKey,
                                            const char* iText);
@@ -86,7 +98,7 @@ class VEKSYSTEM_EXPORT ScopedCatalogText {
   Token _token;
 };
 
-// --- Live base objects ---------------------------------------------------------
+/// --- Live base objects ---------------------------------------------------------
 /// Base objects constructed and not yet destroyed, in all.
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount();
 /// Those whose IsA() is iClassName. Walks every live object asking each its
@@ -94,12 +106,12 @@ VEKSYSTEM_EXPORT std::size_t LiveObjectCount();
 /// objects (an object under construction answers its base's name).
 VEKSYSTEM_EXPORT std::size_t LiveObjectCount(const char* iClassName);
 
-// --- Allocation failure --------------------------------------------------------
+/// --- Allocation failure --------------------------------------------------------
 /// Makes the iNth next base-object allocation fail (1: the very next); 0
 /// cancels a pending failure. Only one failure is pending at a time.
 VEKSYSTEM_EXPORT void FailNthAllocation(unsigned iNth);
 
-// --- Fatal errors -----------------------------------------------------------------
+/// --- Fatal errors -----------------------------------------------------------------
 /// Same as VEKSetFatalErrorHandler; the guard restores the previous handler.
 VEKSYSTEM_EXPORT VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler);
 

@@ -5,7 +5,8 @@
 // implementations, catalog texts, knowledge types, typing answers) in it.
 //
 // Threading: every operation may be called from several threads at once.
-// Values are copied out under the lock and destroyed outside it.
+// Lookups share the lock; only Add and Remove take it exclusively. Values are
+// copied out under the lock and destroyed outside it.
 #ifndef VEKSYSTEM_VEKREGISTRATIONSTACK_H
 #define VEKSYSTEM_VEKREGISTRATIONSTACK_H
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -22,12 +24,29 @@ class VEKRegistrationStack {
  public:
   using Token = std::uint64_t;
 
-  // Never 0, so that 0 can stand for "no registration".
+  /// Enters iValue under iKey, in force until a newer one arrives or it is
+  /// removed. Gives its token, never 0, so that 0 can stand for "no
+  /// registration". If it throws (no memory, a throwing copy), nothing was
+  /// entered.
   Token Add(Key iKey, Value iValue) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    const Token token = ++_lastToken;
-    _entries[iKey].push_back(Entry{token, std::move(iValue)});
-    _keyOfToken.emplace(token, std::move(iKey));
+    std::unique_lock<std::shared_mutex> lock(_mutex);
+    const Token token = _lastToken + 1;
+    // The token is filed first: a registration in force always has a token
+    // that removes it.
+    const auto tokenIt = _keyOfToken.emplace(token, iKey).first;
+    try {
+      auto& stack = _entries[std::move(iKey)];
+      try {
+        stack.push_back(Entry{token, std::move(iValue)});
+      } catch (...) {
+        if (stack.empty()) _entries.erase(tokenIt->second);
+        throw;
+      }
+    } catch (...) {
+      _keyOfToken.erase(tokenIt);
+      throw;
+    }
+    _lastToken = token;
     return token;
   }
 
@@ -35,7 +54,7 @@ class VEKRegistrationStack {
   // destroys it outside the lock (releasing an object may run any code);
   // nothing for an unknown or already removed token.
   std::optional<Value> Remove(Token iToken) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::shared_mutex> lock(_mutex);
     const auto keyIt = _keyOfToken.find(iToken);
     if (keyIt == _keyOfToken.end()) return std::nullopt;
     const auto stackIt = _entries.find(keyIt->second);
@@ -54,11 +73,17 @@ class VEKRegistrationStack {
     return removed;
   }
 
+  /// True when no registration is present.
+  bool Empty() const {
+    std::shared_lock<std::shared_mutex> lock(_mutex);
+    return _keyOfToken.empty();
+  }
+
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>
   std::optional<Value> Find(const K& iKey) const {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::shared_lock<std::shared_mutex> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return std::nullopt;
     return it->second.back().value;
@@ -70,7 +95,7 @@ class VEKRegistrationStack {
     Value value;
   };
 
-  mutable std::mutex _mutex;
+  mutable std::shared_mutex _mutex;
   Token _lastToken = 0;
   std::map<Key, std::vector<Entry>, Compare> _entries;
   std::map<Token, Key> _keyOfToken;

@@ -1,0 +1,26 @@
+// The platform library's last act as it leaves (unload or process exit): its
+// tables go. This object is built during the library's own initialisation,
+// before any library that depends on it, so its destructor runs after all of
+// theirs and after every static object built lazily later.
+#include "VEKDictionaryDeclarationLog.h"
+#include "VEKPlatformInternals.h"
+
+namespace {
+
+struct VEKPlatformTeardown {
+  VEKPlatformTeardown() noexcept = default;
+  ~VEKPlatformTeardown() {
+    VEKLeaveImplementationTables();
+    VEKLeaveComponentTables();
+    VEKLeaveMetaClassTable();
+    VEKLeaveDictionaryDeclarations();
+    VEKLeaveCatalogTables();
+    VEKFreeKeptBlocks();
+  }
+  VEKPlatformTeardown(const VEKPlatformTeardown&) = delete;
+  VEKPlatformTeardown& operator=(const VEKPlatformTeardown&) = delete;
+};
+
+const VEKPlatformTeardown gTeardown;
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The platform libraries loaded and unloaded again and again by a program that
+// is not linked to them: they leave the process each time, and take their
+// tables with them. The test plugins pull them in, fill their dictionary,
+// component, meta-class, knowledge-type and typing tables at load and empty
+// them at unload.
+#include <dlfcn.h>
+#include <malloc.h>
+
+#include <cstddef>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plugin {
+  const char* path;
+  const char* platform;  // the platform library it pulls in
+};
+constexpr Plugin kPlugins[] = {
+    {VEK_TEST_PLUGIN_PATH, VEK_SYSTEM_LIBRARY_PATH},
+    {VEK_TEST_FRAMEWORK_PLUGIN_PATH, VEK_FRAMEWORK_LIBRARY_PATH},
+};
+
+bool IsLoaded(const char* iPath) {
+  void* handle = dlopen(iPath, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+void LoadAndUnload(const Plugin& iPlugin) {
+  void* plugin = dlopen(iPlugin.path, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  EXPECT_TRUE(IsLoaded(iPlugin.platform));
+  dlclose(plugin);
+  EXPECT_FALSE(IsLoaded(iPlugin.path));
+  EXPECT_FALSE(IsLoaded(iPlugin.platform));
+  EXPECT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPlainHeap = false;  // the sanitizers' allocators replace it
+#else
+constexpr bool kPlainHeap = true;
+#endif
+
+TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
+  for (const Plugin& plugin : kPlugins) {
+    SCOPED_TRACE(plugin.path);
+    ASSERT_FALSE(IsLoaded(plugin.platform)) << "the program must not be linked to the platform";
+    // The first cycles let the loader and the runtime settle their own caches.
+    for (int cycle = 0; cycle < 3; ++cycle) LoadAndUnload(plugin);
+    const std::size_t before = mallinfo2().uordblks;
+    constexpr int kCycles = 20;
+    for (int cycle = 0; cycle < kCycles; ++cycle) LoadAndUnload(plugin);
+    const std::size_t after = mallinfo2().uordblks;
+    // Under the address sanitizer the leak check at exit finds what an
+    // unloaded library left behind, which nothing can reach any more; the
+    // sanitizers' allocators keep the heap figures to themselves.
+    if (!kPlainHeap) continue;
+    // The platform's tables took about 1.5 KB a cycle; the loader and the
+    // test framework may keep a few dozen bytes of their own.
+    const double perCycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
+    EXPECT_LE(perCycle, 256.0) << "heap grew by " << perCycle << " bytes a cycle";
+  }
+}
+
+}  // namespace
