@@ -35,16 +35,22 @@ void* AllocateOrThrow(std::size_t iSize) {
   throw std::bad_alloc();
 }
 
-// What the throwing fatal-error handler throws: the handler's texts outlive
-// the throw, so no allocation is needed to carry them.
+// What the throwing fatal-error handler throws. The handler's texts may live
+// in the reporting function's frame, which the throw leaves, so they are
+// copied into the exception object itself: no allocation is needed.
 struct FatalErrorThrown {
-  const char* assertion;
-  const char* file;
+  char assertion[2048];
+  char file[512];
   int line;
 };
 
 void ThrowFatalError(const char* iAssertion, const char* iFile, int iLine) {
-  throw FatalErrorThrown{iAssertion, iFile, iLine};
+  FatalErrorThrown thrown{};
+  std::snprintf(thrown.assertion, sizeof thrown.assertion, "%s",
+                iAssertion != nullptr ? iAssertion : "");
+  std::snprintf(thrown.file, sizeof thrown.file, "%s", iFile != nullptr ? iFile : "");
+  thrown.line = iLine;
+  throw thrown;
 }
 
 void Arm(VEKOomMode iMode, unsigned iNth) {
@@ -162,8 +168,7 @@ VEKOomAnswer VEKOomAttempt::Armed(const std::function<void()>& iOperation) {
   } catch (const FatalErrorThrown& iFatal) {
     Disarm();
     answer = VEKOomAnswer::kFatalError;
-    _fatal = VEKOomFatalError{iFatal.assertion != nullptr ? iFatal.assertion : "",
-                              iFatal.file != nullptr ? iFatal.file : "", iFatal.line};
+    _fatal = VEKOomFatalError{iFatal.assertion, iFatal.file, iFatal.line};
   } catch (const std::exception& iOther) {
     Disarm();
     answer = VEKOomAnswer::kOtherException;
