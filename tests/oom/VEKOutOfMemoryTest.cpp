@@ -27,6 +27,7 @@
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
+#include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKSystemTestKit.h>
@@ -521,6 +522,27 @@ void FacadeGetDomain(VEKOomAttempt& ioAttempt) {
   if (found != nullptr) found->Release();
 }
 
+// A facade that reaches its service through the interface dictionary:
+// E_FAIL when the service cannot be made, else the service's answer.
+void FacadeKillMaterialPalette(VEKOomAttempt& ioAttempt) {
+  const VEKSystemTestKit::ScopedImplementation palette(
+      kVEKMatPaletteServices, IID_VEKIMatPaletteServices, []() -> VEKBaseUnknown* {
+        auto* made = new VEKFakePaletteServices;
+        if (made != nullptr) made->result = S_FALSE;
+        return made;
+      });
+  HRESULT rc = S_OK;
+  const VEKOomAnswer answer =
+      ioAttempt.Armed([&] { rc = VEKMaterialProtectedTools::KillMaterialPalette(nullptr); });
+  ASSERT_EQ(answer, VEKOomAnswer::kReturned);
+  if (rc == S_FALSE) {
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_FAIL);
+  }
+  EXPECT_EQ(VEKMaterialProtectedTools::KillMaterialPalette(nullptr), S_FALSE);
+}
+
 // --- The table ----------------------------------------------------------------------
 
 const VEKOomRow kRows[] = {
@@ -540,6 +562,7 @@ const VEKOomRow kRows[] = {
     {"EnvInitialize", false, &EnvInitialize},
     {"CatalogRead", false, &CatalogRead},
     {"FacadeGetDomain", false, &FacadeGetDomain},
+    {"FacadeKillMaterialPalette", false, &FacadeKillMaterialPalette},
 };
 
 class VEKOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};
