@@ -7,6 +7,8 @@
 #ifndef VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
 #define VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
 
+#include <new>
+
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
@@ -26,7 +28,14 @@ I* VEKMakeService(const char* iName, const IID& iIID) {
 // released at once: the interface carries its own reference.
 template <class I>
 I* VEKMakeLateTypeService(const char* iLateType, const IID& iIID) {
-  VEKObject* const object = new VEKObject(iLateType, nullptr);
+  // The object keeps its late type as a string: no memory for that is "cannot
+  // be made" too, not an exception through the caller's result code.
+  VEKObject* object = nullptr;
+  try {
+    object = new VEKObject(iLateType, nullptr);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   if (object == nullptr) return nullptr;
   void* found = nullptr;
   const HRESULT result = object->QueryInterface(iIID, &found);

@@ -32,6 +32,11 @@ std::mutex gLiveMutex;
 VEKBaseUnknown* gLiveHead = nullptr;
 std::atomic<std::size_t> gLiveCount{0};
 
+// Base-object allocations that gave null on this thread. A creation function
+// can only answer null, so a query compares this before and after one to tell
+// "nothing to make" from "no memory to make it". Written on failure only.
+thread_local unsigned tFailedAllocations = 0;
+
 }  // namespace
 
 void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
@@ -101,14 +106,24 @@ void VEKFreeKeptBlocks() noexcept {
 #endif
 }
 
+namespace {
+
+// Counts an allocation that gave null on this thread.
+void* Counted(void* iMemory) noexcept {
+  if (iMemory == nullptr) ++tFailedAllocations;
+  return iMemory;
+}
+
+}  // namespace
+
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
-  if (AllocationShallFail()) return nullptr;
-  return ::operator new(iSize, std::nothrow);
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, std::nothrow));
 }
 
 void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
-  if (AllocationShallFail()) return nullptr;
-  return ::operator new(iSize, iAlignment, std::nothrow);
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, iAlignment, std::nothrow));
 }
 
 void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
@@ -192,11 +207,18 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
-  if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
-    *oPPV = made;
-    return S_OK;
+  // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
+  // interface": a base object it asked for gave null, or an allocation threw.
+  const unsigned failedBefore = tFailedAllocations;
+  try {
+    if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
+      *oPPV = made;
+      return S_OK;
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  return E_NOINTERFACE;
+  return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -56,8 +57,9 @@ std::size_t VEKComponentRequests(const char* iName) {
   return found != requests.byName.end() ? found->second.load(std::memory_order_relaxed) : 0;
 }
 
-HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV) {
-  if (iName == nullptr || oPPV == nullptr) return E_INVALIDARG;
+namespace {
+
+HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
   CountRequest(iName);
   const auto entry = VEKComponents().Find(std::string_view(iName));
   if (!entry || !*entry) return E_FAIL;
@@ -76,4 +78,18 @@ HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV)
   if (FAILED(result)) return result;
   *oPPV = found;
   return result;
+}
+
+}  // namespace
+
+HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV) {
+  if (iName == nullptr || oPPV == nullptr) return E_INVALIDARG;
+  // Counting the request, copying the factory and the factory itself
+  // allocate: running out of memory there is an answer of this call, not an
+  // exception through it. No component is held while any of them runs.
+  try {
+    return MakeComponent(iName, iIID, oPPV);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
