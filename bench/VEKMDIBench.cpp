@@ -114,8 +114,9 @@ void BuildRegistry(Setting& ioSetting) {
     ioSetting.typeNames.push_back(std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(
         disc, ioSetting.types.back().Get()));
   }
-  ioSetting.unrelated = {VEKMatFrameworkTestKit::CreateKnowledgeType("Unrelated"), VEKAdoptRef};
-  ioSetting.lastRowDomain = {new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef};
+  ioSetting.unrelated = VEKIType_var(VEKMatFrameworkTestKit::CreateKnowledgeType("Unrelated"), VEKAdoptRef);
+  ioSetting.lastRowDomain =
+      VEKTypedVar<VEKIMaterialDomain>(new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef);
   ioSetting.plainElement = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);
   ioSetting.alphaElement = VEKBaseUnknown_var(new BenchAlias("Alpha"), VEKAdoptRef);
   ioSetting.betaElement = VEKBaseUnknown_var(new BenchAlias("Beta"), VEKAdoptRef);
