@@ -12,9 +12,9 @@
 #include <VEKMatFramework/VEKFrmWindow.h>
 #include <VEKMatFramework/VEKIDecalReferenceFactory.h>
 #include <VEKMatFramework/VEKIMatMRUManager.h>
+#include <VEKMatFramework/VEKIMatTypingServices.h>
 #include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
 #include <VEKMatFramework/VEKIMaterialVectorFactory.h>
-#include <VEKMatFramework/VEKIMatTypingServices.h>
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
@@ -133,23 +133,41 @@ TEST_F(VEKMaterialToolsMissingTest, EveryFunctionGivesItsAnswerAndLeavesItsOutpu
          return Outcome{hr, out == reinterpret_cast<VEKIMaterialVectorFactory*>(0x10)};
        }},
       {"GetMatCnxUndoRedoServices", kVEKMatCnxUndoRedoServices, 0,
-       [] { return Outcome{PT::GetMatCnxUndoRedoServices() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatCnxUndoRedoServices() ? 1 : 0, true};
+       }},
       {"GetMatDecalCnxUndoRedoServices", kVEKMatDecalCnxUndoRedoServices, 0,
-       [] { return Outcome{PT::GetMatDecalCnxUndoRedoServices() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatDecalCnxUndoRedoServices() ? 1 : 0, true};
+       }},
       {"GetMatFBDIFactory", kVEKMatFBDIFactory, 0,
-       [] { return Outcome{PT::GetMatFBDIFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatFBDIFactory() ? 1 : 0, true};
+       }},
       {"GetMatImportFactory", kVEKMRCImportFactory, 0,
-       [] { return Outcome{PT::GetMatImportFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatImportFactory() ? 1 : 0, true};
+       }},
       {"GetMatProtectedFactory", kVEKMRCFactory, 0,
-       [] { return Outcome{PT::GetMatProtectedFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatProtectedFactory() ? 1 : 0, true};
+       }},
       {"GetVisuManager", kVEKMatVisuManager, 0,
-       [] { return Outcome{PT::GetVisuManager() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetVisuManager() ? 1 : 0, true};
+       }},
       {"GetVisuRefreshManager", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::GetVisuRefreshManager() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetVisuRefreshManager() ? 1 : 0, true};
+       }},
       {"IsInMatTransaction", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::IsInMatTransaction(), true}; }},
+       [] {
+         return Outcome{PT::IsInMatTransaction(), true};
+       }},
       {"IsSwitchEngineStarted", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::IsSwitchEngineStarted(), true}; }},
+       [] {
+         return Outcome{PT::IsSwitchEngineStarted(), true};
+       }},
       {"GetMaterialFactory", kVEKMRCFactory, E_FAIL,
        [] {
          VEKIMaterialReferenceFactory* out = nullptr;
@@ -412,52 +430,6 @@ TEST(VEKMaterialToolsForwardTest, PaletteFunctionsReachTheLateTypesImplementatio
 
 // --- Handed-out services ------------------------------------------------------------
 
-class FakeDecalFactory : public VEKIDecalReferenceFactory {
- public:
-  HRESULT CreateDecalReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeMRUManager : public VEKIMatMRUManager {
- public:
-  HRESULT AddRecentMaterial(VEKBaseUnknown*) override { return E_NOTIMPL; }
-  HRESULT GetRecentMaterials(VEKListPtrVEKBaseUnknown&) override { return E_NOTIMPL; }
-};
-class FakeVectorFactory : public VEKIMaterialVectorFactory {
- public:
-  HRESULT CreateMaterialVector(VEKBaseUnknown*, VEKBaseUnknown*&) override { return E_NOTIMPL; }
-};
-class FakeReferenceFactory : public VEKIMaterialReferenceFactory {
- public:
-  HRESULT CreateMaterialReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeProtectedFactory : public VEKIMaterialProtectedFactory {
- public:
-  HRESULT CreateProtectedMaterial(const VEKUnicodeString&, VEKBaseUnknown*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeImportFactory : public VEKIMatImportFactory {
- public:
-  HRESULT ImportMaterials(const VEKUnicodeString&, VEKListPtrVEKBaseUnknown&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeFBDIFactory : public VEKIMatFBDIFactory {
- public:
-  HRESULT CreateImportSession(VEKBaseUnknown*&) override { return E_NOTIMPL; }
-};
-class FakeCnxUndoRedo : public VEKIMatCnxUndoRedoServices {
- public:
-  HRESULT RecordConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
-};
-class FakeDecalCnxUndoRedo : public VEKIMatDecalCnxUndoRedoServices {
- public:
-  HRESULT RecordDecalConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
-};
-
 // Calls a getter and gives what it handed out, after checking that exactly
 // one reference came with it; the test's own reference stays.
 struct HandOutCase {
@@ -468,15 +440,15 @@ struct HandOutCase {
 };
 
 TEST(VEKMaterialToolsHandOutTest, GettersHandOutTheComponentWithOneReference) {
-  FakeDecalFactory decal;
-  FakeMRUManager mru;
-  FakeVectorFactory vector;
-  FakeReferenceFactory reference;
-  FakeProtectedFactory protectedFactory;
-  FakeImportFactory import;
-  FakeFBDIFactory fbdi;
-  FakeCnxUndoRedo cnx;
-  FakeDecalCnxUndoRedo decalCnx;
+  VEKFakeDecalFactory decal;
+  VEKFakeMRUManager mru;
+  VEKFakeVectorFactory vector;
+  VEKFakeReferenceFactory reference;
+  VEKFakeProtectedFactory protectedFactory;
+  VEKFakeImportFactory import;
+  VEKFakeFBDIFactory fbdi;
+  VEKFakeCnxUndoRedo cnx;
+  VEKFakeDecalCnxUndoRedo decalCnx;
   const auto outPointer = [](auto iGetter, auto* iSentinel) {
     return [iGetter, iSentinel]() -> VEKBaseUnknown* {
       auto* out = iSentinel;  // not cleared first: overwritten on success
@@ -524,7 +496,7 @@ TEST(VEKMaterialToolsHandOutTest, GettersHandOutTheComponentWithOneReference) {
 // A component that is made but lacks the interface asked for counts as
 // missing: the out-pointer getters pass the platform's failure on.
 TEST(VEKMaterialToolsHandOutTest, ComponentWithoutTheInterfaceCountsAsMissing) {
-  FakeDecalFactory wrong;
+  VEKFakeDecalFactory wrong;
   const ScopedComponentFactory registered(kVEKMRCFactory, VEKHandOut(&wrong));
   VEKIMaterialVectorFactory* vector = nullptr;
   EXPECT_EQ(PT::GetMaterialVectorFactory(vector), E_NOINTERFACE);
@@ -537,9 +509,9 @@ TEST(VEKMaterialToolsHandOutTest, ComponentWithoutTheInterfaceCountsAsMissing) {
 }
 
 TEST(VEKMaterialToolsHandOutTest, MaterialFactoryRefusesAFilledPointerAndMakesNothing) {
-  FakeReferenceFactory factory;
+  VEKFakeReferenceFactory factory;
   const ScopedComponentFactory registered(kVEKMRCFactory, VEKHandOut(&factory));
-  FakeReferenceFactory held;
+  VEKFakeReferenceFactory held;
   VEKIMaterialReferenceFactory* out = &held;
   const std::size_t before = ComponentRequestCount(kVEKMRCFactory);
   EXPECT_EQ(MT::GetMaterialFactory(out), E_INVALIDARG);
@@ -595,8 +567,9 @@ TEST(VEKMaterialToolsRuleTest, RootFeatureAnswersFromThePointerOnly) {
 TEST(VEKMaterialToolsRuleTest, MaterialLayerIsZeroWheneverVisuServicesArePresent) {
   VEKFakeVisuServices services;
   const ScopedComponentFactory registered(kVEKMatVisuServices, VEKHandOut(&services));
-  for (const VEKMatAppliedType type : {VEKMatAppliedNone, VEKMatAppliedOnProduct,
-                                       VEKMatAppliedAsSticker, static_cast<VEKMatAppliedType>(-1)}) {
+  for (const VEKMatAppliedType type :
+       {VEKMatAppliedNone, VEKMatAppliedOnProduct, VEKMatAppliedAsSticker,
+        static_cast<VEKMatAppliedType>(-1)}) {
     SCOPED_TRACE(static_cast<int>(type));
     unsigned int layer = 31;
     EXPECT_EQ(PT::ComputeMaterialLayer(nullptr, nullptr, type, layer), S_OK);
@@ -738,8 +711,8 @@ TEST(VEKMaterialToolsTypingTest, IsAMaterialInNavAsksInOrderAndStopsAtTheFirstYe
   // late type; the checks see that object.
   const ScopedImplementation lqe(VEKFakePLMComponent::ClassName(), IID_VEKILqeObject,
                                  VEKHandOut(knowledge.Get()));
-  for (VEKIPLMComponent* asked : {static_cast<VEKIPLMComponent*>(&component),
-                                  static_cast<VEKIPLMComponent*>(nullptr)}) {
+  for (VEKIPLMComponent* asked :
+       {static_cast<VEKIPLMComponent*>(&component), static_cast<VEKIPLMComponent*>(nullptr)}) {
     for (const Case& row : cases) {
       SCOPED_TRACE(testing::Message() << (asked ? "component " : "null ") << row.generic << ' '
                                       << row.vector << ' ' << row.decal);
@@ -763,8 +736,7 @@ TEST(VEKMaterialToolsTypingTest, IsAMaterialInNavAsksInOrderAndStopsAtTheFirstYe
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsMatGeneric), row.genericCalls);
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsMatVector), row.vectorCalls);
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsDecalRef), row.decalCalls);
-      for (const VEKILqeObject* object : seen)
-        EXPECT_EQ(object, asked ? knowledge.Get() : nullptr);
+      for (const VEKILqeObject* object : seen) EXPECT_EQ(object, asked ? knowledge.Get() : nullptr);
     }
   }
   // Nothing is left held by the calls: the knowledge object, an extension of

@@ -4,8 +4,11 @@
 // answer (exception, error code or fatal error), that nothing leaked, that
 // nothing was left half-changed, and that the next call with memory
 // succeeds. Adding an operation is adding one row to kRows.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -37,6 +40,7 @@
 #include "support/VEKMatFrameworkFakes.h"
 #include "support/VEKMatServiceFakes.h"
 #include "support/VEKRegistryFakes.h"
+#include "support/VEKSystemFakes.h"
 
 namespace {
 
@@ -491,56 +495,336 @@ void CatalogRead(VEKOomAttempt& ioAttempt) {
 
 // --- The service facades -----------------------------------------------------------
 
-// A facade that makes a component for the call: E_FAIL with the out-pointer
-// as it was when the component cannot be made, else the service's answer.
-void FacadeGetDomain(VEKOomAttempt& ioAttempt) {
-  const VEKTypedVar<VEKFakeDomain> domain = VEKMakeFakeDomain();
-  const VEKSystemTestKit::ScopedComponentFactory services(kVEKMatDomainServices,
-                                                          [&domain]() -> VEKBaseUnknown* {
-                                                            auto* made = new VEKFakeDomainServices;
-                                                            if (made != nullptr)
-                                                              made->domain = domain.Get();
-                                                            return made;
-                                                          });
-  const VEKTypedVar<VEKFakeDomainContent> content = Components::Adopt(new VEKFakeDomainContent);
-  VEKIMaterialDomain* found = nullptr;
-  HRESULT rc = S_OK;
-  const VEKOomAnswer answer =
-      ioAttempt.Armed([&] { rc = VEKMaterialTools::GetDomain(content.Get(), found); });
-  ASSERT_EQ(answer, VEKOomAnswer::kReturned);
-  if (rc == S_OK) {
-    EXPECT_EQ(found, domain.Get());
-    if (found != nullptr) found->Release();
-    ioAttempt.Complete();
-  } else {
-    EXPECT_EQ(rc, E_FAIL);
-    EXPECT_EQ(found, nullptr);
-  }
-  found = nullptr;
-  EXPECT_EQ(VEKMaterialTools::GetDomain(content.Get(), found), S_OK);
-  EXPECT_EQ(found, domain.Get());
-  if (found != nullptr) found->Release();
+using PT = VEKMaterialProtectedTools;
+using MT = VEKMaterialTools;
+using VEKSystemTestKit::ScopedComponentFactory;
+using VEKSystemTestKit::ScopedImplementation;
+
+// A factory that makes a new Fake for every request, so that making the
+// service allocates; iScript sets the new fake's answers.
+template <class Fake>
+VEKSystemTestKit::ObjectFactory MakesNew(std::function<void(Fake&)> iScript = {}) {
+  return [iScript]() -> VEKBaseUnknown* {
+    auto* made = new Fake;
+    if (made != nullptr && iScript) iScript(*made);
+    return made;
+  };
 }
 
-// A facade that reaches its service through the interface dictionary:
-// E_FAIL when the service cannot be made, else the service's answer.
-void FacadeKillMaterialPalette(VEKOomAttempt& ioAttempt) {
-  const VEKSystemTestKit::ScopedImplementation palette(
-      kVEKMatPaletteServices, IID_VEKIMatPaletteServices, []() -> VEKBaseUnknown* {
-        auto* made = new VEKFakePaletteServices;
-        if (made != nullptr) made->result = S_FALSE;
-        return made;
-      });
-  HRESULT rc = S_OK;
-  const VEKOomAnswer answer =
-      ioAttempt.Armed([&] { rc = VEKMaterialProtectedTools::KillMaterialPalette(nullptr); });
-  ASSERT_EQ(answer, VEKOomAnswer::kReturned);
-  if (rc == S_FALSE) {
+// One facade call. `call` runs the facade alone (the only code armed) and
+// gives its answer; `reset` puts the caller's outputs back as they are
+// before a call; `servedOutputs` checks what a call that reached the service
+// left, and releases what it handed out; `untouched` checks that the outputs
+// are as `reset` left them.
+struct FacadeCall {
+  std::function<long long()> call;
+  long long served;                // the answer when the service was made
+  std::vector<long long> missing;  // the documented answers when it could not be
+  std::function<void()> reset = [] {};
+  std::function<bool()> servedOutputs = [] { return true; };
+  std::function<bool()> untouched = [] { return true; };
+  // Objects the facade keeps for the process once served: a held manager.
+  std::size_t kept = 0;
+};
+
+// A facade that makes its service for the call: the documented answer for a
+// missing service, with the outputs untouched and nothing left alive, or the
+// service's answer; the next call with memory reaches the service.
+void Facade(VEKOomAttempt& ioAttempt, const FacadeCall& iCall) {
+  const std::size_t live = VEKSystemTestKit::LiveObjectCount();
+  iCall.reset();
+  long long answer = 0;
+  ASSERT_EQ(ioAttempt.Armed([&] { answer = iCall.call(); }), VEKOomAnswer::kReturned);
+  if (answer == iCall.served) {
+    EXPECT_TRUE(iCall.servedOutputs());
     ioAttempt.Complete();
   } else {
-    EXPECT_EQ(rc, E_FAIL);
+    EXPECT_NE(std::find(iCall.missing.begin(), iCall.missing.end(), answer), iCall.missing.end())
+        << "answered " << answer;
+    EXPECT_TRUE(iCall.untouched());
+    EXPECT_EQ(ioAttempt.LiveChange(), 0);
   }
-  EXPECT_EQ(VEKMaterialProtectedTools::KillMaterialPalette(nullptr), S_FALSE);
+  iCall.reset();
+  EXPECT_EQ(iCall.call(), iCall.served);
+  EXPECT_TRUE(iCall.servedOutputs());
+  EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live + iCall.kept);
+}
+
+template <class Fake>
+bool IsNewFake(VEKBaseUnknown* iObject) {
+  return dynamic_cast<Fake*>(iObject) != nullptr && VEKRefCountOf(iObject) == 1;
+}
+
+// A facade that fills the caller's pointer: on a missing service it holds
+// iBefore still; when served, what iServedOut accepts, with the caller's
+// reference.
+template <class I>
+void OutPointer(VEKOomAttempt& ioAttempt, const std::function<HRESULT(I*&)>& iFacade, I* iBefore,
+                HRESULT iServed, std::vector<long long> iMissing,
+                const std::function<bool(I*)>& iServedOut) {
+  I* out = iBefore;
+  Facade(ioAttempt, {[&] { return static_cast<long long>(iFacade(out)); }, iServed,
+                     std::move(iMissing), [&] { out = iBefore; },
+                     [&] {
+                       if (out == nullptr || out == iBefore) return false;
+                       const bool expected = iServedOut(out);
+                       out->Release();
+                       out = iBefore;
+                       return expected;
+                     },
+                     [&] { return out == iBefore; }});
+}
+
+// The out-pointer getters: the making's failure (E_FAIL for a factory that
+// made nothing, E_OUTOFMEMORY for no memory on the way) with the pointer as
+// it was, never cleared; else a new Fake.
+template <class Fake, class I>
+void OutGetter(VEKOomAttempt& ioAttempt, const char* iName, HRESULT (*iFacade)(I*&)) {
+  const ScopedComponentFactory made(iName, MakesNew<Fake>());
+  Fake before;
+  OutPointer<I>(ioAttempt, iFacade, &before, S_OK, {E_FAIL, E_OUTOFMEMORY}, &IsNewFake<Fake>);
+}
+
+// The handle getters: a null handle, or a new Fake held by the handle alone.
+template <class Fake, class I>
+void HandleGetter(VEKOomAttempt& ioAttempt, const char* iName, VEKTypedVar<I> (*iFacade)()) {
+  const ScopedComponentFactory made(iName, MakesNew<Fake>());
+  VEKTypedVar<I> got;
+  Facade(ioAttempt, {[&] {
+                       got = iFacade();
+                       return got ? 1LL : 0LL;
+                     },
+                     1,
+                     {0},
+                     [&] { got = VEKTypedVar<I>(); },
+                     [&] {
+                       const bool made = IsNewFake<Fake>(got.Get());
+                       got = VEKTypedVar<I>();
+                       return made;
+                     }});
+}
+
+// A held manager's first call, in a fresh process: a null handle with
+// nothing kept, or a new Fake that is held from then on (the next call gives
+// the same one, and the library keeps a reference of its own).
+template <class Fake, class I>
+void HeldManager(VEKOomAttempt& ioAttempt, const char* iName, VEKTypedVar<I> (*iFacade)()) {
+  const ScopedComponentFactory made(iName, MakesNew<Fake>());
+  VEKTypedVar<I> got;
+  Facade(ioAttempt, {[&] {
+                       got = iFacade();
+                       return got ? 1LL : 0LL;
+                     },
+                     1,
+                     {0},
+                     [&] { got = VEKTypedVar<I>(); },
+                     [&] {
+                       // The library's reference and the caller's.
+                       const bool held = dynamic_cast<Fake*>(got.Get()) != nullptr &&
+                                         VEKRefCountOf(got.Get()) == 2 &&
+                                         iFacade().Get() == got.Get();
+                       got = VEKTypedVar<I>();
+                       return held;
+                     },
+                     [] { return true; },
+                     1});
+}
+
+// The refresh manager's state queries, in a fresh process: 0 while the
+// manager cannot be had, else the byte its own query gives.
+void RefreshManagerQuery(VEKOomAttempt& ioAttempt, unsigned char (*iFacade)(), long long iServed) {
+  const ScopedComponentFactory made(kVEKMatVisuRefreshManager,
+                                    MakesNew<VEKFakeVisuRefreshManager>([](auto& ioManager) {
+                                      ioManager.transactionOpen = 1;
+                                      ioManager.switchEngineOn = 2;
+                                    }));
+  Facade(ioAttempt, {[&] { return static_cast<long long>(iFacade()); },
+                     iServed,
+                     {0},
+                     [] {},
+                     [] { return true; },
+                     [] { return true; },
+                     1});
+}
+
+// The domain services' facades: E_FAIL with the out-pointer as it was, or
+// the service's own result (S_FALSE here) and the object it handed out.
+struct DomainServices {
+  DomainServices()
+      : made(kVEKMatDomainServices, MakesNew<VEKFakeDomainServices>([this](auto& ioServices) {
+               ioServices.result = S_FALSE;
+               ioServices.domain = domain.Get();
+               ioServices.feature = &feature;
+               ioServices.instance = &instance;
+             })) {}
+
+  template <class I>
+  void Row(VEKOomAttempt& ioAttempt, const std::function<HRESULT(I*&)>& iFacade, I* iBefore,
+           HRESULT iServed, I* iHandedOut) {
+    OutPointer<I>(ioAttempt, iFacade, iBefore, iServed, {E_FAIL},
+                  [iHandedOut](I* iOut) { return iOut == iHandedOut; });
+  }
+
+  const VEKTypedVar<VEKFakeDomain> domain = VEKMakeFakeDomain();
+  const VEKTypedVar<VEKFakeDomain> sentinelDomain = VEKMakeFakeDomain();
+  VEKFakeSpecObject feature, sentinelFeature, spec;
+  VEKFakeNavEntity instance, sentinelInstance;
+  VEKFakeDomainContent content;
+  const ScopedComponentFactory made;
+};
+
+void FacadeGetDomainOfContent(VEKOomAttempt& ioAttempt) {
+  DomainServices services;
+  services.Row<VEKIMaterialDomain>(
+      ioAttempt,
+      [&](VEKIMaterialDomain*& oDomain) { return MT::GetDomain(&services.content, oDomain); },
+      services.sentinelDomain.Get(), S_FALSE, services.domain.Get());
+}
+
+void FacadeGetDomainOfSpec(VEKOomAttempt& ioAttempt) {
+  DomainServices services;
+  services.Row<VEKIMaterialDomain>(
+      ioAttempt,
+      [&](VEKIMaterialDomain*& oDomain) { return PT::GetDomain(&services.spec, oDomain); },
+      services.sentinelDomain.Get(), S_FALSE, services.domain.Get());
+}
+
+// Answers S_OK for the feature handed out, whatever the service answered.
+void FacadeGetRootFeature(VEKOomAttempt& ioAttempt) {
+  DomainServices services;
+  services.Row<VEKISpecObject>(
+      ioAttempt,
+      [&](VEKISpecObject*& oFeature) {
+        return PT::GetRootFeature(services.domain.Get(), oFeature);
+      },
+      &services.sentinelFeature, S_OK, &services.feature);
+}
+
+void FacadeGetDomainInstance(VEKOomAttempt& ioAttempt) {
+  DomainServices services;
+  services.Row<VEKIPLMNavEntity>(
+      ioAttempt,
+      [&](VEKIPLMNavEntity*& oInstance) {
+        return MT::GetDomainInstance(services.domain.Get(), oInstance);
+      },
+      &services.sentinelInstance, S_FALSE, &services.instance);
+}
+
+// The reference factory's pointer must be null on entry, and stays null
+// (E_FAIL) when the factory cannot be made.
+void FacadeGetMaterialFactory(VEKOomAttempt& ioAttempt) {
+  const ScopedComponentFactory made(kVEKMRCFactory, MakesNew<VEKFakeReferenceFactory>());
+  OutPointer<VEKIMaterialReferenceFactory>(ioAttempt, &MT::GetMaterialFactory, nullptr, S_OK,
+                                           {E_FAIL}, &IsNewFake<VEKFakeReferenceFactory>);
+}
+
+// The visualisation services' facades: E_UNEXPECTED with the layer as it was.
+void FacadeComputeMaterialLayer(VEKOomAttempt& ioAttempt) {
+  const ScopedComponentFactory made(kVEKMatVisuServices, MakesNew<VEKFakeVisuServices>());
+  unsigned int layer = 77;
+  Facade(ioAttempt, {[&] {
+                       return static_cast<long long>(PT::ComputeMaterialLayer(
+                           nullptr, nullptr, VEKMatAppliedOnProduct, layer));
+                     },
+                     S_OK,
+                     {E_UNEXPECTED},
+                     [&] { layer = 77; },
+                     [&] { return layer == 0; },
+                     [&] { return layer == 77; }});
+}
+
+void FacadeComputeStickerLayerForVisu(VEKOomAttempt& ioAttempt) {
+  const ScopedComponentFactory made(kVEKMatVisuServices,
+                                    MakesNew<VEKFakeVisuServices>([](auto& ioServices) {
+                                      ioServices.result = S_FALSE;
+                                      ioServices.layer = 5;
+                                    }));
+  unsigned int layer = 77;
+  Facade(ioAttempt, {[&] {
+                       return static_cast<long long>(
+                           PT::ComputeStickerLayerForVisu(nullptr, nullptr, nullptr, layer));
+                     },
+                     S_FALSE,
+                     {E_UNEXPECTED},
+                     [&] { layer = 77; },
+                     [&] { return layer == 5; },
+                     [&] { return layer == 77; }});
+}
+
+VEKRawCollint Ints(std::initializer_list<int> iValues) {
+  VEKRawCollint ints;
+  for (int value : iValues) ints.Append(value);
+  return ints;
+}
+
+// E_UNEXPECTED without the services, E_OUTOFMEMORY without memory for the
+// copy; either way both collections are as they were.
+void FacadeFlattenMaterialLayer(VEKOomAttempt& ioAttempt) {
+  const ScopedComponentFactory made(kVEKMatVisuServices, MakesNew<VEKFakeVisuServices>());
+  const VEKRawCollint input = Ints({1, 2, 3, 4}), output = Ints({9, 8});
+  VEKRawCollint in, out;
+  Facade(ioAttempt, {[&] { return static_cast<long long>(PT::FlattenMaterialLayer(in, out)); },
+                     S_OK,
+                     {E_UNEXPECTED, E_OUTOFMEMORY},
+                     [&] {
+                       in = input;
+                       out = output;
+                     },
+                     [&] { return in == input && out == input; },
+                     [&] { return in == input && out == output; }});
+}
+
+// The palette services, reached through the interface dictionary: E_FAIL
+// when they cannot be made, else the service's answer.
+void FacadeKillMaterialPalette(VEKOomAttempt& ioAttempt) {
+  const ScopedImplementation palette(
+      kVEKMatPaletteServices, IID_VEKIMatPaletteServices,
+      MakesNew<VEKFakePaletteServices>([](auto& ioServices) { ioServices.result = S_FALSE; }));
+  Facade(
+      ioAttempt,
+      {[] { return static_cast<long long>(PT::KillMaterialPalette(nullptr)); }, S_FALSE, {E_FAIL}});
+}
+
+// The scan finds nothing, so what the caller's lists held stays in both.
+void FacadeScanCoreMaterials(VEKOomAttempt& ioAttempt) {
+  const ScopedImplementation palette(
+      kVEKMatPaletteServices, IID_VEKIMatPaletteServices,
+      MakesNew<VEKFakePaletteServices>([](auto& ioServices) { ioServices.result = S_FALSE; }));
+  VEKFakeSpecObject held;
+  VEKListPtrVEKBaseUnknown cores, supports;
+  const auto asHeld = [&](const VEKListPtrVEKBaseUnknown& iList) {
+    return iList.Size() == 1 && iList[1] == &held;
+  };
+  Facade(ioAttempt,
+         {[&] { return static_cast<long long>(PT::ScanCoreMaterials(nullptr, cores, supports)); },
+          S_FALSE,
+          {E_FAIL},
+          [&] {
+            cores.RemoveAll();
+            supports.RemoveAll();
+            cores.Append(&held);
+            supports.Append(&held);
+          },
+          [&] { return asHeld(cores) && asHeld(supports); },
+          [&] { return asHeld(cores) && asHeld(supports); }});
+}
+
+// The navigation bridge: E_FAIL when it cannot be made, else its answer,
+// with the caller's list as it was.
+void FacadeRemoveMaterials(VEKOomAttempt& ioAttempt) {
+  const ScopedComponentFactory made(
+      kVEKMatNavigationBridge,
+      MakesNew<VEKFakeNavigationBridge>([](auto& ioBridge) { ioBridge.result = S_FALSE; }));
+  VEKFakePLMComponent component;
+  VEKListPtrVEKIPLMComponent components;
+  components.Append(&component);
+  const auto unchanged = [&] { return components.Size() == 1 && components[1] == &component; };
+  Facade(ioAttempt, {[&] { return static_cast<long long>(MT::RemoveMaterials(components, 1)); },
+                     S_FALSE,
+                     {E_FAIL},
+                     [] {},
+                     unchanged,
+                     unchanged});
 }
 
 // --- The table ----------------------------------------------------------------------
@@ -561,8 +845,64 @@ const VEKOomRow kRows[] = {
     {"EnvGetListOfEnvVar", false, &EnvGetListOfEnvVar},
     {"EnvInitialize", false, &EnvInitialize},
     {"CatalogRead", false, &CatalogRead},
-    {"FacadeGetDomain", false, &FacadeGetDomain},
-    {"FacadeKillMaterialPalette", false, &FacadeKillMaterialPalette},
+    {"FacadeGetDomain", true, &FacadeGetDomainOfContent},
+    {"FacadeKillMaterialPalette", true, &FacadeKillMaterialPalette},
+    {"FacadeGetDecalFactory", true,
+     [](VEKOomAttempt& a) {
+       OutGetter<VEKFakeDecalFactory>(a, kVEKDecalReferenceFactory, &PT::GetDecalFactory);
+     }},
+    {"FacadeGetMRUManager", true,
+     [](VEKOomAttempt& a) {
+       OutGetter<VEKFakeMRUManager>(a, kVEKMatMRUManager, &PT::GetMRUManager);
+     }},
+    {"FacadeGetMaterialVectorFactory", true,
+     [](VEKOomAttempt& a) {
+       OutGetter<VEKFakeVectorFactory>(a, kVEKMRCFactory, &PT::GetMaterialVectorFactory);
+     }},
+    {"FacadeGetMatCnxUndoRedoServices", true,
+     [](VEKOomAttempt& a) {
+       HandleGetter<VEKFakeCnxUndoRedo>(a, kVEKMatCnxUndoRedoServices,
+                                        &PT::GetMatCnxUndoRedoServices);
+     }},
+    {"FacadeGetMatDecalCnxUndoRedoServices", true,
+     [](VEKOomAttempt& a) {
+       HandleGetter<VEKFakeDecalCnxUndoRedo>(a, kVEKMatDecalCnxUndoRedoServices,
+                                             &PT::GetMatDecalCnxUndoRedoServices);
+     }},
+    {"FacadeGetMatFBDIFactory", true,
+     [](VEKOomAttempt& a) {
+       HandleGetter<VEKFakeFBDIFactory>(a, kVEKMatFBDIFactory, &PT::GetMatFBDIFactory);
+     }},
+    {"FacadeGetMatImportFactory", true,
+     [](VEKOomAttempt& a) {
+       HandleGetter<VEKFakeImportFactory>(a, kVEKMRCImportFactory, &PT::GetMatImportFactory);
+     }},
+    {"FacadeGetMatProtectedFactory", true,
+     [](VEKOomAttempt& a) {
+       HandleGetter<VEKFakeProtectedFactory>(a, kVEKMRCFactory, &PT::GetMatProtectedFactory);
+     }},
+    {"FacadeGetVisuManagerFirstCall", true,
+     [](VEKOomAttempt& a) {
+       HeldManager<VEKFakeVisuManager>(a, kVEKMatVisuManager, &PT::GetVisuManager);
+     }},
+    {"FacadeGetVisuRefreshManagerFirstCall", true,
+     [](VEKOomAttempt& a) {
+       HeldManager<VEKFakeVisuRefreshManager>(a, kVEKMatVisuRefreshManager,
+                                              &PT::GetVisuRefreshManager);
+     }},
+    {"FacadeIsInMatTransactionFirstCall", true,
+     [](VEKOomAttempt& a) { RefreshManagerQuery(a, &PT::IsInMatTransaction, 1); }},
+    {"FacadeIsSwitchEngineStartedFirstCall", true,
+     [](VEKOomAttempt& a) { RefreshManagerQuery(a, &PT::IsSwitchEngineStarted, 2); }},
+    {"FacadeGetMaterialFactory", true, &FacadeGetMaterialFactory},
+    {"FacadeGetDomainOfSpec", true, &FacadeGetDomainOfSpec},
+    {"FacadeGetRootFeature", true, &FacadeGetRootFeature},
+    {"FacadeGetDomainInstance", true, &FacadeGetDomainInstance},
+    {"FacadeComputeMaterialLayer", true, &FacadeComputeMaterialLayer},
+    {"FacadeComputeStickerLayerForVisu", true, &FacadeComputeStickerLayerForVisu},
+    {"FacadeFlattenMaterialLayer", true, &FacadeFlattenMaterialLayer},
+    {"FacadeScanCoreMaterials", true, &FacadeScanCoreMaterials},
+    {"FacadeRemoveMaterials", true, &FacadeRemoveMaterials},
 };
 
 class VEKOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};

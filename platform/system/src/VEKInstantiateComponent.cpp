@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <VEKSystem/VEKBaseUnknown_var.h>
+
 #include "VEKPlatformInternals.h"
 
 namespace {
@@ -72,9 +74,12 @@ HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
     pass.KeepModuleFor(component);
   }
   if (component == nullptr) return E_FAIL;
+  // The handle drops the factory's reference however the query ends, also
+  // when it throws: a meta-class filled on its first use may run out of
+  // memory there.
+  const VEKBaseUnknown_var made(component, VEKAdoptRef);
   void* found = nullptr;
   const HRESULT result = component->QueryInterface(iIID, &found);
-  component->Release();
   if (FAILED(result)) return result;
   *oPPV = found;
   return result;
