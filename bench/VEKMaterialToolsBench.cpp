@@ -26,7 +26,7 @@
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKRatioReporter.h"
 
@@ -69,7 +69,7 @@ namespace {
 
 // Each service is one long-lived object; every making hands out a new
 // reference on it, so the rows measure the lookup, not an allocator.
-VEKSystemTestKit::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
+VEKSystemRegistration::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
   return [iObject]() -> VEKBaseUnknown* {
     iObject->AddRef();
     return iObject;
@@ -225,15 +225,15 @@ int main(int argc, char** argv) {
   gSetting = &setting;
   setting.components.Append(&setting.component);
   {
-    const VEKSystemTestKit::ScopedComponentFactory bridge(kVEKMatNavigationBridge,
+    const VEKSystemRegistration::ScopedComponentFactory bridge(kVEKMatNavigationBridge,
                                                           HandOut(&setting.bridge));
     // The library holds the visualisation manager until it unloads, after
     // main returns: it gets an object of its own, whose last reference it
     // drops then.
     BenchVisuManager* const visuManager = new BenchVisuManager;
-    const VEKSystemTestKit::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
+    const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
                                                                HandOut(visuManager));
-    const VEKSystemTestKit::ScopedImplementation knowledge(
+    const VEKSystemRegistration::ScopedImplementation knowledge(
         BenchComponent::ClassName(), IID_VEKILqeObject, HandOut(&setting.knowledge));
     // Fill the held manager before measuring, and hold the same one raw.
     setting.rawHeld = VEKMaterialProtectedTools::GetVisuManager();

@@ -9,7 +9,6 @@
 #include <VEKMatFramework/VEKOmbObjectInContext.h>
 #include <VEKMatInterfaces/VEKIMaterialDomainRelayAdaptor.h>
 #include <VEKMatInterfaces/VEKMaterialAppliedBridgeAdaptor.h>
-#include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
 

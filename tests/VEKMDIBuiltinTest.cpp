@@ -12,6 +12,7 @@
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatFrameworkFakes.h"
@@ -41,12 +42,12 @@ class BuiltinRegistryEnvironment : public testing::Environment {
     unsetenv("VEK_MSGCATALOG_PATH");
     for (const CatalogText& text : kCatalogTexts)
       _texts.push_back(
-          std::make_unique<VEKSystemTestKit::ScopedCatalogText>("VEKMDI", text.key, text.text));
+          std::make_unique<VEKSystemRegistration::ScopedCatalogText>("VEKMDI", text.key, text.text));
   }
   void TearDown() override { _texts.clear(); }
 
  private:
-  std::vector<std::unique_ptr<VEKSystemTestKit::ScopedCatalogText>> _texts;
+  std::vector<std::unique_ptr<VEKSystemRegistration::ScopedCatalogText>> _texts;
 };
 
 testing::Environment* const gEnvironment =

@@ -20,6 +20,7 @@
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
 #include <VEKSystem/VEKDictionaryDeclarations.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -164,7 +165,7 @@ std::size_t DeclarationsOfTheBag() {
 TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
   Unload();
   std::atomic<int> made{0};
-  VEKSystemTestKit::ScopedImplementation beneath(
+  VEKSystemRegistration::ScopedImplementation beneath(
       "VEKMatBagNLSInfo", IID_VEKIOmbLifeCycleOwnerNLSInfo, [&made]() -> VEKBaseUnknown* {
         ++made;
         return new VEKOmbLifeCycleOwnerNLSAdapter;

@@ -7,6 +7,7 @@
 
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatServiceFakes.h"
@@ -16,7 +17,7 @@ namespace {
 
 using PT = VEKMaterialProtectedTools;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedComponentFactory;
 
 // The managers handed out exist before the first test starts.
 testing::Environment* const gEnvironment =

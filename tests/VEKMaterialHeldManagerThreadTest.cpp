@@ -11,6 +11,7 @@
 
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatServiceFakes.h"
@@ -20,7 +21,7 @@ namespace {
 
 using PT = VEKMaterialProtectedTools;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedComponentFactory;
 
 constexpr int kThreads = 8;
 

@@ -20,6 +20,7 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatFrameworkFakes.h"
@@ -33,8 +34,8 @@ using PT = VEKMaterialProtectedTools;
 using MT = VEKMaterialTools;
 namespace kit = VEKMatFrameworkTestKit;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
-using VEKSystemTestKit::ScopedImplementation;
+using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedImplementation;
 
 // --- Class operations ----------------------------------------------------------
 

@@ -92,7 +92,8 @@ add_dependencies(VEKSystemPluginTest VEKTestPlugin)
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).
 add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
-target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework vek_compile_options)
+target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework VEKMatFrameworkTestKit
+                      vek_compile_options)
 add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})

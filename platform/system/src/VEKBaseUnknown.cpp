@@ -1,7 +1,6 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include <VEKSystem/VEKFatalError.h>
@@ -25,25 +24,12 @@ constexpr std::int32_t kDestroyingCount = 1 << 30;
 // one too many.
 constexpr std::int32_t kDestroyedCount = -(1 << 30);
 
-std::atomic<unsigned> gAllocationFailureCountdown{0};
-
-// Every live base object is on this list, for per-class counting.
-std::mutex gLiveMutex;
-VEKBaseUnknown* gLiveHead = nullptr;
 std::atomic<std::size_t> gLiveCount{0};
 
-}  // namespace
-
-void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
-
-namespace {
-
-// True when a failure was asked for and this allocation is the one to fail.
+// True when the test kit asks this allocation to fail.
 bool AllocationShallFail() noexcept {
-  unsigned pending = gAllocationFailureCountdown.load(std::memory_order_relaxed);
-  while (pending > 0 && !gAllocationFailureCountdown.compare_exchange_weak(pending, pending - 1)) {
-  }
-  return pending == 1;
+  const VEKSystemTestHooks* hooks = VEKTestHooks();
+  return hooks != nullptr && hooks->allocationShallFail();
 }
 
 struct FreedBlock {
@@ -123,14 +109,9 @@ VEKBaseUnknown::VEKBaseUnknown() noexcept
     : _refCount(1),
       _weakControl(nullptr),
       _impl(nullptr),
-      _module(nullptr),
-      _livePrev(nullptr),
-      _liveNext(nullptr) {
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  _liveNext = gLiveHead;
-  if (gLiveHead != nullptr) gLiveHead->_livePrev = this;
-  gLiveHead = this;
+      _module(nullptr) {
   gLiveCount.fetch_add(1, std::memory_order_relaxed);
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
 }
 
 VEKBaseUnknown::VEKBaseUnknown(const VEKBaseUnknown&) noexcept : VEKBaseUnknown() {}
@@ -150,24 +131,17 @@ VEKBaseUnknown::~VEKBaseUnknown() {
     control->Release();
   }
   if (_impl != nullptr) _impl->Release();
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  if (_livePrev != nullptr) _livePrev->_liveNext = _liveNext;
-  if (_liveNext != nullptr) _liveNext->_livePrev = _livePrev;
-  if (gLiveHead == this) gLiveHead = _liveNext;
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
   gLiveCount.fetch_sub(1, std::memory_order_relaxed);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
 }
 
-std::size_t VEKLiveObjects::Count() { return gLiveCount.load(std::memory_order_relaxed); }
+std::size_t VEKLiveObjectCount() noexcept { return gLiveCount.load(std::memory_order_relaxed); }
 
-std::size_t VEKLiveObjects::CountOfClass(const char* iClassName) {
-  if (iClassName == nullptr) return 0;
-  const std::string wanted = iClassName;
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  std::size_t count = 0;
-  for (const VEKBaseUnknown* object = gLiveHead; object != nullptr; object = object->_liveNext)
-    if (wanted == object->IsA()) ++count;
-  return count;
+std::atomic<const VEKSystemTestHooks*> gVEKTestHooks{nullptr};
+
+const VEKSystemTestHooks* VEKInstallSystemTestHooks(const VEKSystemTestHooks* iHooks) noexcept {
+  return gVEKTestHooks.exchange(iHooks, std::memory_order_acq_rel);
 }
 
 VEKMetaClass* VEKBaseUnknown::MetaObject() {

@@ -1,64 +1,20 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <shared_mutex>
-#include <string>
 #include <string_view>
 
 #include "VEKPlatformInternals.h"
 
 namespace {
-
-// How often each name was asked for. A name asked for before only takes the
-// shared lock; the exclusive one is for a name's first request.
-struct RequestCounts {
-  std::shared_mutex mutex;
-  std::map<std::string, std::atomic<std::size_t>, std::less<>> byName;
-  bool Empty() const { return byName.empty(); }
-};
-
-VEKLibraryTable<RequestCounts> gRequests;
 VEKLibraryTable<VEKComponentTable> gComponents;
-
-RequestCounts& Requests() { return gRequests.Get(); }
-
-void CountRequest(const char* iName) {
-  RequestCounts& requests = Requests();
-  {
-    std::shared_lock<std::shared_mutex> lock(requests.mutex);
-    const auto found = requests.byName.find(std::string_view(iName));
-    if (found != requests.byName.end()) {
-      found->second.fetch_add(1, std::memory_order_relaxed);
-      return;
-    }
-  }
-  std::unique_lock<std::shared_mutex> lock(requests.mutex);
-  requests.byName[iName].fetch_add(1, std::memory_order_relaxed);
-}
-
 }  // namespace
 
 VEKLibraryTable<VEKComponentTable>& VEKComponentStore() { return gComponents; }
 
-void VEKLeaveComponentTables() noexcept {
-  gComponents.Leave();
-  // Request counts are a diagnosis; nothing removes them.
-  gRequests.Leave(true);
-}
-
-std::size_t VEKComponentRequests(const char* iName) {
-  if (iName == nullptr) return 0;
-  RequestCounts& requests = Requests();
-  std::shared_lock<std::shared_mutex> lock(requests.mutex);
-  const auto found = requests.byName.find(std::string_view(iName));
-  return found != requests.byName.end() ? found->second.load(std::memory_order_relaxed) : 0;
-}
+void VEKLeaveComponentTables() noexcept { gComponents.Leave(); }
 
 HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV) {
   if (iName == nullptr || oPPV == nullptr) return E_INVALIDARG;
-  CountRequest(iName);
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->componentRequested(iName);
   const auto entry = VEKComponents().Find(std::string_view(iName));
   if (!entry || !*entry) return E_FAIL;
   VEKBaseUnknown* component = nullptr;

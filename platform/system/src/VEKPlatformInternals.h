@@ -21,6 +21,7 @@
 
 #include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/VEKSystemTestHooks.h>
 
 #include "VEKRegistrationGate.h"
 
@@ -109,9 +110,6 @@ void VEKLeaveMetaClassTable() noexcept;
 void VEKFreeKeptBlocks() noexcept;
 VEKCatalogTextTable& VEKCatalogTexts();
 
-// How often VEKInstantiateComponent was asked for iName.
-std::size_t VEKComponentRequests(const char* iName);
-
 // Finds and runs the implementation of iIID for iLateType on iOwner: the
 // interface with one reference, or null.
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner);
@@ -120,14 +118,10 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
 // reference the caller had on iObject: the interface or null.
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
 
-// Base-object allocation failure injection (FailNthAllocation).
-void VEKSetAllocationFailure(unsigned iNth);
-
-// The live-object list kept by VEKBaseUnknown.
-class VEKLiveObjects {
- public:
-  static std::size_t Count();
-  static std::size_t CountOfClass(const char* iClassName);
-};
+// The test kit's hooks, null unless it installed them (VEKSystemTestHooks.h).
+extern std::atomic<const VEKSystemTestHooks*> gVEKTestHooks;
+inline const VEKSystemTestHooks* VEKTestHooks() noexcept {
+  return gVEKTestHooks.load(std::memory_order_acquire);
+}
 
 #endif  // VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H

@@ -119,7 +119,6 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
  private:
   friend class VEKSysWeakRef;
-  friend class VEKLiveObjects;
   friend class VEKRegistrationGate;
   struct WeakControl;
   struct ModulePin;
@@ -138,9 +137,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   VEKBaseUnknown* _impl;
   /// The module whose code made this object, held open while it lives.
   std::atomic<ModulePin*> _module;
-  /// Links of the process-wide list of live objects (per-class counting).
-  VEKBaseUnknown* _livePrev;
-  VEKBaseUnknown* _liveNext;
 };
+
+/// Base objects constructed and not yet destroyed, in all, in the whole
+/// process. Kept in every build (one atomic count); a leak check compares it
+/// before and after the code it watches.
+VEKSYSTEM_EXPORT std::size_t VEKLiveObjectCount() noexcept;
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H
