@@ -110,11 +110,14 @@ void BuildRegistry(Setting& ioSetting) {
       "dsc_matref_rep_RDM_DAV",   "dsc_matref_rep_Zelvo",
   };
   for (const char* disc : disciplines) {
-    ioSetting.types.emplace_back(VEKMatFrameworkRegistration::CreateKnowledgeType(disc), VEKAdoptRef);
-    ioSetting.typeNames.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
-        disc, ioSetting.types.back().Get()));
+    ioSetting.types.emplace_back(VEKMatFrameworkRegistration::CreateKnowledgeType(disc),
+                                 VEKAdoptRef);
+    ioSetting.typeNames.push_back(
+        std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+            disc, ioSetting.types.back().Get()));
   }
-  ioSetting.unrelated = {VEKMatFrameworkRegistration::CreateKnowledgeType("Unrelated"), VEKAdoptRef};
+  ioSetting.unrelated =
+      VEKIType_var(VEKMatFrameworkRegistration::CreateKnowledgeType("Unrelated"), VEKAdoptRef);
   ioSetting.lastRowDomain = {new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef};
   ioSetting.plainElement = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);
   ioSetting.alphaElement = VEKBaseUnknown_var(new BenchAlias("Alpha"), VEKAdoptRef);

@@ -104,8 +104,8 @@ void BM_Raw_RemoveMaterials(benchmark::State& ioState) {
   for (auto _ : ioState) {
     void* made = nullptr;
     HRESULT result = E_FAIL;
-    if (SUCCEEDED(VEKInstantiateComponent(kVEKMatNavigationBridge, IID_VEKIMatNavigationBridge,
-                                          &made)) &&
+    if (SUCCEEDED(
+            VEKInstantiateComponent(kVEKMatNavigationBridge, IID_VEKIMatNavigationBridge, &made)) &&
         made != nullptr) {
       auto* const bridge =
           static_cast<VEKIMatNavigationBridge*>(static_cast<VEKBaseUnknown*>(made));
@@ -226,13 +226,13 @@ int main(int argc, char** argv) {
   setting.components.Append(&setting.component);
   {
     const VEKSystemRegistration::ScopedComponentFactory bridge(kVEKMatNavigationBridge,
-                                                          HandOut(&setting.bridge));
+                                                               HandOut(&setting.bridge));
     // The library holds the visualisation manager until it unloads, after
     // main returns: it gets an object of its own, whose last reference it
     // drops then.
     BenchVisuManager* const visuManager = new BenchVisuManager;
     const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
-                                                               HandOut(visuManager));
+                                                                    HandOut(visuManager));
     const VEKSystemRegistration::ScopedImplementation knowledge(
         BenchComponent::ClassName(), IID_VEKILqeObject, HandOut(&setting.knowledge));
     // Fill the held manager before measuring, and hold the same one raw.

@@ -153,7 +153,8 @@ TEST(VEKExtensionAdaptors, RelayCopyAndAssignmentCopyOnlyTheBase) {
   RecordingRelay source;
   VEKUnicodeString name("Finish");
   ASSERT_EQ(source.AddApplicativeSpec(name), S_OK);
-  const VEKBaseUnknown_var heldBySource = VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
+  const VEKBaseUnknown_var heldBySource =
+      VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
   source.SetImpl(heldBySource.Get());
   const ULONG count = VEKRefCountOf(heldBySource.Get());
 

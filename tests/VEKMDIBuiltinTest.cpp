@@ -28,10 +28,8 @@ struct CatalogText {
   const char* text;
 };
 const CatalogText kCatalogTexts[] = {
-    {"RenderingDomain", "RenderingDomain"},
-    {"DraftingDomain", "Technical drawing"},
-    {"LinearElasticDomain", "Linear elastic"},
-    {"CompositeDomain", "Composites"},
+    {"RenderingDomain", "RenderingDomain"},    {"DraftingDomain", "Technical drawing"},
+    {"LinearElasticDomain", "Linear elastic"}, {"CompositeDomain", "Composites"},
     {"SimulationDomain", "Simulation"},
 };
 
@@ -41,8 +39,8 @@ class BuiltinRegistryEnvironment : public testing::Environment {
   void SetUp() override {
     unsetenv("VEK_MSGCATALOG_PATH");
     for (const CatalogText& text : kCatalogTexts)
-      _texts.push_back(
-          std::make_unique<VEKSystemRegistration::ScopedCatalogText>("VEKMDI", text.key, text.text));
+      _texts.push_back(std::make_unique<VEKSystemRegistration::ScopedCatalogText>(
+          "VEKMDI", text.key, text.text));
   }
   void TearDown() override { _texts.clear(); }
 

@@ -47,8 +47,8 @@ TEST(VEKMDIUnload, TheLibraryLeavesAndReleasesWhatTheRegistryHeld) {
   std::vector<ULONG> countsBefore;
   for (const char* disc : kBuiltInDisciplines) {
     types.push_back(VEKMakeKnowledgeType(disc));
-    registrations.push_back(
-        std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(disc, types.back().Get()));
+    registrations.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+        disc, types.back().Get()));
     countsBefore.push_back(VEKRefCountOf(types.back().Get()));
   }
   const VEKBaseUnknown_var element(new VEKBaseUnknown, VEKAdoptRef);

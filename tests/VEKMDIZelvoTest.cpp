@@ -36,12 +36,12 @@ class ZelvoEnvironment : public testing::Environment {
   void SetUp() override {
     manager = std::make_unique<VEKScopedFakeDomainManager>(
         "dsc_matref_rep_Zelvo_MaterialDomainManager", ZelvoIntegration());
-    _text = std::make_unique<VEKSystemRegistration::ScopedCatalogText>("VEKZelvoTest", "ZelvoDomain",
-                                                                  "Zelvo coverings");
+    _text = std::make_unique<VEKSystemRegistration::ScopedCatalogText>(
+        "VEKZelvoTest", "ZelvoDomain", "Zelvo coverings");
     for (const char* disc : kDisciplines) {
       types.push_back(VEKMakeKnowledgeType(disc));
-      _registrations.push_back(
-          std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(disc, types.back().Get()));
+      _registrations.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+          disc, types.back().Get()));
     }
   }
   void TearDown() override {

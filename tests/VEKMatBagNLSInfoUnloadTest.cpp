@@ -171,7 +171,8 @@ TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
         return new VEKOmbLifeCycleOwnerNLSAdapter;
       });
   SetUp();
-  const VEKBaseUnknown_var object = VEKBaseUnknown_var(new VEKObject("VEKMatBagNLSInfo", nullptr), VEKAdoptRef);
+  const VEKBaseUnknown_var object =
+      VEKBaseUnknown_var(new VEKObject("VEKMatBagNLSInfo", nullptr), VEKAdoptRef);
   void* found = &made;
   // The library's entry is in force and its creation function makes nothing.
   EXPECT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), E_NOINTERFACE);

@@ -16,8 +16,8 @@
 namespace {
 
 using PT = VEKMaterialProtectedTools;
-using VEKSystemTestKit::ComponentRequestCount;
 using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemTestKit::ComponentRequestCount;
 
 // The managers handed out exist before the first test starts.
 testing::Environment* const gEnvironment =

@@ -20,8 +20,8 @@
 namespace {
 
 using PT = VEKMaterialProtectedTools;
-using VEKSystemTestKit::ComponentRequestCount;
 using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemTestKit::ComponentRequestCount;
 
 constexpr int kThreads = 8;
 

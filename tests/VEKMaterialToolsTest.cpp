@@ -12,9 +12,9 @@
 #include <VEKMatFramework/VEKFrmWindow.h>
 #include <VEKMatFramework/VEKIDecalReferenceFactory.h>
 #include <VEKMatFramework/VEKIMatMRUManager.h>
+#include <VEKMatFramework/VEKIMatTypingServices.h>
 #include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
 #include <VEKMatFramework/VEKIMaterialVectorFactory.h>
-#include <VEKMatFramework/VEKIMatTypingServices.h>
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
@@ -33,9 +33,9 @@ namespace {
 using PT = VEKMaterialProtectedTools;
 using MT = VEKMaterialTools;
 namespace kit = VEKMatFrameworkTestKit;
-using VEKSystemTestKit::ComponentRequestCount;
 using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemRegistration::ScopedImplementation;
+using VEKSystemTestKit::ComponentRequestCount;
 
 // --- Class operations ----------------------------------------------------------
 
@@ -134,23 +134,41 @@ TEST_F(VEKMaterialToolsMissingTest, EveryFunctionGivesItsAnswerAndLeavesItsOutpu
          return Outcome{hr, out == reinterpret_cast<VEKIMaterialVectorFactory*>(0x10)};
        }},
       {"GetMatCnxUndoRedoServices", kVEKMatCnxUndoRedoServices, 0,
-       [] { return Outcome{PT::GetMatCnxUndoRedoServices() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatCnxUndoRedoServices() ? 1 : 0, true};
+       }},
       {"GetMatDecalCnxUndoRedoServices", kVEKMatDecalCnxUndoRedoServices, 0,
-       [] { return Outcome{PT::GetMatDecalCnxUndoRedoServices() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatDecalCnxUndoRedoServices() ? 1 : 0, true};
+       }},
       {"GetMatFBDIFactory", kVEKMatFBDIFactory, 0,
-       [] { return Outcome{PT::GetMatFBDIFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatFBDIFactory() ? 1 : 0, true};
+       }},
       {"GetMatImportFactory", kVEKMRCImportFactory, 0,
-       [] { return Outcome{PT::GetMatImportFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatImportFactory() ? 1 : 0, true};
+       }},
       {"GetMatProtectedFactory", kVEKMRCFactory, 0,
-       [] { return Outcome{PT::GetMatProtectedFactory() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetMatProtectedFactory() ? 1 : 0, true};
+       }},
       {"GetVisuManager", kVEKMatVisuManager, 0,
-       [] { return Outcome{PT::GetVisuManager() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetVisuManager() ? 1 : 0, true};
+       }},
       {"GetVisuRefreshManager", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::GetVisuRefreshManager() ? 1 : 0, true}; }},
+       [] {
+         return Outcome{PT::GetVisuRefreshManager() ? 1 : 0, true};
+       }},
       {"IsInMatTransaction", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::IsInMatTransaction(), true}; }},
+       [] {
+         return Outcome{PT::IsInMatTransaction(), true};
+       }},
       {"IsSwitchEngineStarted", kVEKMatVisuRefreshManager, 0,
-       [] { return Outcome{PT::IsSwitchEngineStarted(), true}; }},
+       [] {
+         return Outcome{PT::IsSwitchEngineStarted(), true};
+       }},
       {"GetMaterialFactory", kVEKMRCFactory, E_FAIL,
        [] {
          VEKIMaterialReferenceFactory* out = nullptr;
@@ -596,8 +614,9 @@ TEST(VEKMaterialToolsRuleTest, RootFeatureAnswersFromThePointerOnly) {
 TEST(VEKMaterialToolsRuleTest, MaterialLayerIsZeroWheneverVisuServicesArePresent) {
   VEKFakeVisuServices services;
   const ScopedComponentFactory registered(kVEKMatVisuServices, VEKHandOut(&services));
-  for (const VEKMatAppliedType type : {VEKMatAppliedNone, VEKMatAppliedOnProduct,
-                                       VEKMatAppliedAsSticker, static_cast<VEKMatAppliedType>(-1)}) {
+  for (const VEKMatAppliedType type :
+       {VEKMatAppliedNone, VEKMatAppliedOnProduct, VEKMatAppliedAsSticker,
+        static_cast<VEKMatAppliedType>(-1)}) {
     SCOPED_TRACE(static_cast<int>(type));
     unsigned int layer = 31;
     EXPECT_EQ(PT::ComputeMaterialLayer(nullptr, nullptr, type, layer), S_OK);
@@ -739,8 +758,8 @@ TEST(VEKMaterialToolsTypingTest, IsAMaterialInNavAsksInOrderAndStopsAtTheFirstYe
   // late type; the checks see that object.
   const ScopedImplementation lqe(VEKFakePLMComponent::ClassName(), IID_VEKILqeObject,
                                  VEKHandOut(knowledge.Get()));
-  for (VEKIPLMComponent* asked : {static_cast<VEKIPLMComponent*>(&component),
-                                  static_cast<VEKIPLMComponent*>(nullptr)}) {
+  for (VEKIPLMComponent* asked :
+       {static_cast<VEKIPLMComponent*>(&component), static_cast<VEKIPLMComponent*>(nullptr)}) {
     for (const Case& row : cases) {
       SCOPED_TRACE(testing::Message() << (asked ? "component " : "null ") << row.generic << ' '
                                       << row.vector << ' ' << row.decal);
@@ -764,8 +783,7 @@ TEST(VEKMaterialToolsTypingTest, IsAMaterialInNavAsksInOrderAndStopsAtTheFirstYe
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsMatGeneric), row.genericCalls);
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsMatVector), row.vectorCalls);
       EXPECT_EQ(kit::TypingCallCount(kit::TypingFunction::CheckIsDecalRef), row.decalCalls);
-      for (const VEKILqeObject* object : seen)
-        EXPECT_EQ(object, asked ? knowledge.Get() : nullptr);
+      for (const VEKILqeObject* object : seen) EXPECT_EQ(object, asked ? knowledge.Get() : nullptr);
     }
   }
   // Nothing is left held by the calls: the knowledge object, an extension of

@@ -36,9 +36,9 @@ TEST(VEKMaterialToolsUnload, HeldManagersAreReleasedOnceAtUnload) {
   VEKFakeVisuManager visuManager;
   VEKFakeVisuRefreshManager refreshManager;
   const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
-                                                             VEKHandOut(&visuManager));
+                                                                  VEKHandOut(&visuManager));
   const VEKSystemRegistration::ScopedComponentFactory refreshFactory(kVEKMatVisuRefreshManager,
-                                                                VEKHandOut(&refreshManager));
+                                                                     VEKHandOut(&refreshManager));
 
   void* library = dlopen(VEK_MATINTFSERVICES_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

@@ -114,7 +114,7 @@ TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack
   const VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   {
     VEKSystemRegistration::ScopedImplementation guard(kLoadTimeLateType, IID_VEKIAlias,
-                                                 [] { return new VEKFakeAlias("override"); });
+                                                      [] { return new VEKFakeAlias("override"); });
     EXPECT_EQ(VEKAliasOf(object.Get()), "override");
   }
   EXPECT_EQ(VEKAliasOf(object.Get()), "load-time alias");

@@ -32,6 +32,7 @@ IUnknown* CreateAlias(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
 
 const VEKFillDictionary gAliasEntry(VEKTestPluginAlias::MetaObject(), VEKIAlias::MetaObject(),
                                     &CreateAlias, nullptr, 1);
-const VEKSystemRegistration::ScopedComponentFactory gComponent("VEKTestPlugin_Component", &MakeAlias);
+const VEKSystemRegistration::ScopedComponentFactory gComponent("VEKTestPlugin_Component",
+                                                               &MakeAlias);
 
 }  // namespace

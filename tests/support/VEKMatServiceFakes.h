@@ -15,16 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <VEKMatFramework/VEKIMatNavigationBridge.h>
-#include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMatPaletteServices.h>
 #include <VEKMatFramework/VEKIMatVisuManager.h>
 #include <VEKMatFramework/VEKIMatVisuRefreshManager.h>
 #include <VEKMatFramework/VEKIMatVisuServices.h>
+#include <VEKMatFramework/VEKIMaterialDomain.h>
+#include <VEKMatFramework/VEKIMaterialDomainContent.h>
 #include <VEKMatFramework/VEKIMaterialDomainPrivate.h>
 #include <VEKMatFramework/VEKIMaterialDomainServices.h>
-#include <VEKMatFramework/VEKISpecObject.h>
-#include <VEKMatFramework/VEKIMaterialDomainContent.h>
 #include <VEKMatFramework/VEKIPLMNavEntity.h>
+#include <VEKMatFramework/VEKISpecObject.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 
 // A component factory that hands out a new reference on iObject each time;

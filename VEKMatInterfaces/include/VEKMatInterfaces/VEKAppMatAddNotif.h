@@ -1,8 +1,9 @@
-// VEKAppMatAddNotif: the notification that tells that a material was applied. It adds nothing to
-// VEKAppliedMatNotif but its class name and meta-class.
-//
-// Threading: as VEKAppliedMatNotif; the class operations may be called from
-// any thread at once, also the very first time.
+/// @file
+/// VEKAppMatAddNotif: the notification that tells that a material was applied. It adds nothing to
+/// VEKAppliedMatNotif but its class name and meta-class.
+///
+/// Threading: as VEKAppliedMatNotif; the class operations may be called from
+/// any thread at once, also the very first time.
 #ifndef VEKMATINTERFACES_VEKAPPMATADDNOTIF_H
 #define VEKMATINTERFACES_VEKAPPMATADDNOTIF_H
 

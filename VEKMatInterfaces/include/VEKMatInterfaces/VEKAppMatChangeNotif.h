@@ -1,8 +1,9 @@
-// VEKAppMatChangeNotif: the notification that tells that an applied material changed. It adds
-// nothing to VEKAppliedMatNotif but its class name and meta-class.
-//
-// Threading: as VEKAppliedMatNotif; the class operations may be called from
-// any thread at once, also the very first time.
+/// @file
+/// VEKAppMatChangeNotif: the notification that tells that an applied material changed. It adds
+/// nothing to VEKAppliedMatNotif but its class name and meta-class.
+///
+/// Threading: as VEKAppliedMatNotif; the class operations may be called from
+/// any thread at once, also the very first time.
 #ifndef VEKMATINTERFACES_VEKAPPMATCHANGENOTIF_H
 #define VEKMATINTERFACES_VEKAPPMATCHANGENOTIF_H
 

@@ -1,8 +1,9 @@
-// VEKAppMatRemoveNotif: the notification that tells that an applied material was removed. It adds
-// nothing to VEKAppliedMatNotif but its class name and meta-class.
-//
-// Threading: as VEKAppliedMatNotif; the class operations may be called from
-// any thread at once, also the very first time.
+/// @file
+/// VEKAppMatRemoveNotif: the notification that tells that an applied material was removed. It adds
+/// nothing to VEKAppliedMatNotif but its class name and meta-class.
+///
+/// Threading: as VEKAppliedMatNotif; the class operations may be called from
+/// any thread at once, also the very first time.
 #ifndef VEKMATINTERFACES_VEKAPPMATREMOVENOTIF_H
 #define VEKMATINTERFACES_VEKAPPMATREMOVENOTIF_H
 

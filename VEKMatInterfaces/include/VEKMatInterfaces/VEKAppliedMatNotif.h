@@ -1,16 +1,17 @@
-// VEKAppliedMatNotif: the base of the notifications that describe a material
-// application (added, changed, removed). A notification carries the kind of
-// application, the support (an object offering VEKIMatNewMaterialSupport)
-// and the context (an object offering VEKIPLMProducts). Support and context
-// are held through weak references on their implementing objects, so a
-// notification never keeps them alive and reports their absence once they
-// are gone. Callers create, fill and send notifications; the library only
-// defines them.
-//
-// Threading: a notification is an ordinary value filled by one thread and
-// then read; concurrent calls on one notification need the caller's own
-// synchronisation. The class operations (MetaObject and those reading it)
-// may be called from any thread at once, also the very first time.
+/// @file
+/// VEKAppliedMatNotif: the base of the notifications that describe a material
+/// application (added, changed, removed). A notification carries the kind of
+/// application, the support (an object offering VEKIMatNewMaterialSupport)
+/// and the context (an object offering VEKIPLMProducts). Support and context
+/// are held through weak references on their implementing objects, so a
+/// notification never keeps them alive and reports their absence once they
+/// are gone. Callers create, fill and send notifications; the library only
+/// defines them.
+///
+/// Threading: a notification is an ordinary value filled by one thread and
+/// then read; concurrent calls on one notification need the caller's own
+/// synchronisation. The class operations (MetaObject and those reading it)
+/// may be called from any thread at once, also the very first time.
 #ifndef VEKMATINTERFACES_VEKAPPLIEDMATNOTIF_H
 #define VEKMATINTERFACES_VEKAPPLIEDMATNOTIF_H
 

@@ -1,11 +1,12 @@
-// VEKIMaterialDomainRelayAdaptor: the ready-made base of domain relays.
-// Every operation of VEKIMaterialDomainRelay answers E_NOTIMPL and hands back
-// nothing, so that extension code overrides only what it supports. The
-// adaptor holds no data and declares no meta-class of its own: the class
-// operations are those of VEKIMaterialDomainRelay.
-//
-// Threading: the defaults touch no state and may run on any thread at once;
-// a derived relay decides its own threading.
+/// @file
+/// VEKIMaterialDomainRelayAdaptor: the ready-made base of domain relays.
+/// Every operation of VEKIMaterialDomainRelay answers E_NOTIMPL and hands back
+/// nothing, so that extension code overrides only what it supports. The
+/// adaptor holds no data and declares no meta-class of its own: the class
+/// operations are those of VEKIMaterialDomainRelay.
+///
+/// Threading: the defaults touch no state and may run on any thread at once;
+/// a derived relay decides its own threading.
 #ifndef VEKMATINTERFACES_VEKIMATERIALDOMAINRELAYADAPTOR_H
 #define VEKMATINTERFACES_VEKIMATERIALDOMAINRELAYADAPTOR_H
 

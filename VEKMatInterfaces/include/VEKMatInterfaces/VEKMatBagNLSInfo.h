@@ -1,13 +1,14 @@
-// VEKMatBagNLSInfo: the material bag's implementation of
-// VEKIOmbLifeCycleOwnerNLSInfo, the display texts of a lifecycle owner. The
-// class is declared to the platform as "VEKMatBagNLSInfo" in the framework
-// "VEKMatInterfaces" and entered in the interface dictionary as an
-// implementation of that interface when the library loads. GetInfo hands
-// out the one process-wide instance, which the library releases when it is
-// unloaded. Both texts are those of VEKOmbLifeCycleOwnerNLSAdapter.
-//
-// Threading: every operation may be called from any thread at once,
-// including the first GetInfo; calls after the first take no lock.
+/// @file
+/// VEKMatBagNLSInfo: the material bag's implementation of
+/// VEKIOmbLifeCycleOwnerNLSInfo, the display texts of a lifecycle owner. The
+/// class is declared to the platform as "VEKMatBagNLSInfo" in the framework
+/// "VEKMatInterfaces" and entered in the interface dictionary as an
+/// implementation of that interface when the library loads. GetInfo hands
+/// out the one process-wide instance, which the library releases when it is
+/// unloaded. Both texts are those of VEKOmbLifeCycleOwnerNLSAdapter.
+///
+/// Threading: every operation may be called from any thread at once,
+/// including the first GetInfo; calls after the first take no lock.
 #ifndef VEKMATINTERFACES_VEKMATBAGNLSINFO_H
 #define VEKMATINTERFACES_VEKMATBAGNLSINFO_H
 

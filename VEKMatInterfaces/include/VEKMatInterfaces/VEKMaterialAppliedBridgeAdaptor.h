@@ -1,11 +1,12 @@
-// VEKMaterialAppliedBridgeAdaptor: the ready-made base of applied bridges.
-// Both operations of VEKIMaterialAppliedBridge answer E_NOTIMPL with a null
-// out-pointer, so that extension code overrides only what it supports. The
-// adaptor holds no data and declares no meta-class of its own: the class
-// operations are those of VEKIMaterialAppliedBridge.
-//
-// Threading: the defaults touch no state and may run on any thread at once;
-// a derived bridge decides its own threading.
+/// @file
+/// VEKMaterialAppliedBridgeAdaptor: the ready-made base of applied bridges.
+/// Both operations of VEKIMaterialAppliedBridge answer E_NOTIMPL with a null
+/// out-pointer, so that extension code overrides only what it supports. The
+/// adaptor holds no data and declares no meta-class of its own: the class
+/// operations are those of VEKIMaterialAppliedBridge.
+///
+/// Threading: the defaults touch no state and may run on any thread at once;
+/// a derived bridge decides its own threading.
 #ifndef VEKMATINTERFACES_VEKMATERIALAPPLIEDBRIDGEADAPTOR_H
 #define VEKMATINTERFACES_VEKMATERIALAPPLIEDBRIDGEADAPTOR_H
 

@@ -1,20 +1,21 @@
-// VEKMaterialProtectedTools: static functions through which material
-// applications reach the material services without linking against them.
-// Each function makes its service by component name (or, for the palette
-// services, through the late type "VEKMatPaletteServices") at the moment of
-// the call, then hands the interface out, forwards one call to it with the
-// caller's arguments unchanged, or answers a typing question; what it
-// obtained for its own use is released before it returns. A missing service
-// gives each function's documented answer, never an error report, and the
-// caller's out-arguments are left as they were unless said otherwise.
-//
-// The class holds no state except the two visualisation managers that
-// GetVisuManager and GetVisuRefreshManager keep once one was made; they are
-// released when the library is unloaded.
-//
-// Threading: every function may be called from several threads at once.
-// The first calls of the two held-manager getters may race: the manager is
-// then made once, and later calls take no lock.
+/// @file
+/// VEKMaterialProtectedTools: static functions through which material
+/// applications reach the material services without linking against them.
+/// Each function makes its service by component name (or, for the palette
+/// services, through the late type "VEKMatPaletteServices") at the moment of
+/// the call, then hands the interface out, forwards one call to it with the
+/// caller's arguments unchanged, or answers a typing question; what it
+/// obtained for its own use is released before it returns. A missing service
+/// gives each function's documented answer, never an error report, and the
+/// caller's out-arguments are left as they were unless said otherwise.
+///
+/// The class holds no state except the two visualisation managers that
+/// GetVisuManager and GetVisuRefreshManager keep once one was made; they are
+/// released when the library is unloaded.
+///
+/// Threading: every function may be called from several threads at once.
+/// The first calls of the two held-manager getters may race: the manager is
+/// then made once, and later calls take no lock.
 #ifndef VEKMATINTERFACES_VEKMATERIALPROTECTEDTOOLS_H
 #define VEKMATINTERFACES_VEKMATERIALPROTECTEDTOOLS_H
 

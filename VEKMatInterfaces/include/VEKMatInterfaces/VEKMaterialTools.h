@@ -1,16 +1,17 @@
-// VEKMaterialTools: static functions through which any material application
-// reaches the material reference factory, the domain services, the knowledge
-// types of the material domains and kinds of material, and the navigation
-// bridge, without linking against their implementations. Each function makes
-// its service at the moment of the call, forwards one call to it with the
-// caller's arguments unchanged (or hands it out) and releases what it
-// obtained for its own use. A missing service gives each function's
-// documented answer, never an error report.
-//
-// The class cannot be instantiated: it has no state and no meta-class of its
-// own.
-//
-// Threading: every function may be called from several threads at once.
+/// @file
+/// VEKMaterialTools: static functions through which any material application
+/// reaches the material reference factory, the domain services, the knowledge
+/// types of the material domains and kinds of material, and the navigation
+/// bridge, without linking against their implementations. Each function makes
+/// its service at the moment of the call, forwards one call to it with the
+/// caller's arguments unchanged (or hands it out) and releases what it
+/// obtained for its own use. A missing service gives each function's
+/// documented answer, never an error report.
+///
+/// The class cannot be instantiated: it has no state and no meta-class of its
+/// own.
+///
+/// Threading: every function may be called from several threads at once.
 #ifndef VEKMATINTERFACES_VEKMATERIALTOOLS_H
 #define VEKMATINTERFACES_VEKMATERIALTOOLS_H
 

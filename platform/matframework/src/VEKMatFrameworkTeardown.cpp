@@ -7,9 +7,7 @@ namespace {
 
 struct VEKMatFrameworkTeardown {
   VEKMatFrameworkTeardown() noexcept = default;
-  ~VEKMatFrameworkTeardown() {
-    VEKKnowledgeDictionary::Leave();
-  }
+  ~VEKMatFrameworkTeardown() { VEKKnowledgeDictionary::Leave(); }
   VEKMatFrameworkTeardown(const VEKMatFrameworkTeardown&) = delete;
   VEKMatFrameworkTeardown& operator=(const VEKMatFrameworkTeardown&) = delete;
 };

@@ -106,10 +106,7 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 }
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
-    : _refCount(1),
-      _weakControl(nullptr),
-      _impl(nullptr),
-      _module(nullptr) {
+    : _refCount(1), _weakControl(nullptr), _impl(nullptr), _module(nullptr) {
   gLiveCount.fetch_add(1, std::memory_order_relaxed);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
 }

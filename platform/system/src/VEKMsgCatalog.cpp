@@ -7,9 +7,15 @@
 #include "VEKMsgCatalogCache.h"
 #include "VEKPlatformInternals.h"
 
-VEKCatalogTextTable& VEKCatalogTexts() {
-  static VEKCatalogTextTable* const table = new VEKCatalogTextTable;
-  return *table;
+namespace {
+VEKLibraryTable<VEKCatalogTextTable> gCatalogTexts;
+}  // namespace
+
+VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore() { return gCatalogTexts; }
+
+void VEKLeaveCatalogTables() noexcept {
+  gCatalogTexts.Leave();
+  VEKMsgCatalogCache::Leave();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <VEKSystem/VEKGetEnv.h>
+#include <VEKSystem/VEKLibraryTable.h>
 
 #ifndef VEK_CATALOG_DIRS_BESIDE_LIBRARY
 #error "VEK_CATALOG_DIRS_BESIDE_LIBRARY must give the catalog directories relative to the library"
@@ -69,10 +70,13 @@ const std::string& DirectoriesBesideLibrary() {
 
 }  // namespace
 
-VEKMsgCatalogCache& VEKMsgCatalogCache::Get() {
-  static VEKMsgCatalogCache* const cache = new VEKMsgCatalogCache;
-  return *cache;
-}
+namespace {
+VEKLibraryTable<VEKMsgCatalogCache> gCache;
+}  // namespace
+
+VEKMsgCatalogCache& VEKMsgCatalogCache::Get() { return gCache.Get(); }
+
+void VEKMsgCatalogCache::Leave() noexcept { gCache.Leave(true); }
 
 std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
     const std::string& iName) {

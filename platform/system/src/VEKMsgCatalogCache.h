@@ -34,9 +34,15 @@ class VEKMsgCatalogCache {
   /// The texts of a catalog by key.
   using Texts = VEKMsgCatalogFile::Texts;
 
-  /// The process-wide cache, built on first use and never destroyed, so that
-  /// other libraries' exit-time code may still use it.
+  /// The process-wide cache, built on first use. It goes when the platform
+  /// library leaves (Leave); a use after that, from other libraries'
+  /// exit-time code, builds it anew.
   static VEKMsgCatalogCache& Get();
+  /// The platform library leaves: the cache and what it read go with it.
+  static void Leave() noexcept;
+
+  /// Whether the cache holds nothing read or remembered.
+  bool Empty() const { return _found.empty() && _missing.empty(); }
 
   /// The texts of catalog iName (a file name without its ".nls" ending), or
   /// null when no directory of the search path holds it. Throws
@@ -44,6 +50,8 @@ class VEKMsgCatalogCache {
   std::shared_ptr<const Texts> Find(const std::string& iName);
 
  private:
+  template <class T>
+  friend class VEKLibraryTable;
   VEKMsgCatalogCache() = default;
 
   // Reads catalog iName from the first directory of iSearchPath, then of the

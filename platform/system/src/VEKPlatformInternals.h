@@ -108,7 +108,10 @@ void VEKLeaveComponentTables() noexcept;
 void VEKLeaveMetaClassTable() noexcept;
 // Frees the blocks of destroyed objects that debug builds keep aside.
 void VEKFreeKeptBlocks() noexcept;
-VEKCatalogTextTable& VEKCatalogTexts();
+VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore();
+inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get(); }
+// The catalog texts registered in-process and the cache of catalogs read.
+void VEKLeaveCatalogTables() noexcept;
 
 // Finds and runs the implementation of iIID for iLateType on iOwner: the
 // interface with one reference, or null.

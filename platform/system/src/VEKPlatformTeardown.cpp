@@ -14,6 +14,7 @@ struct VEKPlatformTeardown {
     VEKLeaveComponentTables();
     VEKLeaveMetaClassTable();
     VEKLeaveDictionaryDeclarations();
+    VEKLeaveCatalogTables();
     VEKFreeKeptBlocks();
   }
   VEKPlatformTeardown(const VEKPlatformTeardown&) = delete;

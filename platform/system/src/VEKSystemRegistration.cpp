@@ -63,7 +63,10 @@ Token RegisterCatalogText(const char* iCatalog, const char* iKey, const char* iT
                                std::string(iText != nullptr ? iText : ""));
 }
 
-void UnregisterCatalogText(Token iToken) { VEKCatalogTexts().Remove(iToken); }
+void UnregisterCatalogText(Token iToken) {
+  VEKCatalogTexts().Remove(iToken);
+  VEKCatalogTextStore().Released();
+}
 
 ScopedCatalogText::ScopedCatalogText(const char* iCatalog, const char* iKey, const char* iText)
     : _token(RegisterCatalogText(iCatalog, iKey, iText)) {}

@@ -27,7 +27,8 @@ constexpr SameFunction kSameFunctions[] = {
     {TypingFunction::GetMatRefCoveringType, VEKTypingFunctionId::GetMatRefCoveringType},
     {TypingFunction::GetMatVectorCorePortType, VEKTypingFunctionId::GetMatVectorCorePortType},
     {TypingFunction::GetMatVectorCoreType, VEKTypingFunctionId::GetMatVectorCoreType},
-    {TypingFunction::GetMatVectorCoveringPortType, VEKTypingFunctionId::GetMatVectorCoveringPortType},
+    {TypingFunction::GetMatVectorCoveringPortType,
+     VEKTypingFunctionId::GetMatVectorCoveringPortType},
     {TypingFunction::GetMatVectorCoveringType, VEKTypingFunctionId::GetMatVectorCoveringType},
     {TypingFunction::CheckIsMatGeneric, VEKTypingFunctionId::CheckIsMatGeneric},
     {TypingFunction::CheckIsMatVector, VEKTypingFunctionId::CheckIsMatVector},
@@ -57,8 +58,7 @@ void KnowledgeTypeRequested() noexcept {
   gKnowledgeRequests.fetch_add(1, std::memory_order_relaxed);
 }
 
-constexpr VEKMatFrameworkTestHooks kHooks{&AnswerTypeGetter, &AnswerCheck,
-                                          &KnowledgeTypeRequested};
+constexpr VEKMatFrameworkTestHooks kHooks{&AnswerTypeGetter, &AnswerCheck, &KnowledgeTypeRequested};
 
 // Plugs the kit in while its library is loaded; as it leaves, the hooks go
 // first, then the answers.

@@ -1,4 +1,5 @@
 /// @file
+/// @class VEKBaseUnknown
 /// The base object of the platform: atomic reference counting, interface query
 /// by identifier or by name, the meta-class operations, weak references and the
 /// class-wide allocator.
@@ -24,6 +25,7 @@
 class VEKMetaClass;
 class VEKSysWeakRef;
 
+/// The interface identifier of VEKBaseUnknown, for QueryInterface.
 extern VEKSYSTEM_EXPORT const IID IID_VEKBaseUnknown;
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
@@ -47,9 +49,14 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// Frees a block of the aligned operator new.
   static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept;
 
+  /// The class operations of the root class: its meta-class, identifier
+  /// (IID_VEKBaseUnknown) and name ("VEKBaseUnknown"). Every class declaring
+  /// VEK_DECLARE_CLASS_OPERATIONS has its own.
+  ///@{
   static VEKMetaClass* MetaObject();
   static const IID& ClassId();
   static const char* ClassName();
+  ///@}
 
   /// Succeeds for IID_IUnknown, for every identifier on the object's
   /// meta-class chain, and for an implementation registered in the interface
@@ -59,6 +66,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// other identifier are asked of its implementing object, so that every
   /// interface of one object leads back to the same IUnknown.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
+  /// Adds one reference.
   ULONG AddRef() override;
   /// Drops one reference; the object deletes itself when none is left. A
   /// Release with no reference left is a fatal error (VEKFatalError); debug
@@ -68,12 +76,14 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// Automation entry points: the stand-in platform has no type library.
   /// All four answer E_NOTIMPL.
+  ///@{
   virtual HRESULT GetTypeInfoCount(unsigned int* oCount);
   virtual HRESULT GetTypeInfo(unsigned int iIndex, unsigned long iLocale, void** oTypeInfo);
   virtual HRESULT GetIDsOfNames(const IID& iIID, char** iNames, unsigned int iCount,
                                 unsigned long iLocale, long* oIds);
   virtual HRESULT Invoke(long iId, const IID& iIID, unsigned long iLocale, unsigned short iFlags,
                          void* iParams, void* oResult, void* oException, unsigned int* oArgError);
+  ///@}
 
   /// Query by interface name: a name on the object's own meta-class chain
   /// (or, for an extension, its owner's), else the name of an interface
@@ -83,8 +93,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   virtual ~VEKBaseUnknown();
 
+  /// The meta-class of the object's dynamic class, and that class's name.
+  ///@{
   virtual VEKMetaClass* GetMetaObject() const;
   virtual const char* IsA() const;
+  ///@}
   /// Non-zero when iClassName is the class's name or that of a base class.
   virtual int IsAKindOf(const char* iClassName) const;
 

@@ -1,7 +1,8 @@
 /// @file
+/// @class VEKBaseUnknown_var
 /// Handles: smart pointers on base objects. A handle holds its own reference
 /// and releases it when destroyed or reassigned. A typed handle
-/// (VEKTypedVar<I>, spelled I_var) holds an interface I; built or assigned
+/// (`VEKTypedVar<I>`, spelled `I_var`) holds an interface I; built or assigned
 /// from anything but an I*, it queries the object for I and is null when the
 /// object lacks it. Using a null handle (->, *) calls ThrowErrorNullVar.
 ///
@@ -30,24 +31,33 @@ constexpr VEKAdoptRefTag VEKAdoptRef{};
 
 class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
  public:
+  /// A null handle.
+  ///@{
   VEKBaseUnknown_var() noexcept : _pointer(nullptr) {}
   VEKBaseUnknown_var(std::nullptr_t) noexcept : _pointer(nullptr) {}
+  ///@}
+  /// A handle on iPointer (null allowed), with a reference of its own.
   VEKBaseUnknown_var(VEKBaseUnknown* iPointer) noexcept : _pointer(iPointer) { AddRefPointer(); }
   /// Takes over the reference iPointer carries (null gives a null handle);
   /// the handle releases it when destroyed or reassigned.
   VEKBaseUnknown_var(VEKBaseUnknown* iPointer, VEKAdoptRefTag) noexcept : _pointer(iPointer) {}
+  /// A second handle on iOther's object, with a reference of its own.
   VEKBaseUnknown_var(const VEKBaseUnknown_var& iOther) noexcept : _pointer(iOther._pointer) {
     AddRefPointer();
   }
+  /// Takes iOther's reference over and leaves iOther null.
   VEKBaseUnknown_var(VEKBaseUnknown_var&& iOther) noexcept : _pointer(iOther._pointer) {
     iOther._pointer = nullptr;
   }
+  /// Releases the reference held, if any.
   ~VEKBaseUnknown_var() { ReleasePointer(); }
 
+  /// Holds iOther's object (its own reference) and releases the old one.
   VEKBaseUnknown_var& operator=(const VEKBaseUnknown_var& iOther) noexcept {
     Reset(iOther._pointer);
     return *this;
   }
+  /// Takes iOther's reference over, releases the old one, leaves iOther null.
   VEKBaseUnknown_var& operator=(VEKBaseUnknown_var&& iOther) noexcept {
     if (this != &iOther) {
       ReleasePointer();
@@ -56,13 +66,18 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
     }
     return *this;
   }
+  /// Holds iPointer (its own reference) and releases the old object.
   VEKBaseUnknown_var& operator=(VEKBaseUnknown* iPointer) noexcept {
     Reset(iPointer);
     return *this;
   }
 
+  /// The object held; ThrowErrorNullVar for a null handle.
+  ///@{
   VEKBaseUnknown* operator->() const { return Checked(); }
   VEKBaseUnknown& operator*() const { return *Checked(); }
+  ///@}
+  /// Whether the handle holds an object.
   explicit operator bool() const noexcept { return _pointer != nullptr; }
 
   /// The object held, without a reference for the caller; null for a null handle.
@@ -79,6 +94,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
     return !SameObject(_pointer, iPointer);
   }
   /// Both handles hold the same object (see operator== with a pointer).
+  ///@{
   bool operator==(const VEKBaseUnknown_var& iOther) const noexcept {
     return SameObject(_pointer, iOther._pointer);
   }
@@ -86,8 +102,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   bool operator!=(const VEKBaseUnknown_var& iOther) const noexcept {
     return !SameObject(_pointer, iOther._pointer);
   }
+  ///@}
 
  protected:
+  /// The object held; ThrowErrorNullVar for a null handle.
   VEKBaseUnknown* Checked() const {
     if (_pointer == nullptr) ThrowErrorNullVar();
     return _pointer;
@@ -107,6 +125,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
     if (old != nullptr) old->Release();
   }
 
+  /// The object held (one reference), or null.
   VEKBaseUnknown* _pointer;
 
  private:
@@ -124,31 +143,50 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown_var {
   }
 };
 
+/// A handle on an interface T: see VEKBaseUnknown_var for how it holds its
+/// object. Built or assigned from anything but a T*, it queries the object for
+/// T and is null when the object lacks it.
 template <class T>
 class VEKTypedVar : public VEKBaseUnknown_var {
  public:
+  /// A null handle.
+  ///@{
   VEKTypedVar() noexcept = default;
   VEKTypedVar(std::nullptr_t) noexcept {}
+  ///@}
+  /// A handle on iPointer (null allowed), with a reference of its own.
   VEKTypedVar(T* iPointer) noexcept : VEKBaseUnknown_var(iPointer) {}
   /// Takes over the reference iPointer carries, like the untyped form.
   VEKTypedVar(T* iPointer, VEKAdoptRefTag) noexcept : VEKBaseUnknown_var(iPointer, VEKAdoptRef) {}
+  /// Copies and moves as VEKBaseUnknown_var does.
+  ///@{
   VEKTypedVar(const VEKTypedVar& iOther) noexcept = default;
   VEKTypedVar(VEKTypedVar&& iOther) noexcept = default;
-  /// Casting constructors: query the object for T.
+  ///@}
+  /// Casting constructor: queries the object for T.
   VEKTypedVar(const VEKBaseUnknown_var& iOther) { __CastTo(iOther.Get()); }
+  /// Casting constructor: queries the object for T.
   VEKTypedVar(VEKBaseUnknown* iObject) { __CastTo(iObject); }
+  /// Releases the reference held, if any.
   ~VEKTypedVar() = default;
 
+  /// Copies and moves as VEKBaseUnknown_var does.
+  ///@{
   VEKTypedVar& operator=(const VEKTypedVar& iOther) noexcept = default;
   VEKTypedVar& operator=(VEKTypedVar&& iOther) noexcept = default;
+  ///@}
+  /// Releases the object held and becomes null.
   VEKTypedVar& operator=(std::nullptr_t) noexcept {
     Reset(nullptr);
     return *this;
   }
+  /// Holds iPointer (its own reference) and releases the old object.
   VEKTypedVar& operator=(T* iPointer) noexcept {
     Reset(iPointer);
     return *this;
   }
+  /// Casting assignments: query the object for T (null when it lacks T).
+  ///@{
   VEKTypedVar& operator=(const VEKBaseUnknown_var& iOther) {
     __CastTo(iOther.Get());
     return *this;
@@ -157,9 +195,14 @@ class VEKTypedVar : public VEKBaseUnknown_var {
     __CastTo(iObject);
     return *this;
   }
+  ///@}
 
+  /// The interface held; ThrowErrorNullVar for a null handle.
+  ///@{
   T* operator->() const { return static_cast<T*>(Checked()); }
   T& operator*() const { return *static_cast<T*>(Checked()); }
+  ///@}
+  /// The interface held, without a reference for the caller; null for a null handle.
   T* Get() const noexcept { return static_cast<T*>(_pointer); }
 
   /// Sets this handle to iObject's interface T (its own reference), or to null

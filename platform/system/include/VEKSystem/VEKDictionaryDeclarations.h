@@ -1,10 +1,11 @@
-// What the interface dictionary was told: one declaration per
-// VEKFillDictionary object still alive, in the order they were made, so
-// that tools can show which library contributes which implementation. The
-// list is written only when a library loads or unloads; reading it copies
-// it and is meant for inspection, not for every query.
-//
-// Threading: safe from any thread, also while libraries load and unload.
+/// @file
+/// What the interface dictionary was told: one declaration per
+/// VEKFillDictionary object still alive, in the order they were made, so
+/// that tools can show which library contributes which implementation. The
+/// list is written only when a library loads or unloads; reading it copies
+/// it and is meant for inspection, not for every query.
+///
+/// Threading: safe from any thread, also while libraries load and unload.
 #ifndef VEKSYSTEM_VEKDICTIONARYDECLARATIONS_H
 #define VEKSYSTEM_VEKDICTIONARYDECLARATIONS_H
 

@@ -11,6 +11,7 @@
 
 #include <VEKSystem/VEKSystemExport.h>
 
+/// What a fatal error calls: the assertion text, the file and the line.
 using VEKFatalErrorHandler = void (*)(const char* iAssertion, const char* iFile, int iLine);
 
 /// Reports a failed assertion. The three texts are optional details (null

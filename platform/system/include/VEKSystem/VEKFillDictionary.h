@@ -1,4 +1,5 @@
 /// @file
+/// @class VEKFillDictionary
 /// The interface dictionary: which creation function implements an interface
 /// for a late type. A static VEKFillDictionary object enters one
 /// implementation when its library loads, and its destructor takes the entry
@@ -38,12 +39,14 @@ class VEKSYSTEM_EXPORT VEKFillDictionary {
   /// for the late type of iImplementationMeta: the late type it extends when
   /// it is a data extension, else its own class name. iReserved is null and
   /// iMode is 1.
+  ///@{
   VEKFillDictionary(VEKMetaClass* iImplementationMeta, VEKMetaClass* iInterfaceMeta,
                     VEKCreationFunction iCreate, const char* iReserved, int iMode);
   /// Takes the entry out; waits until no call of its creation function runs.
   ~VEKFillDictionary();
   VEKFillDictionary(const VEKFillDictionary&) = delete;
   VEKFillDictionary& operator=(const VEKFillDictionary&) = delete;
+  ///@}
 
  private:
   std::uint64_t _token;

@@ -1,4 +1,5 @@
 /// @file
+/// @class VEKMetaClass
 /// Meta-classes: what the platform knows of a class by name. They are kept in a
 /// process-wide table by class name, so asking twice for a name gives the same
 /// VEKMetaClass; they live until the platform itself is unloaded. Two
@@ -35,12 +36,17 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   /// For an interface, its interface identifier; for a class, an identifier
   /// derived from the class name (the same in every process).
   const GUID& ClassId() const { return _classId; }
+  /// The class or interface name.
   const char* ClassName() const { return _className.c_str(); }
+  /// The VEKClassKind of the class.
   int Kind() const { return _kind; }
+  /// The base's meta-class; null for the root.
   VEKMetaClass* BaseMetaClass() const { return _base; }
   /// The late type an extension implements interfaces for; "VEKNull" for none.
   const char* LateType() const { return _lateType.c_str(); }
+  /// The framework (library) the class belongs to; "VEKNull" for none.
   const char* FrameworkName() const { return _framework.c_str(); }
+  /// The size of an instance in bytes, as the class declared it (0 for an interface).
   std::size_t InstanceSize() const { return _instanceSize; }
 
   /// Non-zero when iClassName is this class's name or a base's; 0 for null.
@@ -102,6 +108,8 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
                                                         \
  private:
 
+/// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
+/// from the meta-class; used by the VEK_IMPLEMENT_ macros below.
 #define VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)                         \
   const IID& Class::ClassId() { return MetaObject()->ClassId(); }      \
   const char* Class::ClassName() { return MetaObject()->ClassName(); } \
