@@ -118,7 +118,8 @@ void BuildRegistry(Setting& ioSetting) {
   }
   ioSetting.unrelated =
       VEKIType_var(VEKMatFrameworkRegistration::CreateKnowledgeType("Unrelated"), VEKAdoptRef);
-  ioSetting.lastRowDomain = {new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef};
+  ioSetting.lastRowDomain =
+      VEKTypedVar<VEKIMaterialDomain>(new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef);
   ioSetting.plainElement = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);
   ioSetting.alphaElement = VEKBaseUnknown_var(new BenchAlias("Alpha"), VEKAdoptRef);
   ioSetting.betaElement = VEKBaseUnknown_var(new BenchAlias("Beta"), VEKAdoptRef);

@@ -9,6 +9,7 @@
 
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
+#include "VEKThreadStripe.h"
 #include "VEKWeakControl.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -24,7 +25,9 @@ constexpr std::int32_t kDestroyingCount = 1 << 30;
 // one too many.
 constexpr std::int32_t kDestroyedCount = -(1 << 30);
 
-std::atomic<std::size_t> gLiveCount{0};
+// Base objects alive, in all; striped so that threads making objects at once
+// share no counter.
+VEKStripedCount gLiveCount;
 
 // True when the test kit asks this allocation to fail.
 bool AllocationShallFail() noexcept {
@@ -107,7 +110,7 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
     : _refCount(1), _weakControl(nullptr), _impl(nullptr), _module(nullptr) {
-  gLiveCount.fetch_add(1, std::memory_order_relaxed);
+  gLiveCount.Add(1);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
 }
 
@@ -129,11 +132,14 @@ VEKBaseUnknown::~VEKBaseUnknown() {
   }
   if (_impl != nullptr) _impl->Release();
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
-  gLiveCount.fetch_sub(1, std::memory_order_relaxed);
+  gLiveCount.Add(-1);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
 }
 
-std::size_t VEKLiveObjectCount() noexcept { return gLiveCount.load(std::memory_order_relaxed); }
+std::size_t VEKLiveObjectCount() noexcept {
+  const long live = gLiveCount.Sum();
+  return live > 0 ? static_cast<std::size_t>(live) : 0;
+}
 
 std::atomic<const VEKSystemTestHooks*> gVEKTestHooks{nullptr};
 
@@ -152,18 +158,27 @@ const char* VEKBaseUnknown::ClassName() { return MetaObject()->ClassName(); }
 
 HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const IID& iIID,
                                                   void** oPPV) {
+  return QueryOwnChainFirst(iLateType, iIID, oPPV);
+}
+
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  const bool isUnknown = iIID == IID_IUnknown;
+  const bool onChain = !isUnknown && GetMetaObject()->Implements(iIID);
   // An extension keeps its owner's identity, as an aggregated object does:
   // the owner answers IID_IUnknown and every interface the extension lacks.
-  if (_impl != nullptr && (iIID == IID_IUnknown || !GetMetaObject()->Implements(iIID)))
-    return _impl->QueryInterface(iIID, oPPV);
-  if (iIID == IID_IUnknown || GetMetaObject()->Implements(iIID)) {
+  if (_impl != nullptr && !onChain) return _impl->QueryInterface(iIID, oPPV);
+  if (isUnknown || onChain) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
-  if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
+  // Only a query that goes on to the dictionary needs the class name, and
+  // only one for an interface the dictionary may hold.
+  if (!VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
+  if (IUnknown* made =
+          VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
     *oPPV = made;
     return S_OK;
   }
@@ -171,7 +186,7 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryInterfaceForLateType(IsA(), iIID, oPPV);
+  return QueryOwnChainFirst(nullptr, iIID, oPPV);
 }
 
 namespace {

@@ -113,6 +113,13 @@ inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get
 // The catalog texts registered in-process and the cache of catalogs read.
 void VEKLeaveCatalogTables() noexcept;
 
+// Enters an implementation in the dictionary (VEKImplementations): its token.
+VEKImplementationTable::Token VEKAddImplementation(VEKImplementationKey iKey,
+                                                   std::shared_ptr<const VEKImplementationEntry> iEntry);
+// False when no implementation of iIID was ever entered, so that a query
+// that misses needs no lookup; true when one may be there.
+bool VEKDictionaryMayHold(const IID& iIID) noexcept;
+
 // Finds and runs the implementation of iIID for iLateType on iOwner: the
 // interface with one reference, or null.
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner);

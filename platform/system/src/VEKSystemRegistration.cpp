@@ -20,7 +20,7 @@ Token AddComponentFactory(const void* iCaller, const char* iName, ObjectFactory 
 
 Token AddImplementation(const void* iCaller, const char* iLateType, const IID& iIID,
                         ObjectFactory iFactory) {
-  return VEKImplementations().Add(
+  return VEKAddImplementation(
       VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
       std::make_shared<const VEKImplementationEntry>(
           iCaller, [factory = std::move(iFactory), iIID](VEKBaseUnknown* iOwner) -> IUnknown* {

@@ -136,6 +136,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   struct WeakControl;
   struct ModulePin;
 
+  /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
+  /// asked only when the query reaches the dictionary.
+  HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
+
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
   void KeepModule(ModulePin* iPin) noexcept;
