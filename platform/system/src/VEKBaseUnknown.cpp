@@ -9,7 +9,7 @@
 
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
-#include "VEKThreadStripe.h"
+#include <VEKSystem/VEKThreadStripe.h>
 #include "VEKWeakControl.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

@@ -1,4 +1,4 @@
-#include "VEKThreadStripe.h"
+#include <VEKSystem/VEKThreadStripe.h>
 
 namespace {
 std::atomic<std::size_t> gNextStripe{0};

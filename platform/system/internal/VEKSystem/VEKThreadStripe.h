@@ -6,16 +6,18 @@
 // Threading: VEKThreadStripe may be called from any thread; the stripe of a
 // thread lives in trivially destructible thread-local storage, so that no
 // thread exit runs code of this library.
-#ifndef VEKSYSTEM_SRC_VEKTHREADSTRIPE_H
-#define VEKSYSTEM_SRC_VEKTHREADSTRIPE_H
+#ifndef VEKSYSTEM_VEKTHREADSTRIPE_H
+#define VEKSYSTEM_VEKTHREADSTRIPE_H
 
 #include <atomic>
 #include <cstddef>
 
+#include <VEKSystem/VEKSystemExport.h>
+
 constexpr std::size_t kVEKStripes = 16;
 
-// This thread's stripe, below kVEKStripes.
-std::size_t VEKThreadStripe() noexcept;
+// This thread's stripe, below kVEKStripes (one for the whole process).
+VEKSYSTEM_EXPORT std::size_t VEKThreadStripe() noexcept;
 
 // A counter spread over the stripes; a stripe may go below zero when what one
 // thread counted up another counts down.
@@ -37,4 +39,4 @@ class VEKStripedCount {
   Stripe _stripes[kVEKStripes];
 };
 
-#endif  // VEKSYSTEM_SRC_VEKTHREADSTRIPE_H
+#endif  // VEKSYSTEM_VEKTHREADSTRIPE_H
