@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <VEKSystem/VEKBaseUnknown.h>
@@ -94,7 +95,22 @@ void VEKRetire(VEKLibraryTable<Table>& iStore, typename Table::Token iToken) {
   }
   iStore.Released();
 }
-using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
+// Orders (catalog, key) pairs; also compares with a pair of views, so that a
+// lookup copies neither string.
+struct VEKCatalogTextKeyLess {
+  using is_transparent = void;
+  using Probe = std::pair<std::string_view, std::string_view>;
+  static Probe View(const std::pair<std::string, std::string>& iKey) noexcept {
+    return {iKey.first, iKey.second};
+  }
+  static const Probe& View(const Probe& iProbe) noexcept { return iProbe; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const noexcept {
+    return View(a) < View(b);
+  }
+};
+using VEKCatalogTextTable =
+    VEKRegistrationStack<std::pair<std::string, std::string>, std::string, VEKCatalogTextKeyLess>;
 
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore();
 VEKLibraryTable<VEKComponentTable>& VEKComponentStore();
