@@ -78,7 +78,6 @@ VEKSystemRegistration::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
 
 struct Setting {
   BenchBridge bridge;
-  BenchLqeObject knowledge;
   BenchComponent component;
   VEKListPtrVEKIPLMComponent components;
   VEKIMatVisuManager_var rawHeld;
@@ -233,8 +232,12 @@ int main(int argc, char** argv) {
     BenchVisuManager* const visuManager = new BenchVisuManager;
     const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
                                                                     HandOut(visuManager));
+    // An implementation becomes an extension of the object queried, holding
+    // a reference on it: one shared object would be re-attached by every
+    // thread at once, so each query gets its own, as the dictionary's do.
     const VEKSystemRegistration::ScopedImplementation knowledge(
-        BenchComponent::ClassName(), IID_VEKILqeObject, HandOut(&setting.knowledge));
+        BenchComponent::ClassName(), IID_VEKILqeObject,
+        []() -> VEKBaseUnknown* { return new BenchLqeObject; });
     // Fill the held manager before measuring, and hold the same one raw.
     setting.rawHeld = VEKMaterialProtectedTools::GetVisuManager();
     visuManager->Release();
