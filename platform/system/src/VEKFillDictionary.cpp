@@ -14,28 +14,16 @@
 namespace {
 VEKLibraryTable<VEKImplementationTable> gImplementations;
 
-// One bit per hash of the identifiers ever entered, never cleared: a miss on
-// an identifier whose bit is clear skips the table and its lock.
-std::atomic<std::uint64_t> gEnteredIdentifiers{0};
-
-std::uint64_t IdentifierBit(const IID& iIID) noexcept {
-  static_assert(sizeof(IID) == 16, "an identifier is four 32-bit words");
-  std::uint32_t words[4];
-  std::memcpy(words, &iIID, sizeof(words));
-  const std::uint32_t mixed = (words[0] ^ words[1] ^ words[2] ^ words[3]) * 0x9E3779B1u;
-  return std::uint64_t{1} << (mixed >> 26);
-}
 }  // namespace
+
+std::atomic<std::uint64_t> gVEKEnteredIdentifiers{0};
 
 VEKImplementationTable::Token VEKAddImplementation(
     VEKImplementationKey iKey, std::shared_ptr<const VEKImplementationEntry> iEntry) {
-  gEnteredIdentifiers.fetch_or(IdentifierBit(iKey.iid), std::memory_order_acq_rel);
+  gVEKEnteredIdentifiers.fetch_or(VEKIdentifierBit(iKey.iid), std::memory_order_acq_rel);
   return VEKImplementations().Add(std::move(iKey), std::move(iEntry));
 }
 
-bool VEKDictionaryMayHold(const IID& iIID) noexcept {
-  return (gEnteredIdentifiers.load(std::memory_order_acquire) & IdentifierBit(iIID)) != 0;
-}
 
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore() { return gImplementations; }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -132,9 +133,25 @@ void VEKLeaveCatalogTables() noexcept;
 // Enters an implementation in the dictionary (VEKImplementations): its token.
 VEKImplementationTable::Token VEKAddImplementation(VEKImplementationKey iKey,
                                                    std::shared_ptr<const VEKImplementationEntry> iEntry);
+// One of 64 bits for iIID, for sets of identifiers that answer "surely not
+// there" without a lookup.
+inline std::uint64_t VEKIdentifierBit(const IID& iIID) noexcept {
+  static_assert(sizeof(IID) == 16, "an identifier is four 32-bit words");
+  std::uint32_t words[4];
+  std::memcpy(words, &iIID, sizeof(words));
+  const std::uint32_t mixed = (words[0] ^ words[1] ^ words[2] ^ words[3]) * 0x9E3779B1u;
+  return std::uint64_t{1} << (mixed >> 26);
+}
+
+// The bits of every identifier ever entered in the dictionary, never cleared.
+extern std::atomic<std::uint64_t> gVEKEnteredIdentifiers;
+
 // False when no implementation of iIID was ever entered, so that a query
-// that misses needs no lookup; true when one may be there.
-bool VEKDictionaryMayHold(const IID& iIID) noexcept;
+// that misses needs no lookup (nor the table's lock); true when one may be
+// there.
+inline bool VEKDictionaryMayHold(const IID& iIID) noexcept {
+  return (gVEKEnteredIdentifiers.load(std::memory_order_acquire) & VEKIdentifierBit(iIID)) != 0;
+}
 
 // Finds and runs the implementation of iIID for iLateType on iOwner: the
 // interface with one reference, or null.
