@@ -6,10 +6,10 @@
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
+#include <VEKSystem/VEKThreadStripe.h>
 
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
-#include <VEKSystem/VEKThreadStripe.h>
 #include "VEKWeakControl.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};

@@ -24,7 +24,6 @@ VEKImplementationTable::Token VEKAddImplementation(
   return VEKImplementations().Add(std::move(iKey), std::move(iEntry));
 }
 
-
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore() { return gImplementations; }
 
 void VEKLeaveImplementationTables() noexcept { gImplementations.Leave(); }

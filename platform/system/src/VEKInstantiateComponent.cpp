@@ -39,9 +39,9 @@ HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV)
   const VEKComponentEntry& entry = entered != nullptr ? *entered : *pinned;
   {
     // The factory runs with its module held open; the component keeps it.
-    const VEKRegistrationGate::Pass pass =
-        entered != nullptr ? VEKRegistrationGate::Pass(entry.gate, true)
-                           : VEKRegistrationGate::Pass(entry.gate);
+    const VEKRegistrationGate::Pass pass = entered != nullptr
+                                               ? VEKRegistrationGate::Pass(entry.gate, true)
+                                               : VEKRegistrationGate::Pass(entry.gate);
     if (!pass || !*entry.call) return E_FAIL;
     component = (*entry.call)();
     pass.KeepModuleFor(component);

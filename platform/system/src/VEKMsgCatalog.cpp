@@ -38,6 +38,7 @@ bool IsSafeCatalogName(const std::string& iName) {
 // when it names a given parameter (1 to iParamCount, no leading zero) and left
 // as written otherwise: with two parameters, /P10 stays /P10.
 std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams, int iParamCount) {
+  if (iParamCount == 0 || iText.find("/P") == std::string::npos) return iText;
   std::string result;
   std::size_t at = 0;
   for (std::size_t marker = iText.find("/P"); marker != std::string::npos;

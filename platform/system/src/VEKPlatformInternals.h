@@ -131,8 +131,8 @@ inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get
 void VEKLeaveCatalogTables() noexcept;
 
 // Enters an implementation in the dictionary (VEKImplementations): its token.
-VEKImplementationTable::Token VEKAddImplementation(VEKImplementationKey iKey,
-                                                   std::shared_ptr<const VEKImplementationEntry> iEntry);
+VEKImplementationTable::Token VEKAddImplementation(
+    VEKImplementationKey iKey, std::shared_ptr<const VEKImplementationEntry> iEntry);
 // One of 64 bits for iIID, for sets of identifiers that answer "surely not
 // there" without a lookup.
 inline std::uint64_t VEKIdentifierBit(const IID& iIID) noexcept {

@@ -44,8 +44,7 @@ class VEKRegistrationGate {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
     // Takes over a call that TryEnter counted (iEntered true), or none.
-    Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept
-        : _gate(iGate), _open(iEntered) {}
+    Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;

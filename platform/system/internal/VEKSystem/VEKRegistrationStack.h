@@ -11,6 +11,8 @@
 #ifndef VEKSYSTEM_VEKREGISTRATIONSTACK_H
 #define VEKSYSTEM_VEKREGISTRATIONSTACK_H
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +52,7 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
+    _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
 
@@ -62,6 +65,7 @@ class VEKRegistrationStack {
     if (keyIt == _keyOfToken.end()) return std::nullopt;
     const auto stackIt = _entries.find(keyIt->second);
     _keyOfToken.erase(keyIt);
+    _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
     auto& stack = stackIt->second;
@@ -87,6 +91,9 @@ class VEKRegistrationStack {
   // be short and must not use this table.
   template <class K, class Visitor, class Result>
   Result Visit(const K& iKey, Visitor&& iVisit, Result iMissing) const {
+    // An empty table answers without its lock, as a lookup just before the
+    // first Add would.
+    if (_count.load(std::memory_order_acquire) == 0) return iMissing;
     std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return iMissing;
@@ -97,6 +104,7 @@ class VEKRegistrationStack {
   // caller can use it without holding the lock.
   template <class K>
   std::optional<Value> Find(const K& iKey) const {
+    if (_count.load(std::memory_order_acquire) == 0) return std::nullopt;
     std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return std::nullopt;
@@ -110,6 +118,7 @@ class VEKRegistrationStack {
   };
 
   mutable VEKReadMostlyLock _mutex;
+  std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
   std::map<Key, std::vector<Entry>, Compare> _entries;
   std::map<Token, Key> _keyOfToken;
