@@ -104,3 +104,13 @@ target_compile_definitions(VEKSystemUnloadTest PRIVATE
   VEK_FRAMEWORK_LIBRARY_PATH="$<TARGET_FILE:VEKMatFramework>")
 add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
 gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")
+
+# The runtime libraries carry none of the test kit; the test kit's do.
+find_program(VEK_NM NAMES nm)
+if(VEK_NM)
+  add_test(NAME VEKTestKitApartTest
+    COMMAND ${CMAKE_COMMAND} -DVEK_NM=${VEK_NM}
+            "-DVEK_RUNTIME_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>"
+            "-DVEK_TESTKIT_LIBRARIES=$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKTestKitApartTest.cmake)
+endif()
