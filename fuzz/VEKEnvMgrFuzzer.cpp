@@ -19,6 +19,7 @@
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
 #include "VEKFuzzInput.h"
+#include "VEKMatEnvVariableMgrTestNames.h"
 
 namespace {
 
@@ -31,37 +32,8 @@ const char* const kNames[] = {
 };
 constexpr unsigned kNameCount = sizeof kNames / sizeof kNames[0];
 
-// The 28 names Initialize registers, in its order.
-const char* const kKnownVariables[] = {
-    "MAT_NO_SMART_LOADING",
-    "MAT_NO_SWITCH_VIEWMODE",
-    "MAT_SORT_REF_IN_WBCH",
-    "MATCORE_APPLY_NOT_ONLY_ROOT_PART",
-    "MAT_AUTOMATION",
-    "MAT_PALETTE_NO_DOCK",
-    "MAT_VISU_MODE",
-    "MAT_DEFAULT_THUMBNAIL",
-    "VARIABLE_FOR_MAT_TEAM_ONLY",
-    "MAT_PALETTE_CONTEXTUAL_EDIT",
-    "MAT_APPLY_CMD_WITHOUT_SUPPORT_ICON",
-    "MAT_FBDI_EDIT_HASH",
-    "NO_MAT_ZYLO_BROWSER",
-    "MAT_NO_SORT_XMLDUMP",
-    "VEK_MAT_BALLOON_TST",
-    "MAT_FBDI_ABORTONERR",
-    "SKIP_BL_MATERIAL_APPLICATION",
-    "MAT_UseOccWrapper_GetUnfolded",
-    "MAT_NO_TIME_TRACE",
-    "MAT_ALLOW_MULTIDOMAIN",
-    "MAT_CARTONDESIGN_IS_MULTIDOMAIN",
-    "MAT_NO_LIBIMPORT",
-    "MAT_APPLY_FeatOcc",
-    "MAT_DEACTIVATE_QUORIN",
-    "MAT_DISABLE_PREVIS",
-    "MAT_NEW_EDITOR",
-    "MAT_OLD_UNDO",
-    "MAT_ENABLE_NO_MATERIAL_REFRESH_OPTIMIZATION",
-};
+// The 28 names Initialize registers, in its order: the suites' own list.
+using vek_env_test::kKnownVariables;
 
 // The rules of the manager over plain strings: names in registration order,
 // each with its environment and session value.

@@ -23,7 +23,7 @@ namespace {
 
 const char* const kNames[] = {"VEKAppliedMatNotif", "VEKAppMatAddNotif", "VEKAppMatChangeNotif",
                               "VEKAppMatRemoveNotif"};
-VEKMetaClass* (*const kMetaObjects[])() = {
+[[maybe_unused]] VEKMetaClass* (*const kMetaObjects[])() = {
     &VEKAppliedMatNotif::MetaObject, &VEKAppMatAddNotif::MetaObject,
     &VEKAppMatChangeNotif::MetaObject, &VEKAppMatRemoveNotif::MetaObject};
 

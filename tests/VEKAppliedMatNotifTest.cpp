@@ -291,7 +291,14 @@ class VEKAppliedMatNotifCopy : public testing::Test {
 
 using NotificationClasses = testing::Types<VEKAppliedMatNotif, VEKAppMatAddNotif,
                                            VEKAppMatChangeNotif, VEKAppMatRemoveNotif>;
-TYPED_TEST_SUITE(VEKAppliedMatNotifCopy, NotificationClasses);
+// Names each typed case after its class.
+struct NotificationClassName {
+  template <class T>
+  static std::string GetName(int) {
+    return T::ClassName();
+  }
+};
+TYPED_TEST_SUITE(VEKAppliedMatNotifCopy, NotificationClasses, NotificationClassName);
 
 TYPED_TEST(VEKAppliedMatNotifCopy, CopyHoldsWeakReferencesOfItsOwn) {
   const std::size_t weakRefs = LiveWeakRefs();

@@ -431,52 +431,6 @@ TEST(VEKMaterialToolsForwardTest, PaletteFunctionsReachTheLateTypesImplementatio
 
 // --- Handed-out services ------------------------------------------------------------
 
-class FakeDecalFactory : public VEKIDecalReferenceFactory {
- public:
-  HRESULT CreateDecalReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeMRUManager : public VEKIMatMRUManager {
- public:
-  HRESULT AddRecentMaterial(VEKBaseUnknown*) override { return E_NOTIMPL; }
-  HRESULT GetRecentMaterials(VEKListPtrVEKBaseUnknown&) override { return E_NOTIMPL; }
-};
-class FakeVectorFactory : public VEKIMaterialVectorFactory {
- public:
-  HRESULT CreateMaterialVector(VEKBaseUnknown*, VEKBaseUnknown*&) override { return E_NOTIMPL; }
-};
-class FakeReferenceFactory : public VEKIMaterialReferenceFactory {
- public:
-  HRESULT CreateMaterialReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeProtectedFactory : public VEKIMaterialProtectedFactory {
- public:
-  HRESULT CreateProtectedMaterial(const VEKUnicodeString&, VEKBaseUnknown*&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeImportFactory : public VEKIMatImportFactory {
- public:
-  HRESULT ImportMaterials(const VEKUnicodeString&, VEKListPtrVEKBaseUnknown&) override {
-    return E_NOTIMPL;
-  }
-};
-class FakeFBDIFactory : public VEKIMatFBDIFactory {
- public:
-  HRESULT CreateImportSession(VEKBaseUnknown*&) override { return E_NOTIMPL; }
-};
-class FakeCnxUndoRedo : public VEKIMatCnxUndoRedoServices {
- public:
-  HRESULT RecordConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
-};
-class FakeDecalCnxUndoRedo : public VEKIMatDecalCnxUndoRedoServices {
- public:
-  HRESULT RecordDecalConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
-};
-
 // Calls a getter and gives what it handed out, after checking that exactly
 // one reference came with it; the test's own reference stays.
 struct HandOutCase {
@@ -487,15 +441,15 @@ struct HandOutCase {
 };
 
 TEST(VEKMaterialToolsHandOutTest, GettersHandOutTheComponentWithOneReference) {
-  FakeDecalFactory decal;
-  FakeMRUManager mru;
-  FakeVectorFactory vector;
-  FakeReferenceFactory reference;
-  FakeProtectedFactory protectedFactory;
-  FakeImportFactory import;
-  FakeFBDIFactory fbdi;
-  FakeCnxUndoRedo cnx;
-  FakeDecalCnxUndoRedo decalCnx;
+  VEKFakeDecalFactory decal;
+  VEKFakeMRUManager mru;
+  VEKFakeVectorFactory vector;
+  VEKFakeReferenceFactory reference;
+  VEKFakeProtectedFactory protectedFactory;
+  VEKFakeImportFactory import;
+  VEKFakeFBDIFactory fbdi;
+  VEKFakeCnxUndoRedo cnx;
+  VEKFakeDecalCnxUndoRedo decalCnx;
   const auto outPointer = [](auto iGetter, auto* iSentinel) {
     return [iGetter, iSentinel]() -> VEKBaseUnknown* {
       auto* out = iSentinel;  // not cleared first: overwritten on success
@@ -543,7 +497,7 @@ TEST(VEKMaterialToolsHandOutTest, GettersHandOutTheComponentWithOneReference) {
 // A component that is made but lacks the interface asked for counts as
 // missing: the out-pointer getters pass the platform's failure on.
 TEST(VEKMaterialToolsHandOutTest, ComponentWithoutTheInterfaceCountsAsMissing) {
-  FakeDecalFactory wrong;
+  VEKFakeDecalFactory wrong;
   const ScopedComponentFactory registered(kVEKMRCFactory, VEKHandOut(&wrong));
   VEKIMaterialVectorFactory* vector = nullptr;
   EXPECT_EQ(PT::GetMaterialVectorFactory(vector), E_NOINTERFACE);
@@ -556,9 +510,9 @@ TEST(VEKMaterialToolsHandOutTest, ComponentWithoutTheInterfaceCountsAsMissing) {
 }
 
 TEST(VEKMaterialToolsHandOutTest, MaterialFactoryRefusesAFilledPointerAndMakesNothing) {
-  FakeReferenceFactory factory;
+  VEKFakeReferenceFactory factory;
   const ScopedComponentFactory registered(kVEKMRCFactory, VEKHandOut(&factory));
-  FakeReferenceFactory held;
+  VEKFakeReferenceFactory held;
   VEKIMaterialReferenceFactory* out = &held;
   const std::size_t before = ComponentRequestCount(kVEKMRCFactory);
   EXPECT_EQ(MT::GetMaterialFactory(out), E_INVALIDARG);

@@ -14,6 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <VEKMatFramework/VEKIDecalReferenceFactory.h>
+#include <VEKMatFramework/VEKIMatCnxUndoRedoServices.h>
+#include <VEKMatFramework/VEKIMatDecalCnxUndoRedoServices.h>
+#include <VEKMatFramework/VEKIMatFBDIFactory.h>
+#include <VEKMatFramework/VEKIMatImportFactory.h>
+#include <VEKMatFramework/VEKIMatMRUManager.h>
 #include <VEKMatFramework/VEKIMatNavigationBridge.h>
 #include <VEKMatFramework/VEKIMatPaletteServices.h>
 #include <VEKMatFramework/VEKIMatVisuManager.h>
@@ -23,6 +29,9 @@
 #include <VEKMatFramework/VEKIMaterialDomainContent.h>
 #include <VEKMatFramework/VEKIMaterialDomainPrivate.h>
 #include <VEKMatFramework/VEKIMaterialDomainServices.h>
+#include <VEKMatFramework/VEKIMaterialProtectedFactory.h>
+#include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
+#include <VEKMatFramework/VEKIMaterialVectorFactory.h>
 #include <VEKMatFramework/VEKIPLMNavEntity.h>
 #include <VEKMatFramework/VEKISpecObject.h>
 #include <VEKSystem/VEKSystemRegistration.h>
@@ -116,6 +125,53 @@ class VEKFakePaletteServices : public VEKIMatPaletteServices {
   VEKIPLMProducts* products = nullptr;
   VEKListPtrVEKBaseUnknown* cores = nullptr;
   VEKListPtrVEKBaseUnknown* supports = nullptr;
+};
+
+// The handed-out services: their operations are never called.
+class VEKFakeDecalFactory : public VEKIDecalReferenceFactory {
+ public:
+  HRESULT CreateDecalReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
+    return E_NOTIMPL;
+  }
+};
+class VEKFakeMRUManager : public VEKIMatMRUManager {
+ public:
+  HRESULT AddRecentMaterial(VEKBaseUnknown*) override { return E_NOTIMPL; }
+  HRESULT GetRecentMaterials(VEKListPtrVEKBaseUnknown&) override { return E_NOTIMPL; }
+};
+class VEKFakeVectorFactory : public VEKIMaterialVectorFactory {
+ public:
+  HRESULT CreateMaterialVector(VEKBaseUnknown*, VEKBaseUnknown*&) override { return E_NOTIMPL; }
+};
+class VEKFakeReferenceFactory : public VEKIMaterialReferenceFactory {
+ public:
+  HRESULT CreateMaterialReference(const VEKUnicodeString&, VEKIPLMNavReference*&) override {
+    return E_NOTIMPL;
+  }
+};
+class VEKFakeProtectedFactory : public VEKIMaterialProtectedFactory {
+ public:
+  HRESULT CreateProtectedMaterial(const VEKUnicodeString&, VEKBaseUnknown*&) override {
+    return E_NOTIMPL;
+  }
+};
+class VEKFakeImportFactory : public VEKIMatImportFactory {
+ public:
+  HRESULT ImportMaterials(const VEKUnicodeString&, VEKListPtrVEKBaseUnknown&) override {
+    return E_NOTIMPL;
+  }
+};
+class VEKFakeFBDIFactory : public VEKIMatFBDIFactory {
+ public:
+  HRESULT CreateImportSession(VEKBaseUnknown*&) override { return E_NOTIMPL; }
+};
+class VEKFakeCnxUndoRedo : public VEKIMatCnxUndoRedoServices {
+ public:
+  HRESULT RecordConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
+};
+class VEKFakeDecalCnxUndoRedo : public VEKIMatDecalCnxUndoRedoServices {
+ public:
+  HRESULT RecordDecalConnection(VEKBaseUnknown*) override { return E_NOTIMPL; }
 };
 
 // A domain's private interface answering a fixed registry index.

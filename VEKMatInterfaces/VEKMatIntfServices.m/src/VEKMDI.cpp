@@ -90,20 +90,21 @@ struct ReleaseReference {
 template <class T>
 using Referenced = std::unique_ptr<T, ReleaseReference>;
 
-enum class WhenNoMemory { kThrow, kAnswerNull };
-
 // The late type of the domain manager of the domain named iName.
 std::string ManagerLateType(const VEKUnicodeString& iName) { return iName.Text() + kManagerSuffix; }
 
 // The domain manager that the interface dictionary holds for iLateType, with
-// one reference, or null.
-VEKIMaterialDomainInfo* FindManager(const std::string& iLateType, WhenNoMemory iWhenNoMemory) {
+// one reference, or null when there is none. Throws std::bad_alloc when the
+// manager or the object to ask could not be made for want of memory: "no
+// manager" and "no memory" must not look alike.
+VEKIMaterialDomainInfo* FindManager(const std::string& iLateType) {
   const Referenced<VEKObject> named(new VEKObject(iLateType.c_str(), nullptr));
-  if (!named) {
-    if (iWhenNoMemory == WhenNoMemory::kThrow) throw std::bad_alloc();
-    return nullptr;
-  }
-  return static_cast<VEKIMaterialDomainInfo*>(VEKOmxQI(named.get(), IID_VEKIMaterialDomainInfo, 1));
+  if (!named) throw std::bad_alloc();
+  void* found = nullptr;
+  const HRESULT rc = named->QueryInterface(IID_VEKIMaterialDomainInfo, &found);
+  if (rc == E_OUTOFMEMORY) throw std::bad_alloc();
+  if (FAILED(rc)) return nullptr;
+  return static_cast<VEKIMaterialDomainInfo*>(static_cast<VEKBaseUnknown*>(found));
 }
 
 void AppendBuiltInRows(VEKMDIEntries& ioRows) {
@@ -119,14 +120,16 @@ void AppendBuiltInRows(VEKMDIEntries& ioRows) {
 void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const VEKUnicodeString disc(iDisc);
   std::string discManagerLateType = ManagerLateType(disc);
-  const Referenced<VEKIMaterialDomainInfo> manager(
-      FindManager(discManagerLateType, WhenNoMemory::kThrow));
+  const Referenced<VEKIMaterialDomainInfo> manager(FindManager(discManagerLateType));
   if (!manager) return;
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
   // A manager that answers S_FALSE or fails still adds its row, with
-  // whatever it wrote; the strings it left alone stay empty.
-  static_cast<void>(manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey,
-                                                       &navIcon, &navIcon32));
+  // whatever it wrote; the strings it left alone stay empty. One that ran
+  // out of memory fails the build instead of adding a row it could not
+  // describe.
+  if (manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey, &navIcon,
+                                         &navIcon32) == E_OUTOFMEMORY)
+    throw std::bad_alloc();
   VEKString plmNewLateType(kPLMNewPrefix);
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;
@@ -263,10 +266,15 @@ unsigned char VEKMDI::IsCovering(int iIndex) const {
 VEKIMaterialDomainInfo* VEKMDI::DomainInfo(int iIndex) const {
   const VEKMDIEntry* row = RowAt(_entries, iIndex);
   if (row == nullptr) return nullptr;
-  if (VEKIMaterialDomainInfo* byDisc =
-          FindManager(row->_discManagerLateType, WhenNoMemory::kAnswerNull))
-    return byDisc;
-  return FindManager(row->_typeManagerLateType, WhenNoMemory::kAnswerNull);
+  // A lookup answers null when memory runs out. The type's manager is asked
+  // only when the discipline has none: asked after a failure it could stand
+  // in for a discipline's manager that exists.
+  try {
+    if (VEKIMaterialDomainInfo* byDisc = FindManager(row->_discManagerLateType)) return byDisc;
+    return FindManager(row->_typeManagerLateType);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int VEKMDI::Type2Index(const VEKUnicodeString& iName) const {

@@ -7,7 +7,10 @@
 #ifndef VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
 #define VEKMATINTFSERVICES_SRC_VEKMATSERVICELOOKUP_H
 
+#include <new>
+
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 
@@ -26,12 +29,19 @@ I* VEKMakeService(const char* iName, const IID& iIID) {
 // released at once: the interface carries its own reference.
 template <class I>
 I* VEKMakeLateTypeService(const char* iLateType, const IID& iIID) {
-  VEKObject* const object = new VEKObject(iLateType, nullptr);
-  if (object == nullptr) return nullptr;
+  // The object keeps its late type as a string, and its first query may fill
+  // a meta-class: no memory for either is "cannot be made" too, not an
+  // exception through the caller's result code. The handle drops the object
+  // however the query ends.
   void* found = nullptr;
-  const HRESULT result = object->QueryInterface(iIID, &found);
-  object->Release();
-  if (FAILED(result)) return nullptr;
+  try {
+    VEKObject* const object = new VEKObject(iLateType, nullptr);
+    if (object == nullptr) return nullptr;
+    const VEKBaseUnknown_var held(object, VEKAdoptRef);
+    if (FAILED(object->QueryInterface(iIID, &found))) return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return static_cast<I*>(static_cast<VEKBaseUnknown*>(found));
 }
 

@@ -1,6 +1,8 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 
 #include <mutex>
+#include <new>
+#include <utility>
 
 #include <VEKMatFramework/VEKIDecalReferenceFactory.h>
 #include <VEKMatFramework/VEKILqeObject.h>
@@ -210,8 +212,8 @@ HRESULT VEKMaterialProtectedTools::GetMaterialCoveringVectorType(VEKIType_var& o
 // --- Layers, palette and scan ------------------------------------------------------
 
 HRESULT VEKMaterialProtectedTools::ComputeMaterialLayer(VEKIPLMNavReference_var,
-                                                        VEKIPLMNavOccurrence_var,
-                                                        VEKMatAppliedType, unsigned int& oLayer) {
+                                                        VEKIPLMNavOccurrence_var, VEKMatAppliedType,
+                                                        unsigned int& oLayer) {
   // The services are made only to learn that visualisation is present; every
   // material then sits on the base layer.
   const VEKMatServiceRef<VEKIMatVisuServices> services(
@@ -235,11 +237,16 @@ HRESULT VEKMaterialProtectedTools::FlattenMaterialLayer(VEKRawCollint& iInput,
   const VEKMatServiceRef<VEKIMatVisuServices> services(
       VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
   if (!services) return E_UNEXPECTED;
-  // Emptying the output first would empty the input too when the caller
-  // passes one collection as both; it already is its own copy.
+  // One collection passed as both already is its own copy. Otherwise the
+  // copy is made aside and moved in, so that running out of memory for it
+  // leaves the output as it was.
   if (&iInput != &oOutput) {
-    oOutput.RemoveAll(1);
-    oOutput = iInput;
+    try {
+      VEKRawCollint copy(iInput);
+      oOutput = std::move(copy);
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
   }
   return S_OK;
 }

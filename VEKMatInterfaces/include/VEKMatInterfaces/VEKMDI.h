@@ -38,8 +38,10 @@ class VEKMATINTERFACES_EXPORT VEKMDI {
   /// The registry, built on the first call: built-in rows, extension rows,
   /// then display names from the message catalogs and knowledge types from the
   /// knowledge dictionary. Throws std::bad_alloc when memory runs out during
-  /// the build; the registry then counts as not built and the next call
-  /// builds it again. Never destroy the object it gives.
+  /// the build, also when an extension's domain manager cannot be made for
+  /// want of memory or its GetIntegrationInformation answers E_OUTOFMEMORY;
+  /// the registry then counts as not built and the next call builds it
+  /// again. Never destroy the object it gives.
   static VEKMDI& GetSingle();
 
   /// Number of rows (5 to 8); 0 once the table was destroyed at unload.
@@ -76,7 +78,9 @@ class VEKMATINTERFACES_EXPORT VEKMDI {
   /// VEKIMaterialDomainInfo for "<discipline>_MaterialDomainManager", else for
   /// "<type>_MaterialDomainManager". Carries one reference that the caller
   /// releases; null when neither exists, for an invalid index, or when no
-  /// memory is given. Nothing is cached: each call asks the platform afresh.
+  /// memory is given (the type's manager is then not asked in the
+  /// discipline's stead). Nothing is cached: each call asks the platform
+  /// afresh.
   VEKIMaterialDomainInfo* DomainInfo(int iIndex) const;
 
   /// Index of the first row whose type, discipline or translated display name

@@ -7,6 +7,12 @@
 /// environment is never written. Beside it stands the library's start-up
 /// switch, _createCoreVector.
 ///
+/// Running out of memory: an operation throws std::bad_alloc and the three
+/// lists stay in step. A registration is made whole or not at all; one that
+/// was made stays when memory runs out afterwards while the answer is copied,
+/// and Initialize keeps the names it registered before the failure, so the
+/// next call registers the rest in their order.
+///
 /// Threading: every operation may be called from any thread at the same time;
 /// one process-wide lock inside the manager makes each operation atomic. The
 /// environment is read while registering, so the process environment must not

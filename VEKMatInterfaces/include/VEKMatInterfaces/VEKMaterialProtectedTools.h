@@ -166,7 +166,8 @@ class VEKMATINTERFACES_EXPORT VEKMaterialProtectedTools : public VEKBaseUnknown 
   /// Makes oOutput an exact copy of iInput (same integers, same order) and
   /// answers S_OK when "VEKMatVisuServices" can be made; iInput is not
   /// changed, and passing one collection as both keeps its content.
-  /// E_UNEXPECTED with oOutput untouched when the services are missing.
+  /// E_UNEXPECTED with oOutput untouched when the services are missing, and
+  /// E_OUTOFMEMORY with oOutput untouched when there is no memory for the copy.
   static HRESULT FlattenMaterialLayer(VEKRawCollint& iInput, VEKRawCollint& oOutput);
   /// The palette services' KillPalette on iWindow; its result unchanged.
   /// E_FAIL when no implementation of VEKIMatPaletteServices exists for the

@@ -29,6 +29,12 @@ constexpr std::int32_t kDestroyedCount = -(1 << 30);
 // share no counter.
 VEKStripedCount gLiveCount;
 
+// Base-object allocations that gave null on this thread. A creation function
+// can only answer null, so a query compares this before and after one to tell
+// "nothing to make" from "no memory to make it". Written on failure only;
+// initial-exec, as it is read on every query that reaches the dictionary.
+__attribute__((tls_model("initial-exec"))) thread_local unsigned tFailedAllocations = 0;
+
 // True when the test kit asks this allocation to fail.
 bool AllocationShallFail() noexcept {
   const VEKSystemTestHooks* hooks = VEKTestHooks();
@@ -90,14 +96,24 @@ void VEKFreeKeptBlocks() noexcept {
 #endif
 }
 
+namespace {
+
+// Counts an allocation that gave null on this thread.
+void* Counted(void* iMemory) noexcept {
+  if (iMemory == nullptr) ++tFailedAllocations;
+  return iMemory;
+}
+
+}  // namespace
+
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
-  if (AllocationShallFail()) return nullptr;
-  return ::operator new(iSize, std::nothrow);
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, std::nothrow));
 }
 
 void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
-  if (AllocationShallFail()) return nullptr;
-  return ::operator new(iSize, iAlignment, std::nothrow);
+  if (AllocationShallFail()) return Counted(nullptr);
+  return Counted(::operator new(iSize, iAlignment, std::nothrow));
 }
 
 void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
@@ -177,12 +193,19 @@ HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iII
   // Only a query that goes on to the dictionary needs the class name, and
   // only one for an interface the dictionary may hold.
   if (!VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
-  if (IUnknown* made =
-          VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
-    *oPPV = made;
-    return S_OK;
+  // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
+  // interface": a base object it asked for gave null, or an allocation threw.
+  const unsigned failedBefore = tFailedAllocations;
+  try {
+    if (IUnknown* made =
+            VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
+      *oPPV = made;
+      return S_OK;
+    }
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  return E_NOINTERFACE;
+  return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {

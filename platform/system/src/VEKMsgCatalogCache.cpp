@@ -1,6 +1,7 @@
 #include "VEKMsgCatalogCache.h"
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -46,10 +47,9 @@ std::string FindDirectoriesBesideLibrary() {
   Dl_info info;
   if (dladdr(&kLibraryAnchor, &info) == 0 || info.dli_fname == nullptr) return std::string();
   std::string library = info.dli_fname;
-  if (char* real = realpath(info.dli_fname, nullptr)) {
-    library = real;
-    std::free(real);
-  }
+  // Owned at once: copying it may throw std::bad_alloc.
+  const std::unique_ptr<char, void (*)(void*)> real(realpath(info.dli_fname, nullptr), &std::free);
+  if (real) library = real.get();
   const std::size_t slash = library.rfind('/');
   if (slash == std::string::npos) return std::string();
   const std::string libraryDirectory = library.substr(0, slash + 1);

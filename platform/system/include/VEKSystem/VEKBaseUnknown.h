@@ -60,7 +60,9 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
   /// Succeeds for IID_IUnknown, for every identifier on the object's
   /// meta-class chain, and for an implementation registered in the interface
-  /// dictionary for the object's class name. On failure *oPPV is null.
+  /// dictionary for the object's class name. On failure *oPPV is null; the
+  /// answer is E_OUTOFMEMORY when the implementation could not be made for
+  /// want of memory, E_NOINTERFACE when there is none to make.
   /// An extension (an object with an implementing object other than itself,
   /// see SetImpl) answers only its own chain itself: IID_IUnknown and every
   /// other identifier are asked of its implementing object, so that every
@@ -128,6 +130,9 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// The query rule shared by every base object: the object itself for
   /// IID_IUnknown and for every identifier on its meta-class chain, else the
   /// implementation that the interface dictionary holds for iLateType.
+  /// E_OUTOFMEMORY when making that implementation ran out of memory (a
+  /// base-object allocation on this thread gave null, or std::bad_alloc was
+  /// thrown), E_NOINTERFACE when nothing implements iIID.
   HRESULT QueryInterfaceForLateType(const char* iLateType, const IID& iIID, void** oPPV);
 
  private:

@@ -56,6 +56,8 @@ class VEKSYSTEM_EXPORT VEKFillDictionary {
 /// iCreateItself, makes it an extension of iOwner and gives its interface
 /// iIID (one reference). Null when iCreateItself is null or gives null, or
 /// when the object lacks iIID. iOuter and iImplementationMeta are reserved.
+/// When iCreateItself gives null because its base-object allocation failed,
+/// the query that called the creation function answers E_OUTOFMEMORY.
 VEKSYSTEM_EXPORT IUnknown* ToCreateBOA(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter,
                                        VEKMetaClass* iImplementationMeta, const IID& iIID,
                                        VEKBaseUnknown* (*iCreateItself)());

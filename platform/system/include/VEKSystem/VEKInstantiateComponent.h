@@ -17,7 +17,8 @@
 /// Makes the component registered under iName and stores its interface iIID,
 /// with one reference for the caller, in *oPPV: S_OK. On failure *oPPV is left
 /// untouched: E_INVALIDARG for a null name or out-pointer, E_FAIL when no
-/// factory is registered or it made nothing, otherwise the query's failure.
+/// factory is registered or it made nothing, E_OUTOFMEMORY when std::bad_alloc
+/// was thrown on the way (nothing is made then), otherwise the query's failure.
 VEKSYSTEM_EXPORT HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV);
 
 #endif  // VEKSYSTEM_VEKINSTANTIATECOMPONENT_H

@@ -39,7 +39,8 @@ class VEKSYSTEM_EXPORT VEKObject : public VEKImplementationAdapter {
 
   using VEKBaseUnknown::QueryInterface;
   /// The object's own interfaces first, then the dictionary's implementation
-  /// of iIID for the late type.
+  /// of iIID for the late type; E_OUTOFMEMORY when making it ran out of
+  /// memory, E_NOINTERFACE when there is none.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
 
   /// The late type and the object's own name, as given at construction (null

@@ -1,6 +1,8 @@
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <string>
@@ -14,6 +16,31 @@
 namespace VEKSystemTestKit {
 
 namespace {
+
+// The kit's own tables take their memory from malloc, not operator new: a
+// test that makes operator new fail must still see its objects counted.
+template <class T>
+struct MallocAllocator {
+  using value_type = T;
+  MallocAllocator() noexcept = default;
+  template <class U>
+  MallocAllocator(const MallocAllocator<U>&) noexcept {}
+  T* allocate(std::size_t iCount) {
+    if (void* memory = std::malloc(iCount * sizeof(T))) return static_cast<T*>(memory);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* iPointer, std::size_t) noexcept { std::free(iPointer); }
+  template <class U>
+  bool operator==(const MallocAllocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const MallocAllocator<U>&) const noexcept {
+    return false;
+  }
+};
+
+using KitString = std::basic_string<char, std::char_traits<char>, MallocAllocator<char>>;
 
 // What the kit keeps while its library is loaded. The hooks are installed by
 // the constructor and taken out by the destructor before the tables go.
@@ -37,7 +64,7 @@ class TestKitState {
 
   std::size_t Requests(const char* iName) {
     std::lock_guard<std::mutex> lock(_requestMutex);
-    const auto found = _requests.find(iName);
+    const auto found = _requests.find(KitString(iName));
     return found != _requests.end() ? found->second : 0;
   }
 
@@ -50,10 +77,14 @@ class TestKitState {
 
   const VEKSystemTestHooks* _previous = nullptr;
   std::mutex _liveMutex;
-  std::unordered_set<const VEKBaseUnknown*> _live;
+  std::unordered_set<const VEKBaseUnknown*, std::hash<const VEKBaseUnknown*>,
+                     std::equal_to<const VEKBaseUnknown*>, MallocAllocator<const VEKBaseUnknown*>>
+      _live;
   std::atomic<unsigned> _countdown{0};
   std::mutex _requestMutex;
-  std::unordered_map<std::string, std::size_t> _requests;
+  std::unordered_map<KitString, std::size_t, std::hash<std::string_view>, std::equal_to<>,
+                     MallocAllocator<std::pair<const KitString, std::size_t>>>
+      _requests;
 };
 
 TestKitState gState;
@@ -85,7 +116,7 @@ bool TestKitState::AllocationShallFail() noexcept {
 void TestKitState::Requested(const char* iName) noexcept {
   std::lock_guard<std::mutex> lock(gState._requestMutex);
   try {
-    ++gState._requests[iName];
+    ++gState._requests[KitString(iName)];
   } catch (const std::bad_alloc&) {
     // The request goes uncounted.
   }
