@@ -14,7 +14,10 @@
 
 #include <VEKSystem/VEKSystemExport.h>
 
-constexpr std::size_t kVEKStripes = 16;
+// Stripes are handed out in turn, so threads started together get stripes of
+// their own; 64 leaves an older thread (a main thread) rarely sharing with a
+// group of newer ones.
+constexpr std::size_t kVEKStripes = 64;
 
 // This thread's stripe, below kVEKStripes (one for the whole process).
 VEKSYSTEM_EXPORT std::size_t VEKThreadStripe() noexcept;
