@@ -6,9 +6,10 @@
 ///
 /// Lifetime of plugin code: an object made by code that a loadable module
 /// registered (a creation function of the interface dictionary, a component
-/// factory, an implementation of the test kit) keeps that module mapped until
-/// the object is destroyed by its last Release, so that its destructor and
-/// operations never run unmapped, even after the plugin's own dlclose.
+/// factory or an implementation registered with VEKSystemRegistration.h)
+/// keeps that module mapped until the object is destroyed by its last
+/// Release, so that its destructor and operations never run unmapped, even
+/// after the plugin's own dlclose.
 ///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
