@@ -15,11 +15,11 @@
 
 #include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatDomainInfoAdapter.h>
 #include <VEKSystem/VEKIAlias.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKRatioReporter.h"
 #include "support/VEKRawBaselines.h"
@@ -82,9 +82,9 @@ const Extension kExtensions[] = {
 
 // Everything the registry is built from, kept for the whole run.
 struct Setting {
-  std::vector<std::unique_ptr<VEKSystemTestKit::ScopedImplementation>> managers;
+  std::vector<std::unique_ptr<VEKSystemRegistration::ScopedImplementation>> managers;
   std::vector<VEKIType_var> types;
-  std::vector<std::unique_ptr<VEKMatFrameworkTestKit::ScopedKnowledgeType>> typeNames;
+  std::vector<std::unique_ptr<VEKMatFrameworkRegistration::ScopedKnowledgeType>> typeNames;
   VEKIType_var unrelated;
   VEKTypedVar<VEKIMaterialDomain> lastRowDomain;
   VEKBaseUnknown_var plainElement, alphaElement, betaElement;
@@ -95,12 +95,12 @@ void BuildRegistry(Setting& ioSetting) {
   for (const Extension& extension : kExtensions) {
     const std::string lateType = std::string(extension.disc) + "_MaterialDomainManager";
     const char* type = extension.type;
-    ioSetting.managers.push_back(std::make_unique<VEKSystemTestKit::ScopedImplementation>(
+    ioSetting.managers.push_back(std::make_unique<VEKSystemRegistration::ScopedImplementation>(
         lateType.c_str(), IID_VEKIMaterialDomainInfo,
         [type]() -> VEKBaseUnknown* { return new BenchDomainManager(type); }));
   }
   // DomainInfo(1) finds this one under the discipline, its first choice.
-  ioSetting.managers.push_back(std::make_unique<VEKSystemTestKit::ScopedImplementation>(
+  ioSetting.managers.push_back(std::make_unique<VEKSystemRegistration::ScopedImplementation>(
       "dsc_matref_rep_Rendering_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
       []() -> VEKBaseUnknown* { return new BenchDomainManager("Rendering"); }));
 
@@ -110,11 +110,14 @@ void BuildRegistry(Setting& ioSetting) {
       "dsc_matref_rep_RDM_DAV",   "dsc_matref_rep_Zelvo",
   };
   for (const char* disc : disciplines) {
-    ioSetting.types.emplace_back(VEKMatFrameworkTestKit::CreateKnowledgeType(disc), VEKAdoptRef);
-    ioSetting.typeNames.push_back(std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(
-        disc, ioSetting.types.back().Get()));
+    ioSetting.types.emplace_back(VEKMatFrameworkRegistration::CreateKnowledgeType(disc),
+                                 VEKAdoptRef);
+    ioSetting.typeNames.push_back(
+        std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+            disc, ioSetting.types.back().Get()));
   }
-  ioSetting.unrelated = VEKIType_var(VEKMatFrameworkTestKit::CreateKnowledgeType("Unrelated"), VEKAdoptRef);
+  ioSetting.unrelated =
+      VEKIType_var(VEKMatFrameworkRegistration::CreateKnowledgeType("Unrelated"), VEKAdoptRef);
   ioSetting.lastRowDomain =
       VEKTypedVar<VEKIMaterialDomain>(new BenchDomain(ioSetting.types.back().Get()), VEKAdoptRef);
   ioSetting.plainElement = VEKBaseUnknown_var(new VEKBaseUnknown, VEKAdoptRef);

@@ -26,7 +26,7 @@
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKRatioReporter.h"
 
@@ -69,7 +69,7 @@ namespace {
 
 // Each service is one long-lived object; every making hands out a new
 // reference on it, so the rows measure the lookup, not an allocator.
-VEKSystemTestKit::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
+VEKSystemRegistration::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
   return [iObject]() -> VEKBaseUnknown* {
     iObject->AddRef();
     return iObject;
@@ -78,7 +78,6 @@ VEKSystemTestKit::ObjectFactory HandOut(VEKBaseUnknown* iObject) {
 
 struct Setting {
   BenchBridge bridge;
-  BenchLqeObject knowledge;
   BenchComponent component;
   VEKListPtrVEKIPLMComponent components;
   VEKIMatVisuManager_var rawHeld;
@@ -104,8 +103,8 @@ void BM_Raw_RemoveMaterials(benchmark::State& ioState) {
   for (auto _ : ioState) {
     void* made = nullptr;
     HRESULT result = E_FAIL;
-    if (SUCCEEDED(VEKInstantiateComponent(kVEKMatNavigationBridge, IID_VEKIMatNavigationBridge,
-                                          &made)) &&
+    if (SUCCEEDED(
+            VEKInstantiateComponent(kVEKMatNavigationBridge, IID_VEKIMatNavigationBridge, &made)) &&
         made != nullptr) {
       auto* const bridge =
           static_cast<VEKIMatNavigationBridge*>(static_cast<VEKBaseUnknown*>(made));
@@ -225,16 +224,20 @@ int main(int argc, char** argv) {
   gSetting = &setting;
   setting.components.Append(&setting.component);
   {
-    const VEKSystemTestKit::ScopedComponentFactory bridge(kVEKMatNavigationBridge,
-                                                          HandOut(&setting.bridge));
+    const VEKSystemRegistration::ScopedComponentFactory bridge(kVEKMatNavigationBridge,
+                                                               HandOut(&setting.bridge));
     // The library holds the visualisation manager until it unloads, after
     // main returns: it gets an object of its own, whose last reference it
     // drops then.
     BenchVisuManager* const visuManager = new BenchVisuManager;
-    const VEKSystemTestKit::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
-                                                               HandOut(visuManager));
-    const VEKSystemTestKit::ScopedImplementation knowledge(
-        BenchComponent::ClassName(), IID_VEKILqeObject, HandOut(&setting.knowledge));
+    const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
+                                                                    HandOut(visuManager));
+    // An implementation becomes an extension of the object queried, holding
+    // a reference on it: one shared object would be re-attached by every
+    // thread at once, so each query gets its own, as the dictionary's do.
+    const VEKSystemRegistration::ScopedImplementation knowledge(
+        BenchComponent::ClassName(), IID_VEKILqeObject,
+        []() -> VEKBaseUnknown* { return new BenchLqeObject; });
     // Fill the held manager before measuring, and hold the same one raw.
     setting.rawHeld = VEKMaterialProtectedTools::GetVisuManager();
     visuManager->Release();

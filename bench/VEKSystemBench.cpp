@@ -17,7 +17,7 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKObject.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKRatioReporter.h"
 #include "support/VEKRawBaselines.h"
@@ -183,11 +183,11 @@ BENCHMARK(BM_Raw_LateTypeQuery);
 
 int main(int argc, char** argv) {
   // Three names, so that the component table is not a table of one.
-  const VEKSystemTestKit::ScopedComponentFactory other(
+  const VEKSystemRegistration::ScopedComponentFactory other(
       "VEKBenchOther", []() -> VEKBaseUnknown* { return new VEKSystemBenchAlias; });
-  const VEKSystemTestKit::ScopedComponentFactory component(
+  const VEKSystemRegistration::ScopedComponentFactory component(
       kVEKRawComponentName, []() -> VEKBaseUnknown* { return new VEKSystemBenchAlias; });
-  const VEKSystemTestKit::ScopedComponentFactory third(
+  const VEKSystemRegistration::ScopedComponentFactory third(
       "VEKBenchThird", []() -> VEKBaseUnknown* { return new VEKSystemBenchAlias; });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,7 +14,8 @@ endif()
 # they reach neither the export set nor a user's include path.
 add_library(vek_internal_headers INTERFACE)
 target_include_directories(vek_internal_headers INTERFACE
-  ${PROJECT_SOURCE_DIR}/platform/system/internal)
+  ${PROJECT_SOURCE_DIR}/platform/system/internal
+  ${PROJECT_SOURCE_DIR}/platform/matframework/internal)
 
 # The library ABI: every 0.x minor release may break it, so while the major
 # version is 0 the SONAME carries the minor version too (libX.so.0.1), and a
@@ -27,14 +28,31 @@ else()
   set(VEK_PACKAGE_COMPATIBILITY SameMajorVersion)
 endif()
 
-# vek_library(TARGET ALIAS EXPORT_BASE SOURCES...): a shared library of the
-# project with its generated export and version headers, alias, SONAME and
-# install rules.
+# vek_library(TARGET ALIAS EXPORT_BASE [HEADER_DIR DIR] [TEST_KIT] SOURCES...):
+# a shared library of the project with its generated export and version
+# headers (in include/DIR, EXPORT_BASE by default), alias, SONAME and install
+# rules. A TEST_KIT library comes from the source directory's testkit/ folder
+# and is installed as the TestKit component, with an export set of its own.
 function(vek_library target alias export_base)
-  add_library(${target} SHARED ${ARGN})
+  cmake_parse_arguments(arg "TEST_KIT" "HEADER_DIR" "" ${ARGN})
+  if(NOT arg_HEADER_DIR)
+    set(arg_HEADER_DIR ${export_base})
+  endif()
+  if(arg_TEST_KIT)
+    set(source_dir ${CMAKE_CURRENT_SOURCE_DIR}/testkit)
+    set(binary_dir ${CMAKE_CURRENT_BINARY_DIR}/testkit)
+    set(export_set VEKMatInterfacesTestKitTargets)
+    set(component TestKit)
+  else()
+    set(source_dir ${CMAKE_CURRENT_SOURCE_DIR})
+    set(binary_dir ${CMAKE_CURRENT_BINARY_DIR})
+    set(export_set VEKMatInterfacesTargets)
+    set(component Runtime)
+  endif()
+  add_library(${target} SHARED ${arg_UNPARSED_ARGUMENTS})
   add_library(VEK::${alias} ALIAS ${target})
   string(TOUPPER ${export_base} upper)
-  set(generated ${CMAKE_CURRENT_BINARY_DIR}/include/${export_base})
+  set(generated ${binary_dir}/include/${arg_HEADER_DIR})
   generate_export_header(${target}
     BASE_NAME ${export_base}
     EXPORT_MACRO_NAME ${upper}_EXPORT
@@ -45,8 +63,8 @@ function(vek_library target alias export_base)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKVersion.h.in
                  ${generated}/${export_base}Version.h @ONLY)
   target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-    $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
+    $<BUILD_INTERFACE:${source_dir}/include>
+    $<BUILD_INTERFACE:${binary_dir}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   # The public headers use C++17 (std::optional, inline variables): a user
   # building with an older standard gets C++17 for the files that include them.
@@ -61,11 +79,11 @@ function(vek_library target alias export_base)
     SOVERSION ${VEK_SOVERSION}
     INSTALL_RPATH "$ORIGIN")
   if(VEK_INSTALL)
-    install(TARGETS ${target} EXPORT VEKMatInterfacesTargets
-      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ ${CMAKE_CURRENT_BINARY_DIR}/include/
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    install(TARGETS ${target} EXPORT ${export_set}
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+    install(DIRECTORY ${source_dir}/include/ ${binary_dir}/include/
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${component})
   endif()
 endfunction()

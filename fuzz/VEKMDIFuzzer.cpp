@@ -18,7 +18,6 @@
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKSystem/VEKBaseUnknown.h>
-#include <VEKSystem/VEKSystemTestKit.h>
 
 #include "VEKFuzzInput.h"
 
@@ -132,7 +131,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSize) {
-  const std::size_t liveBefore = VEKSystemTestKit::LiveObjectCount();
+  const std::size_t liveBefore = VEKLiveObjectCount();
   const VEKMDI& mdi = VEKMDI::GetSingle();
   VEKFuzzInput input(iData, iSize);
   while (!input.Empty()) {
@@ -158,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
         break;
     }
   }
-  Require(VEKSystemTestKit::LiveObjectCount() == liveBefore, "live objects left by the input",
-          static_cast<long long>(VEKSystemTestKit::LiveObjectCount() - liveBefore));
+  Require(VEKLiveObjectCount() == liveBefore, "live objects left by the input",
+          static_cast<long long>(VEKLiveObjectCount() - liveBefore));
   return 0;
 }

@@ -9,7 +9,6 @@
 #include <VEKMatFramework/VEKOmbObjectInContext.h>
 #include <VEKMatInterfaces/VEKIMaterialDomainRelayAdaptor.h>
 #include <VEKMatInterfaces/VEKMaterialAppliedBridgeAdaptor.h>
-#include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -154,7 +153,8 @@ TEST(VEKExtensionAdaptors, RelayCopyAndAssignmentCopyOnlyTheBase) {
   RecordingRelay source;
   VEKUnicodeString name("Finish");
   ASSERT_EQ(source.AddApplicativeSpec(name), S_OK);
-  const VEKBaseUnknown_var heldBySource = VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
+  const VEKBaseUnknown_var heldBySource =
+      VEKBaseUnknown_var(new VEKOmbObjectInContext, VEKAdoptRef);
   source.SetImpl(heldBySource.Get());
   const ULONG count = VEKRefCountOf(heldBySource.Get());
 

@@ -97,6 +97,13 @@ if(VEK_CHECK STREQUAL "headers")
   list(REMOVE_ITEM unlisted ${listed})
   set(missing ${listed})
   list(REMOVE_ITEM missing ${installed})
+  # Installed without the TestKit component, the package holds none of it.
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/runtime"
+          --component Runtime)
+  file(GLOB_RECURSE runtime_kit RELATIVE "${work}/runtime" "${work}/runtime/*TestKit*")
+  if(runtime_kit OR NOT EXISTS "${work}/runtime/include/VEKSystem/VEKSystemRegistration.h")
+    message(FATAL_ERROR "the Runtime component holds test kit files: ${runtime_kit}")
+  endif()
   if(unlisted OR missing)
     list(JOIN unlisted "\n  " unlisted)
     list(JOIN missing "\n  " missing)
@@ -153,6 +160,7 @@ elseif(VEK_CHECK MATCHES "^(find_package|add_subdirectory)$")
 
   vek_run(${CMAKE_COMMAND} --build "${consumer}")
   vek_run("${consumer}/vek_consumer")
+  vek_run("${consumer}/vek_consumer_testkit")
 elseif(VEK_CHECK STREQUAL "relocated-catalog")
   # Nothing may find the catalogs by the path they were installed to.
   set(moved "${work}/moved")
@@ -221,8 +229,19 @@ else()
           "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
           "-DVEK_CONSUMER_VERSION=\"${pc_version}\""
           "${VEK_CONSUMER_SOURCE_DIR}/main.cpp" ${flags} ${link_flags} -o "${program}")
+  # The test kit has a file of its own, which brings the runtime's flags.
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --cflags --libs VEKMatInterfacesTestKit
+                  OUTPUT_VARIABLE kit_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT kit_flags MATCHES "-lVEKSystemTestKit"
+     OR NOT kit_flags MATCHES "-lVEKSystem( |$)")
+    message(FATAL_ERROR "pkg-config's VEKMatInterfacesTestKit gives '${kit_flags}'")
+  endif()
+  separate_arguments(kit_flags UNIX_COMMAND "${kit_flags}")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags} "${VEK_CONSUMER_SOURCE_DIR}/testkit.cpp"
+          ${kit_flags} ${link_flags} -o "${program}_testkit")
   set(ENV{LD_LIBRARY_PATH} "${libdir}")
   vek_run("${program}")
+  vek_run("${program}_testkit")
 endif()
 
 file(REMOVE_RECURSE "${work}")

@@ -12,6 +12,7 @@
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatFrameworkFakes.h"
@@ -27,10 +28,8 @@ struct CatalogText {
   const char* text;
 };
 const CatalogText kCatalogTexts[] = {
-    {"RenderingDomain", "RenderingDomain"},
-    {"DraftingDomain", "Technical drawing"},
-    {"LinearElasticDomain", "Linear elastic"},
-    {"CompositeDomain", "Composites"},
+    {"RenderingDomain", "RenderingDomain"},    {"DraftingDomain", "Technical drawing"},
+    {"LinearElasticDomain", "Linear elastic"}, {"CompositeDomain", "Composites"},
     {"SimulationDomain", "Simulation"},
 };
 
@@ -40,13 +39,13 @@ class BuiltinRegistryEnvironment : public testing::Environment {
   void SetUp() override {
     unsetenv("VEK_MSGCATALOG_PATH");
     for (const CatalogText& text : kCatalogTexts)
-      _texts.push_back(
-          std::make_unique<VEKSystemTestKit::ScopedCatalogText>("VEKMDI", text.key, text.text));
+      _texts.push_back(std::make_unique<VEKSystemRegistration::ScopedCatalogText>(
+          "VEKMDI", text.key, text.text));
   }
   void TearDown() override { _texts.clear(); }
 
  private:
-  std::vector<std::unique_ptr<VEKSystemTestKit::ScopedCatalogText>> _texts;
+  std::vector<std::unique_ptr<VEKSystemRegistration::ScopedCatalogText>> _texts;
 };
 
 testing::Environment* const gEnvironment =

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <VEKMatInterfaces/VEKMDI.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKRegistryFakes.h"
@@ -43,7 +44,7 @@ TEST(VEKMDIOutOfMemory, AFailedBuildPropagatesAndIsRetried) {
   auto script = std::make_shared<VEKFakeManagerScript>();
   script->integration.type = "RDM";
   auto rdmCalls = std::make_shared<std::atomic<int>>(0);
-  const VEKSystemTestKit::ScopedImplementation rdm(
+  const VEKSystemRegistration::ScopedImplementation rdm(
       "dsc_matref_rep_RDM_DAV_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
       [script, rdmCalls]() -> VEKBaseUnknown* {
         return new FirstAnswerOutOfMemory(script, rdmCalls);

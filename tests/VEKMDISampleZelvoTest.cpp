@@ -35,8 +35,8 @@ class TwoExtensionsEnvironment : public testing::Environment {
         "dsc_matref_rep_Sample_MaterialDomainManager",
         Integration("Sample", "VEKSampleTest", "SampleDomain"));
     // Only the sample key has a text; the Zelvo name stays its key.
-    _text = std::make_unique<VEKSystemTestKit::ScopedCatalogText>("VEKSampleTest", "SampleDomain",
-                                                                  "Sample domain");
+    _text = std::make_unique<VEKSystemRegistration::ScopedCatalogText>(
+        "VEKSampleTest", "SampleDomain", "Sample domain");
   }
   void TearDown() override {
     _text.reset();
@@ -47,7 +47,7 @@ class TwoExtensionsEnvironment : public testing::Environment {
   std::unique_ptr<VEKScopedFakeDomainManager> sample, zelvo;
 
  private:
-  std::unique_ptr<VEKSystemTestKit::ScopedCatalogText> _text;
+  std::unique_ptr<VEKSystemRegistration::ScopedCatalogText> _text;
 };
 
 TwoExtensionsEnvironment* const gManagers = static_cast<TwoExtensionsEnvironment*>(

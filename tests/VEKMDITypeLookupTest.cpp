@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
@@ -29,7 +30,7 @@ class TypedRegistryEnvironment : public testing::Environment {
   }
   void TearDown() override {
     for (const VEKMatFrameworkTestKit::Token token : _tokens)
-      VEKMatFrameworkTestKit::UnregisterKnowledgeType(token);
+      VEKMatFrameworkRegistration::UnregisterKnowledgeType(token);
     rendering = drafting = composite = simulation = nullptr;
   }
 
@@ -38,7 +39,7 @@ class TypedRegistryEnvironment : public testing::Environment {
  private:
   void Register(const VEKUnicodeString& iDisc, const FakeType_var& iType) {
     _tokens.push_back(
-        VEKMatFrameworkTestKit::RegisterKnowledgeType(iDisc.ConvertToChar(), iType.Get()));
+        VEKMatFrameworkRegistration::RegisterKnowledgeType(iDisc.ConvertToChar(), iType.Get()));
   }
   std::vector<VEKMatFrameworkTestKit::Token> _tokens;
 };

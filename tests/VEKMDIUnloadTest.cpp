@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKSystem/VEKBaseUnknown_var.h>
 
@@ -43,12 +43,12 @@ TEST(VEKMDIUnload, TheLibraryLeavesAndReleasesWhatTheRegistryHeld) {
   ASSERT_FALSE(IsLoaded(VEK_MATINTFSERVICES_PATH)) << "the test must not link the library";
 
   std::vector<VEKIType_var> types;
-  std::vector<std::unique_ptr<VEKMatFrameworkTestKit::ScopedKnowledgeType>> registrations;
+  std::vector<std::unique_ptr<VEKMatFrameworkRegistration::ScopedKnowledgeType>> registrations;
   std::vector<ULONG> countsBefore;
   for (const char* disc : kBuiltInDisciplines) {
     types.push_back(VEKMakeKnowledgeType(disc));
-    registrations.push_back(
-        std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(disc, types.back().Get()));
+    registrations.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+        disc, types.back().Get()));
     countsBefore.push_back(VEKRefCountOf(types.back().Get()));
   }
   const VEKBaseUnknown_var element(new VEKBaseUnknown, VEKAdoptRef);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 
 #include "support/VEKMatFrameworkFakes.h"
@@ -36,12 +36,12 @@ class ZelvoEnvironment : public testing::Environment {
   void SetUp() override {
     manager = std::make_unique<VEKScopedFakeDomainManager>(
         "dsc_matref_rep_Zelvo_MaterialDomainManager", ZelvoIntegration());
-    _text = std::make_unique<VEKSystemTestKit::ScopedCatalogText>("VEKZelvoTest", "ZelvoDomain",
-                                                                  "Zelvo coverings");
+    _text = std::make_unique<VEKSystemRegistration::ScopedCatalogText>(
+        "VEKZelvoTest", "ZelvoDomain", "Zelvo coverings");
     for (const char* disc : kDisciplines) {
       types.push_back(VEKMakeKnowledgeType(disc));
-      _registrations.push_back(
-          std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(disc, types.back().Get()));
+      _registrations.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
+          disc, types.back().Get()));
     }
   }
   void TearDown() override {
@@ -56,8 +56,8 @@ class ZelvoEnvironment : public testing::Environment {
   std::vector<VEKIType_var> types;
 
  private:
-  std::unique_ptr<VEKSystemTestKit::ScopedCatalogText> _text;
-  std::vector<std::unique_ptr<VEKMatFrameworkTestKit::ScopedKnowledgeType>> _registrations;
+  std::unique_ptr<VEKSystemRegistration::ScopedCatalogText> _text;
+  std::vector<std::unique_ptr<VEKMatFrameworkRegistration::ScopedKnowledgeType>> _registrations;
 };
 
 ZelvoEnvironment* const gZelvo =

@@ -20,6 +20,7 @@
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
 #include <VEKSystem/VEKDictionaryDeclarations.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -164,13 +165,14 @@ std::size_t DeclarationsOfTheBag() {
 TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
   Unload();
   std::atomic<int> made{0};
-  VEKSystemTestKit::ScopedImplementation beneath(
+  VEKSystemRegistration::ScopedImplementation beneath(
       "VEKMatBagNLSInfo", IID_VEKIOmbLifeCycleOwnerNLSInfo, [&made]() -> VEKBaseUnknown* {
         ++made;
         return new VEKOmbLifeCycleOwnerNLSAdapter;
       });
   SetUp();
-  const VEKBaseUnknown_var object = VEKBaseUnknown_var(new VEKObject("VEKMatBagNLSInfo", nullptr), VEKAdoptRef);
+  const VEKBaseUnknown_var object =
+      VEKBaseUnknown_var(new VEKObject("VEKMatBagNLSInfo", nullptr), VEKAdoptRef);
   void* found = &made;
   // The library's entry is in force and its creation function makes nothing.
   EXPECT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), E_NOINTERFACE);

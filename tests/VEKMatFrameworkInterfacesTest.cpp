@@ -43,7 +43,7 @@
 #include <VEKMatFramework/VEKOmbLifeCycleOwnerNLSAdapter.h>
 #include <VEKMatFramework/VEKOmbObjectInContext.h>
 #include <VEKSystem/VEKIAlias.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKMatFrameworkFakes.h"
 
@@ -177,7 +177,7 @@ TEST(VEKMatFrameworkInterfacesTest, TypedHandleCastsBetweenFrameworkInterfaces) 
   EXPECT_TRUE(VEKILqeObject_var(component) == nullptr);
 
   VEKIType_var type = VEKMakeKnowledgeType("PartType");
-  VEKSystemTestKit::ScopedImplementation lqeOfComponent(
+  VEKSystemRegistration::ScopedImplementation lqeOfComponent(
       "VEKFakePLMComponent", IID_VEKILqeObject,
       [&type]() -> VEKBaseUnknown* { return new VEKFakeLqeObject(type.Get()); });
   VEKILqeObject_var knowledge(component);

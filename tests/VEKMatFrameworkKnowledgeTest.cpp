@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <VEKMatFramework/VEKLqePLMNavPublicServices.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 namespace kit = VEKMatFrameworkTestKit;
+namespace reg = VEKMatFrameworkRegistration;
 
 HRESULT Retrieve(const char* iName, VEKIType_var& oType) {
   return VEKLqePLMNavPublicServices::RetrieveKnowledgeType(VEKString(iName), oType);
@@ -24,7 +26,7 @@ HRESULT Retrieve(const char* iName, VEKIType_var& oType) {
 TEST(VEKKnowledgeDictionaryTest, KnownNameGivesItsTypeUnknownNameLeavesTheHandle) {
   VEKIType_var known = VEKMakeKnowledgeType("MatFwkKnown");
   VEKIType_var previous = VEKMakeKnowledgeType("MatFwkPrevious");
-  kit::ScopedKnowledgeType registration("MatFwkKnown", known.Get());
+  reg::ScopedKnowledgeType registration("MatFwkKnown", known.Get());
   const std::size_t requestsBefore = kit::KnowledgeTypeRequestCount();
 
   VEKIType_var found;
@@ -60,17 +62,17 @@ TEST(VEKKnowledgeDictionaryTest, StackedRegistrationsLeaveTheNewestRemainingInFo
   VEKIType_var types[3] = {VEKMakeKnowledgeType("First"), VEKMakeKnowledgeType("Second"),
                            VEKMakeKnowledgeType("Third")};
   VEKIType_var neighbour = VEKMakeKnowledgeType("Neighbour");
-  kit::ScopedKnowledgeType neighbourRegistration("MatFwkNeighbour", neighbour.Get());
+  reg::ScopedKnowledgeType neighbourRegistration("MatFwkNeighbour", neighbour.Get());
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kit::Token tokens[3];
+    reg::Token tokens[3];
     for (int i = 0; i < 3; ++i)
-      tokens[i] = kit::RegisterKnowledgeType("MatFwkStacked", types[i].Get());
+      tokens[i] = reg::RegisterKnowledgeType("MatFwkStacked", types[i].Get());
     bool present[3] = {true, true, true};
     for (int step = 0; step < 3; ++step) {
       const int removed = c.removalOrder[step];
-      kit::UnregisterKnowledgeType(tokens[removed]);
+      reg::UnregisterKnowledgeType(tokens[removed]);
       present[removed] = false;
       int newest = -1;
       for (int i = 0; i < 3; ++i)
@@ -87,8 +89,8 @@ TEST(VEKKnowledgeDictionaryTest, StackedRegistrationsLeaveTheNewestRemainingInFo
       EXPECT_TRUE(other == neighbour.Get());
     }
     // Removing again, or removing token 0, must not take anything else out.
-    kit::UnregisterKnowledgeType(tokens[0]);
-    kit::UnregisterKnowledgeType(0);
+    reg::UnregisterKnowledgeType(tokens[0]);
+    reg::UnregisterKnowledgeType(0);
     VEKIType_var other;
     EXPECT_EQ(Retrieve("MatFwkNeighbour", other), S_OK);
   }
@@ -133,12 +135,12 @@ TEST(VEKKnowledgeTypeTest, MatchesItselfAndItsAncestorsOnly) {
 // type holds its supertype for its whole life.
 TEST(VEKKnowledgeDictionaryTest, ReferencesAreHeldUntilRegistrationsAreRemoved) {
   const std::size_t liveBefore = VEKSystemTestKit::LiveObjectCount("VEKKnowledgeType");
-  VEKIType* root = kit::CreateKnowledgeType("HeldRoot");
+  VEKIType* root = reg::CreateKnowledgeType("HeldRoot");
   ASSERT_NE(root, nullptr);
-  VEKIType* leaf = kit::CreateKnowledgeType("HeldLeaf", root);
+  VEKIType* leaf = reg::CreateKnowledgeType("HeldLeaf", root);
   ASSERT_NE(leaf, nullptr);
   root->Release();
-  const kit::Token token = kit::RegisterKnowledgeType("MatFwkHeld", leaf);
+  const reg::Token token = reg::RegisterKnowledgeType("MatFwkHeld", leaf);
   leaf->Release();
   EXPECT_EQ(VEKSystemTestKit::LiveObjectCount("VEKKnowledgeType"), liveBefore + 2);
 
@@ -148,10 +150,10 @@ TEST(VEKKnowledgeDictionaryTest, ReferencesAreHeldUntilRegistrationsAreRemoved) 
     EXPECT_EQ(found->GetName(), VEKUnicodeString("HeldLeaf"));
     EXPECT_EQ(found->GetSupertype()->GetName(), VEKUnicodeString("HeldRoot"));
   }
-  kit::UnregisterKnowledgeType(token);
+  reg::UnregisterKnowledgeType(token);
   EXPECT_EQ(VEKSystemTestKit::LiveObjectCount("VEKKnowledgeType"), liveBefore);
 
-  EXPECT_EQ(kit::RegisterKnowledgeType("MatFwkHeld", nullptr), kit::Token{0});
+  EXPECT_EQ(reg::RegisterKnowledgeType("MatFwkHeld", nullptr), reg::Token{0});
   VEKIType_var found;
   EXPECT_EQ(Retrieve("MatFwkHeld", found), E_FAIL);
 }
@@ -168,13 +170,13 @@ TEST(VEKKnowledgeDictionaryTest, RegistersAndRetrievesFromSeveralThreads) {
       const std::string own = "MatFwkThread" + std::to_string(t);
       for (int round = 0; round < kRounds; ++round) {
         VEKIType_var type = VEKMakeKnowledgeType(own.c_str());
-        const kit::Token ownToken = kit::RegisterKnowledgeType(own.c_str(), type.Get());
-        const kit::Token sharedToken = kit::RegisterKnowledgeType("MatFwkShared", shared.Get());
+        const reg::Token ownToken = reg::RegisterKnowledgeType(own.c_str(), type.Get());
+        const reg::Token sharedToken = reg::RegisterKnowledgeType("MatFwkShared", shared.Get());
         VEKIType_var found;
         if (Retrieve(own.c_str(), found) != S_OK || !(found == type.Get())) ++failures[t];
         if (Retrieve("MatFwkShared", found) != S_OK || !(found == shared.Get())) ++failures[t];
-        kit::UnregisterKnowledgeType(sharedToken);
-        kit::UnregisterKnowledgeType(ownToken);
+        reg::UnregisterKnowledgeType(sharedToken);
+        reg::UnregisterKnowledgeType(ownToken);
       }
     });
   }

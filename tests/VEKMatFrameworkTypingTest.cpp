@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <VEKMatFramework/VEKIMatTypingServices.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -14,6 +15,7 @@
 namespace {
 
 namespace kit = VEKMatFrameworkTestKit;
+namespace reg = VEKMatFrameworkRegistration;
 namespace typing = VEKIMatTypingServices;
 using kit::TypingFunction;
 
@@ -156,8 +158,8 @@ TEST_F(VEKMatTypingServicesTest, CheckCallbackDecidesPerObject) {
 TEST_F(VEKMatTypingServicesTest, AnswersStackAndHoldTheirReferencesUntilCleared) {
   const std::size_t typesBefore = VEKSystemTestKit::LiveObjectCount("VEKKnowledgeType");
   const std::size_t objectsBefore = VEKSystemTestKit::LiveObjectCount("VEKILqeObject");
-  kit::Token older = 0;
-  kit::Token newer = 0;
+  reg::Token older = 0;
+  reg::Token newer = 0;
   {
     kit::TypingAnswer olderAnswer;
     olderAnswer.result = S_OK;

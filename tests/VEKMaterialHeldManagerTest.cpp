@@ -7,6 +7,7 @@
 
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatServiceFakes.h"
@@ -15,8 +16,8 @@
 namespace {
 
 using PT = VEKMaterialProtectedTools;
+using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
 
 // The managers handed out exist before the first test starts.
 testing::Environment* const gEnvironment =

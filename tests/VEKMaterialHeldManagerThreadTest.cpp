@@ -11,6 +11,7 @@
 
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatServiceFakes.h"
@@ -19,8 +20,8 @@
 namespace {
 
 using PT = VEKMaterialProtectedTools;
+using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
 
 constexpr int kThreads = 8;
 

@@ -20,6 +20,7 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKMatFrameworkFakes.h"
@@ -32,9 +33,9 @@ namespace {
 using PT = VEKMaterialProtectedTools;
 using MT = VEKMaterialTools;
 namespace kit = VEKMatFrameworkTestKit;
+using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedImplementation;
 using VEKSystemTestKit::ComponentRequestCount;
-using VEKSystemTestKit::ScopedComponentFactory;
-using VEKSystemTestKit::ScopedImplementation;
 
 // --- Class operations ----------------------------------------------------------
 

@@ -8,7 +8,7 @@
 
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKMatServiceFakes.h"
 #include "support/VEKSystemFakes.h"
@@ -35,10 +35,10 @@ TEST(VEKMaterialToolsUnload, HeldManagersAreReleasedOnceAtUnload) {
   ASSERT_FALSE(IsLoaded(VEK_MATINTFSERVICES_PATH)) << "the test must not link the library";
   VEKFakeVisuManager visuManager;
   VEKFakeVisuRefreshManager refreshManager;
-  const VEKSystemTestKit::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
-                                                             VEKHandOut(&visuManager));
-  const VEKSystemTestKit::ScopedComponentFactory refreshFactory(kVEKMatVisuRefreshManager,
-                                                                VEKHandOut(&refreshManager));
+  const VEKSystemRegistration::ScopedComponentFactory visuFactory(kVEKMatVisuManager,
+                                                                  VEKHandOut(&visuManager));
+  const VEKSystemRegistration::ScopedComponentFactory refreshFactory(kVEKMatVisuRefreshManager,
+                                                                     VEKHandOut(&refreshManager));
 
   void* library = dlopen(VEK_MATINTFSERVICES_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

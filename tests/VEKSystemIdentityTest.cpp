@@ -11,7 +11,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -33,7 +33,7 @@ VEK_IMPLEMENT_CLASS(VEKIdentityUntouchedImpl, VEKIdentityUntouched, VEKClassKind
 
 namespace {
 
-namespace kit = VEKSystemTestKit;
+namespace reg = VEKSystemRegistration;
 
 TEST(VEKSystemQueryByName, ResolvesOnTheObjectsOwnChainWhateverRanBefore) {
   ASSERT_EQ(VEKFindMetaObject("VEKIdentityUntouched"), nullptr) << "touched before the test";
@@ -115,7 +115,7 @@ TEST(VEKSystemExtensionIdentity, ExtensionsLeadBackToTheirOwnerAndCompareEqualWi
                              VEKIAlias::MetaObject(), kOwnedType, "VEKSystemTests",
                              sizeof(VEKFakeAlias)),
       VEKIAlias::MetaObject(), &CreateAliasExtension, nullptr, 1);
-  const kit::ScopedImplementation notification(kOwnedType, VEKNotification::ClassId(),
+  const reg::ScopedImplementation notification(kOwnedType, VEKNotification::ClassId(),
                                                [] { return new VEKNotification(7); });
   const VEKBaseUnknown_var owner(new VEKObject(kOwnedType, nullptr), VEKAdoptRef);
   const VEKBaseUnknown_var other(new VEKObject(kOwnedType, nullptr), VEKAdoptRef);

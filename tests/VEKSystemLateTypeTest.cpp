@@ -14,6 +14,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKOmxQI.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -86,20 +87,20 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
   constexpr const char* kRunTimeType = "VEKSystemLateTypeTest_RunTime";
   const struct {
     const char* name;
-    VEKSystemTestKit::ObjectFactory factory;
+    VEKSystemRegistration::ObjectFactory factory;
     const char* expectedAlias;
   } kCases[] = {
       {"object with the interface", [] { return new VEKFakeAlias("run-time alias"); },
        "run-time alias"},
       {"object lacking the interface", [] { return new VEKBaseUnknown; }, "<no alias>"},
       {"factory making nothing", []() -> VEKBaseUnknown* { return nullptr; }, "<no alias>"},
-      {"empty factory", VEKSystemTestKit::ObjectFactory(), "<no alias>"},
+      {"empty factory", VEKSystemRegistration::ObjectFactory(), "<no alias>"},
   };
   const VEKBaseUnknown_var object(new VEKObject(kRunTimeType, "run"), VEKAdoptRef);
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
     {
-      VEKSystemTestKit::ScopedImplementation guard(kRunTimeType, IID_VEKIAlias, test.factory);
+      VEKSystemRegistration::ScopedImplementation guard(kRunTimeType, IID_VEKIAlias, test.factory);
       EXPECT_EQ(VEKAliasOf(object.Get()), test.expectedAlias);
     }
     int garbage = 0;
@@ -112,8 +113,8 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
 TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack) {
   const VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   {
-    VEKSystemTestKit::ScopedImplementation guard(kLoadTimeLateType, IID_VEKIAlias,
-                                                 [] { return new VEKFakeAlias("override"); });
+    VEKSystemRegistration::ScopedImplementation guard(kLoadTimeLateType, IID_VEKIAlias,
+                                                      [] { return new VEKFakeAlias("override"); });
     EXPECT_EQ(VEKAliasOf(object.Get()), "override");
   }
   EXPECT_EQ(VEKAliasOf(object.Get()), "load-time alias");
@@ -163,7 +164,7 @@ TEST(VEKSystemComponent, InstantiationGivesOneReferenceOrLeavesTheOutPointerAlon
   const struct {
     const char* name;
     const char* componentName;
-    VEKSystemTestKit::ObjectFactory factory;  // registered under kName when set
+    VEKSystemRegistration::ObjectFactory factory;  // registered under kName when set
     const IID& iid;
     HRESULT expected;
   } kCases[] = {
@@ -178,7 +179,7 @@ TEST(VEKSystemComponent, InstantiationGivesOneReferenceOrLeavesTheOutPointerAlon
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.name);
-    std::optional<VEKSystemTestKit::ScopedComponentFactory> guard;
+    std::optional<VEKSystemRegistration::ScopedComponentFactory> guard;
     if (test.factory) guard.emplace(kName, test.factory);
     const std::size_t requestsBefore = VEKSystemTestKit::ComponentRequestCount(kName);
 

@@ -17,6 +17,7 @@
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKRegistrationStack.h>
 #include <VEKSystem/VEKSysWeakRef.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -24,6 +25,7 @@
 namespace {
 
 namespace kit = VEKSystemTestKit;
+namespace reg = VEKSystemRegistration;
 
 // A base object with a member that needs a cache line of its own.
 class AlignedObject : public VEKBaseUnknown {
@@ -159,7 +161,7 @@ class ThrowingQuery : public VEKBaseUnknown {
 
 TEST(VEKSystemTestKitImplementation, AMadeObjectWhoseQueryThrowsIsReleased) {
   constexpr const char* kLateType = "VEKSystemLifetimeTest_ThrowingQuery";
-  const kit::ScopedImplementation implementation(kLateType, IID_VEKIAlias,
+  const reg::ScopedImplementation implementation(kLateType, IID_VEKIAlias,
                                                  [] { return new ThrowingQuery; });
   const VEKBaseUnknown_var owner(new VEKObject(kLateType, nullptr), VEKAdoptRef);
   const std::size_t before = kit::LiveObjectCount();
@@ -174,25 +176,25 @@ TEST(VEKSystemRegistrationLifetime, RemovingARegistrationWaitsForItsCallsInFligh
   constexpr const char* kName = "VEKSystemLifetimeTest_Slow";
   const struct {
     const char* name;
-    std::function<kit::Token(kit::ObjectFactory)> add;
-    std::function<void(kit::Token)> remove;
+    std::function<reg::Token(reg::ObjectFactory)> add;
+    std::function<void(reg::Token)> remove;
     std::function<void()> call;
   } kKinds[] = {
       {"component factory",
-       [&](kit::ObjectFactory iFactory) {
-         return kit::RegisterComponentFactory(kName, std::move(iFactory));
+       [&](reg::ObjectFactory iFactory) {
+         return reg::RegisterComponentFactory(kName, std::move(iFactory));
        },
-       &kit::UnregisterComponentFactory,
+       &reg::UnregisterComponentFactory,
        [&] {
          void* out = nullptr;
          if (SUCCEEDED(VEKInstantiateComponent(kName, IID_VEKIAlias, &out)))
            static_cast<VEKBaseUnknown*>(out)->Release();
        }},
       {"implementation",
-       [&](kit::ObjectFactory iFactory) {
-         return kit::RegisterImplementation(kName, IID_VEKIAlias, std::move(iFactory));
+       [&](reg::ObjectFactory iFactory) {
+         return reg::RegisterImplementation(kName, IID_VEKIAlias, std::move(iFactory));
        },
-       &kit::UnregisterImplementation,
+       &reg::UnregisterImplementation,
        [&] { VEKAliasOf(VEKBaseUnknown_var(new VEKObject(kName, nullptr), VEKAdoptRef).Get()); }},
   };
   for (const auto& kind : kKinds) {
@@ -200,7 +202,7 @@ TEST(VEKSystemRegistrationLifetime, RemovingARegistrationWaitsForItsCallsInFligh
     std::atomic<bool> entered{false};
     std::atomic<bool> finish{false};
     std::atomic<bool> removed{false};
-    const kit::Token token = kind.add([&]() -> VEKBaseUnknown* {
+    const reg::Token token = kind.add([&]() -> VEKBaseUnknown* {
       entered.store(true);
       while (!finish.load()) std::this_thread::yield();
       return new VEKFakeAlias("slow");

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <VEKSystem/VEKMsgCatalog.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
 TEST_F(VEKSystemMsgCatalog, RegisteredTextsTakePrecedenceOverFiles) {
   Write(_first / "Main.nls", "Greeting = \"From the file\";\n");
   {
-    VEKSystemTestKit::ScopedCatalogText registered("Main", "Greeting", "Registered /P1");
-    VEKSystemTestKit::ScopedCatalogText newOnly("Main", "Extra", "Only registered");
+    VEKSystemRegistration::ScopedCatalogText registered("Main", "Greeting", "Registered /P1");
+    VEKSystemRegistration::ScopedCatalogText newOnly("Main", "Extra", "Only registered");
     EXPECT_EQ(Build("Main", "Greeting", {"text"}), "Registered text");
     EXPECT_EQ(Build("Main", "Extra"), "Only registered");
   }

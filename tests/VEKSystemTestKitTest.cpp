@@ -17,6 +17,7 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKSysWeakRef.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -24,12 +25,13 @@
 namespace {
 
 namespace kit = VEKSystemTestKit;
+namespace reg = VEKSystemRegistration;
 
 constexpr const char* kComponentName = "VEKSystemTestKitTest_Component";
 constexpr const char* kLateType = "VEKSystemTestKitTest_LateType";
 constexpr const char* kCatalog = "VEKSystemTestKitTest_Catalog";
 
-kit::ObjectFactory AliasFactory(const std::string& iText) {
+reg::ObjectFactory AliasFactory(const std::string& iText) {
   return [iText] { return new VEKFakeAlias(iText.c_str()); };
 }
 
@@ -63,23 +65,23 @@ struct GuardKind {
 
 TEST(VEKSystemTestKit, GuardsUndoneInAnyOrderLeaveTheNewestRemainingInForce) {
   // A registration made before the guards, which they must give back.
-  const kit::Token base =
-      kit::RegisterImplementation(kLateType, IID_VEKIAlias, AliasFactory("base"));
+  const reg::Token base =
+      reg::RegisterImplementation(kLateType, IID_VEKIAlias, AliasFactory("base"));
   const GuardKind kKinds[] = {
       {"component factory",
        [](const std::string& iText) {
-         return std::make_shared<kit::ScopedComponentFactory>(kComponentName, AliasFactory(iText));
+         return std::make_shared<reg::ScopedComponentFactory>(kComponentName, AliasFactory(iText));
        },
        ComponentInForce, "<none>"},
       {"implementation",
        [](const std::string& iText) {
-         return std::make_shared<kit::ScopedImplementation>(kLateType, IID_VEKIAlias,
+         return std::make_shared<reg::ScopedImplementation>(kLateType, IID_VEKIAlias,
                                                             AliasFactory(iText));
        },
        ImplementationInForce, "base"},
       {"catalog text",
        [](const std::string& iText) {
-         return std::make_shared<kit::ScopedCatalogText>(kCatalog, "Key", iText.c_str());
+         return std::make_shared<reg::ScopedCatalogText>(kCatalog, "Key", iText.c_str());
        },
        CatalogTextInForce, "Key"},
   };
@@ -101,18 +103,18 @@ TEST(VEKSystemTestKit, GuardsUndoneInAnyOrderLeaveTheNewestRemainingInForce) {
       }
     } while (std::next_permutation(order.begin(), order.end()));
   }
-  kit::UnregisterImplementation(base);
+  reg::UnregisterImplementation(base);
   EXPECT_EQ(ImplementationInForce(), "<no alias>");
 }
 
 TEST(VEKSystemTestKit, RemovingATokenTwiceRemovesNothingElse) {
-  const kit::Token older = kit::RegisterComponentFactory(kComponentName, AliasFactory("older"));
-  const kit::Token newer = kit::RegisterComponentFactory(kComponentName, AliasFactory("newer"));
-  kit::UnregisterComponentFactory(newer);
-  kit::UnregisterComponentFactory(newer);
-  kit::UnregisterComponentFactory(0);
+  const reg::Token older = reg::RegisterComponentFactory(kComponentName, AliasFactory("older"));
+  const reg::Token newer = reg::RegisterComponentFactory(kComponentName, AliasFactory("newer"));
+  reg::UnregisterComponentFactory(newer);
+  reg::UnregisterComponentFactory(newer);
+  reg::UnregisterComponentFactory(0);
   EXPECT_EQ(ComponentInForce(), "older");
-  kit::UnregisterComponentFactory(older);
+  reg::UnregisterComponentFactory(older);
   EXPECT_EQ(ComponentInForce(), "<none>");
 }
 

@@ -3,7 +3,7 @@
 # configuration of domain managers, catalogs and knowledge types is a program
 # of its own.
 target_sources(vek_test_support PRIVATE support/VEKRegistryFakes.cpp)
-target_link_libraries(vek_test_support PUBLIC VEKMatFramework)
+target_link_libraries(vek_test_support PUBLIC VEKMatFramework VEKMatFrameworkTestKit)
 
 vek_add_test(VEKMatTypeNamesTest
   SOURCES VEKMatTypeNamesTest.cpp VEKMatTypeNamesOtherSource.cpp

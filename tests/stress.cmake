@@ -7,7 +7,7 @@ endif()
 set(VEK_STRESS_PROCESSES 50 CACHE STRING "Fresh processes per concurrent first-use case")
 
 add_executable(VEKFirstUseStress stress/VEKFirstUseStress.cpp)
-target_link_libraries(VEKFirstUseStress PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem
+target_link_libraries(VEKFirstUseStress PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem VEKSystemTestKit
                       vek_compile_options ${CMAKE_DL_LIBS})
 target_compile_definitions(VEKFirstUseStress PRIVATE
   "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
@@ -30,12 +30,13 @@ target_include_directories(VEKLoadUnloadCycles PRIVATE
   $<TARGET_PROPERTY:VEKSystem,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(VEKLoadUnloadCycles PRIVATE
   "VEK_SYSTEM_PATH=\"$<TARGET_FILE:VEKSystem>\""
+  "VEK_SYSTEMTESTKIT_PATH=\"$<TARGET_FILE:VEKSystemTestKit>\""
   "VEK_MATFRAMEWORK_PATH=\"$<TARGET_FILE:VEKMatFramework>\""
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\""
   "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
   "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\""
   "VEK_CATALOG_DIR=\"${VEK_CATALOG_BUILD_DIR}\"")
-add_dependencies(VEKLoadUnloadCycles VEKMatIntfServices VEKSampleDomain VEKSampleServices)
+add_dependencies(VEKLoadUnloadCycles VEKMatIntfServices VEKSystemTestKit VEKSampleDomain VEKSampleServices)
 foreach(case library plugin services platform)
   add_test(NAME VEKLoadUnloadCycles.${case} COMMAND VEKLoadUnloadCycles ${case})
   set_tests_properties(VEKLoadUnloadCycles.${case} PROPERTIES LABELS stress TIMEOUT 600)

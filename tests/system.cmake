@@ -92,7 +92,8 @@ add_dependencies(VEKSystemPluginTest VEKTestPlugin)
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).
 add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
-target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework vek_compile_options)
+target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework VEKMatFrameworkTestKit
+                      vek_compile_options)
 add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})
@@ -103,3 +104,13 @@ target_compile_definitions(VEKSystemUnloadTest PRIVATE
   VEK_FRAMEWORK_LIBRARY_PATH="$<TARGET_FILE:VEKMatFramework>")
 add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
 gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")
+
+# The runtime libraries carry none of the test kit; the test kit's do.
+find_program(VEK_NM NAMES nm)
+if(VEK_NM)
+  add_test(NAME VEKTestKitApartTest
+    COMMAND ${CMAKE_COMMAND} -DVEK_NM=${VEK_NM}
+            "-DVEK_RUNTIME_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>"
+            "-DVEK_TESTKIT_LIBRARIES=$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKTestKitApartTest.cmake)
+endif()

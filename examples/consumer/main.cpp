@@ -8,13 +8,12 @@
 #include <cstring>
 
 #include <VEKMatFramework/VEKIType.h>
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatFramework/VEKMatFrameworkVersion.h>
 #include <VEKMatInterfaces/VEKMatInterfacesVersion.h>
 #include <VEKMatInterfaces/VEKMatUpdateTag.h>
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKMsgCatalog.h>
-#include <VEKSystem/VEKSystemTestKit.h>
 #include <VEKSystem/VEKSystemVersion.h>
 
 // The consumer asks for no standard itself; the libraries' targets must give
@@ -43,22 +42,22 @@ int Fail(const char* iWhat) {
 }  // namespace
 
 int main() {
-  const std::size_t before = VEKSystemTestKit::LiveObjectCount();
+  const std::size_t before = VEKLiveObjectCount();
 
   VEKBaseUnknown* object = new VEKBaseUnknown;
   if (object == nullptr) return Fail("no base object was made");
-  if (VEKSystemTestKit::LiveObjectCount() != before + 1) return Fail("base object not counted");
+  if (VEKLiveObjectCount() != before + 1) return Fail("base object not counted");
   void* type = nullptr;
   if (object->QueryInterface(IID_VEKIType, &type) != E_NOINTERFACE || type != nullptr)
     return Fail("a base object answered a knowledge-type query");
   object->Release();
 
-  VEKIType* knowledgeType = VEKMatFrameworkTestKit::CreateKnowledgeType("ConsumerType");
+  VEKIType* knowledgeType = VEKMatFrameworkRegistration::CreateKnowledgeType("ConsumerType");
   if (knowledgeType == nullptr) return Fail("no knowledge type was made");
-  if (VEKSystemTestKit::LiveObjectCount() != before + 1) return Fail("knowledge type not counted");
+  if (VEKLiveObjectCount() != before + 1) return Fail("knowledge type not counted");
   knowledgeType->Release();
 
-  if (VEKSystemTestKit::LiveObjectCount() != before) return Fail("live objects left behind");
+  if (VEKLiveObjectCount() != before) return Fail("live objects left behind");
 
   if (setenv("VEK_MSGCATALOG_PATH", VEK_CONSUMER_CATALOG_DIR, 1) != 0)
     return Fail("cannot set VEK_MSGCATALOG_PATH");

@@ -28,7 +28,7 @@
 #include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 namespace {
 
@@ -66,7 +66,7 @@ class VEKSampleVisuRefreshManager : public VEKIMatVisuRefreshManager {
 VEKBaseUnknown* MakeSampleVisuRefreshManager() { return new VEKSampleVisuRefreshManager; }
 
 // Registered while the plugin is loaded.
-const VEKSystemTestKit::ScopedComponentFactory gRefreshManagerFactory(
+const VEKSystemRegistration::ScopedComponentFactory gRefreshManagerFactory(
     kVEKMatVisuRefreshManager, &MakeSampleVisuRefreshManager);
 
 }  // namespace

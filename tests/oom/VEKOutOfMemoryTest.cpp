@@ -24,7 +24,7 @@
 #include <VEKMatFramework/VEKIMatNewMaterialSupport.h>
 #include <VEKMatFramework/VEKIPLMProducts.h>
 #include <VEKMatFramework/VEKMatComponentNames.h>
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKAppMatAddNotif.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 #include <VEKMatInterfaces/VEKMatBagNLSInfo.h>
@@ -33,6 +33,7 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "VEKMatEnvVariableMgrTestNames.h"
@@ -70,7 +71,7 @@ class RegistryEnvironment : public testing::Environment {
     _zelvo.emplace("dsc_matref_rep_Zelvo_MaterialDomainManager", Integration("Zelvo"));
     for (const VEKUnicodeString* disc : kBuiltInDisciplines) {
       types.push_back(VEKMakeKnowledgeType(disc->ConvertToChar()));
-      _knowledge.push_back(std::make_unique<VEKMatFrameworkTestKit::ScopedKnowledgeType>(
+      _knowledge.push_back(std::make_unique<VEKMatFrameworkRegistration::ScopedKnowledgeType>(
           disc->ConvertToChar(), types.back().Get()));
     }
   }
@@ -90,7 +91,7 @@ class RegistryEnvironment : public testing::Environment {
   // Kept loaded: the registry's rows may come from it.
   void* _plugin = nullptr;
   std::optional<VEKScopedFakeDomainManager> _rdm, _zelvo;
-  std::vector<std::unique_ptr<VEKMatFrameworkTestKit::ScopedKnowledgeType>> _knowledge;
+  std::vector<std::unique_ptr<VEKMatFrameworkRegistration::ScopedKnowledgeType>> _knowledge;
 };
 
 RegistryEnvironment* const gRegistryEnvironment =
@@ -497,13 +498,13 @@ void CatalogRead(VEKOomAttempt& ioAttempt) {
 
 using PT = VEKMaterialProtectedTools;
 using MT = VEKMaterialTools;
-using VEKSystemTestKit::ScopedComponentFactory;
-using VEKSystemTestKit::ScopedImplementation;
+using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedImplementation;
 
 // A factory that makes a new Fake for every request, so that making the
 // service allocates; iScript sets the new fake's answers.
 template <class Fake>
-VEKSystemTestKit::ObjectFactory MakesNew(std::function<void(Fake&)> iScript = {}) {
+VEKSystemRegistration::ObjectFactory MakesNew(std::function<void(Fake&)> iScript = {}) {
   return [iScript]() -> VEKBaseUnknown* {
     auto* made = new Fake;
     if (made != nullptr && iScript) iScript(*made);

@@ -10,6 +10,7 @@
 
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
@@ -21,7 +22,7 @@ const char kLateType[] = "VEKOomLateType";
 struct Case {
   const char* name;
   // Makes the implementation, or null; null means none is registered.
-  VEKSystemTestKit::ObjectFactory factory;
+  VEKSystemRegistration::ObjectFactory factory;
   // The base-object allocation that fails after the object to ask is made
   // (0: none).
   unsigned failing;
@@ -42,9 +43,9 @@ const Case kCases[] = {
 TEST(VEKSystemOutOfMemory, DictionaryQueryTellsNoMemoryFromNothingToMake) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<VEKSystemTestKit::ScopedImplementation> registration;
+    std::unique_ptr<VEKSystemRegistration::ScopedImplementation> registration;
     if (c.factory)
-      registration = std::make_unique<VEKSystemTestKit::ScopedImplementation>(
+      registration = std::make_unique<VEKSystemRegistration::ScopedImplementation>(
           kLateType, IID_VEKIAlias, c.factory);
     const VEKBaseUnknown_var named(new VEKObject(kLateType, nullptr), VEKAdoptRef);
     ASSERT_TRUE(named);
@@ -72,7 +73,7 @@ TEST(VEKSystemOutOfMemory, QueryAfterAFailureElsewhereIsNotOutOfMemory) {
 }
 
 TEST(VEKSystemOutOfMemory, ComponentWhoseMakingThrowsIsOutOfMemory) {
-  const VEKSystemTestKit::ScopedComponentFactory factory(
+  const VEKSystemRegistration::ScopedComponentFactory factory(
       "VEKOomComponent", []() -> VEKBaseUnknown* { throw std::bad_alloc(); });
   void* made = &made;
   EXPECT_EQ(VEKInstantiateComponent("VEKOomComponent", IID_VEKIAlias, &made), E_OUTOFMEMORY);

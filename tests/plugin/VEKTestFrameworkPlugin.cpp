@@ -2,9 +2,11 @@
 // at load it names a knowledge type and installs a typing answer, at unload
 // it takes both back, so that the framework's tables fill and empty again.
 #include <VEKMatFramework/VEKIType.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 
 namespace kit = VEKMatFrameworkTestKit;
+namespace reg = VEKMatFrameworkRegistration;
 
 namespace {
 
@@ -16,8 +18,8 @@ kit::TypingAnswer RenderingAnswer(VEKIType* iType) {
 }
 
 // The type made at load, held by the registrations below.
-const VEKIType_var gType(kit::CreateKnowledgeType("VEKTestFrameworkPlugin_Type"), VEKAdoptRef);
-const kit::ScopedKnowledgeType gName("VEKTestFrameworkPlugin_Type", gType.Get());
+const VEKIType_var gType(reg::CreateKnowledgeType("VEKTestFrameworkPlugin_Type"), VEKAdoptRef);
+const reg::ScopedKnowledgeType gName("VEKTestFrameworkPlugin_Type", gType.Get());
 const kit::ScopedTypingAnswer gAnswer(kit::TypingFunction::GetDomainRenderingType,
                                       RenderingAnswer(gType.Get()));
 

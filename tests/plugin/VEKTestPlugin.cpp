@@ -5,7 +5,7 @@
 #include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
 class VEKTestPluginAlias : public VEKIAlias {
@@ -32,6 +32,7 @@ IUnknown* CreateAlias(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
 
 const VEKFillDictionary gAliasEntry(VEKTestPluginAlias::MetaObject(), VEKIAlias::MetaObject(),
                                     &CreateAlias, nullptr, 1);
-const VEKSystemTestKit::ScopedComponentFactory gComponent("VEKTestPlugin_Component", &MakeAlias);
+const VEKSystemRegistration::ScopedComponentFactory gComponent("VEKTestPlugin_Component",
+                                                               &MakeAlias);
 
 }  // namespace

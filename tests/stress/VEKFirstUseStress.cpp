@@ -40,6 +40,7 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #ifndef VEK_SAMPLE_PLUGIN_PATH
@@ -213,9 +214,9 @@ class StressVisuRefreshManager : public VEKIMatVisuRefreshManager {
 // Registered for the rest of the process: the library holds the managers
 // until it is unloaded.
 void PrepareManagers() {
-  VEKSystemTestKit::RegisterComponentFactory(
+  VEKSystemRegistration::RegisterComponentFactory(
       kVEKMatVisuManager, [] { return static_cast<VEKBaseUnknown*>(new StressVisuManager); });
-  VEKSystemTestKit::RegisterComponentFactory(kVEKMatVisuRefreshManager, [] {
+  VEKSystemRegistration::RegisterComponentFactory(kVEKMatVisuRefreshManager, [] {
     return static_cast<VEKBaseUnknown*>(new StressVisuRefreshManager);
   });
 }

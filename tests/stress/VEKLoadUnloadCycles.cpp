@@ -30,9 +30,9 @@
 #endif
 #endif
 
-#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_MATFRAMEWORK_PATH) ||           \
-    !defined(VEK_MATINTFSERVICES_PATH) || !defined(VEK_SAMPLE_PLUGIN_PATH) || \
-    !defined(VEK_SAMPLE_SERVICES_PATH)
+#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_SYSTEMTESTKIT_PATH) ||         \
+    !defined(VEK_MATFRAMEWORK_PATH) || !defined(VEK_MATINTFSERVICES_PATH) || \
+    !defined(VEK_SAMPLE_PLUGIN_PATH) || !defined(VEK_SAMPLE_SERVICES_PATH)
 #error "the paths of the three libraries and the two example plugins must be given"
 #endif
 
@@ -99,13 +99,15 @@ void Close(void* iHandle, const char* iPath) {
   }
 }
 
-// How many times the platform was asked for the component iName; -1 where
-// the platform is not held between cycles.
+// How many times the platform was asked for the component iName, as the test
+// kit counts it (opened once, with the platform it holds); -1 where the
+// platform is not held between cycles.
 long RequestCount(void* iSystem, const char* iName) {
   using Count = std::size_t (*)(const char*);
   if (iSystem == nullptr) return -1;
+  static void* const kit = Open(VEK_SYSTEMTESTKIT_PATH);
   return static_cast<long>(
-      Symbol<Count>(iSystem, "_ZN16VEKSystemTestKit21ComponentRequestCountEPKc")(iName));
+      Symbol<Count>(kit, "_ZN16VEKSystemTestKit21ComponentRequestCountEPKc")(iName));
 }
 
 // One use of the library: builds the registry and reads it, registers and
@@ -165,7 +167,7 @@ bool UseLibrary(void* iLibrary, void* iSystem, int iExpectedRows, bool iRefreshM
 
 long LiveObjects(void* iSystem) {
   using Count = std::size_t (*)();
-  return static_cast<long>(Symbol<Count>(iSystem, "_ZN16VEKSystemTestKit15LiveObjectCountEv")());
+  return static_cast<long>(Symbol<Count>(iSystem, "_Z18VEKLiveObjectCountv")());
 }
 
 struct Case {

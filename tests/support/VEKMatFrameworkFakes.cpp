@@ -1,9 +1,9 @@
 #include "support/VEKMatFrameworkFakes.h"
 
-#include <VEKMatFramework/VEKMatFrameworkTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 
 VEKIType_var VEKMakeKnowledgeType(const char* iName, VEKIType* iSupertype) {
-  return {VEKMatFrameworkTestKit::CreateKnowledgeType(iName, iSupertype), VEKAdoptRef};
+  return {VEKMatFrameworkRegistration::CreateKnowledgeType(iName, iSupertype), VEKAdoptRef};
 }
 
 VEKFakeLqeObject::VEKFakeLqeObject(VEKIType* iType) : _type(iType) {}

@@ -10,7 +10,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
-// A new knowledge type from VEKMatFrameworkTestKit::CreateKnowledgeType,
+// A new knowledge type from VEKMatFrameworkRegistration::CreateKnowledgeType,
 // held by the handle alone (the creation reference is handed over to it).
 VEKIType_var VEKMakeKnowledgeType(const char* iName, VEKIType* iSupertype = nullptr);
 

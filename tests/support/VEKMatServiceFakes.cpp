@@ -1,6 +1,6 @@
 #include "support/VEKMatServiceFakes.h"
 
-VEKSystemTestKit::ObjectFactory VEKHandOut(VEKBaseUnknown* iObject) {
+VEKSystemRegistration::ObjectFactory VEKHandOut(VEKBaseUnknown* iObject) {
   return [iObject]() -> VEKBaseUnknown* {
     iObject->AddRef();
     return iObject;

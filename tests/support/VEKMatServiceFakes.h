@@ -34,11 +34,11 @@
 #include <VEKMatFramework/VEKIMaterialVectorFactory.h>
 #include <VEKMatFramework/VEKIPLMNavEntity.h>
 #include <VEKMatFramework/VEKISpecObject.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 // A component factory that hands out a new reference on iObject each time;
 // iObject must outlive the registration.
-VEKSystemTestKit::ObjectFactory VEKHandOut(VEKBaseUnknown* iObject);
+VEKSystemRegistration::ObjectFactory VEKHandOut(VEKBaseUnknown* iObject);
 
 class VEKFakeVisuServices : public VEKIMatVisuServices {
  public:

@@ -17,7 +17,7 @@
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatFramework/VEKIType.h>
 #include <VEKSystem/VEKString.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
 // GoogleTest prints the platform's strings as their text in failure messages.
@@ -82,7 +82,7 @@ class VEKScopedFakeDomainManager {
 
  private:
   const std::shared_ptr<VEKFakeManagerScript> _script;
-  const VEKSystemTestKit::ScopedImplementation _registration;
+  const VEKSystemRegistration::ScopedImplementation _registration;
 };
 
 // A knowledge type whose MatchesType answers what the test's predicate

@@ -3,7 +3,8 @@
 # baseline, and how their ABI is read. Sourced, not run.
 
 # Libraries with a baseline tools/abi/<library>.abi.
-VEK_ABI_LIBRARIES=(VEKSystem VEKMatFramework VEKMatIntfServices)
+VEK_ABI_LIBRARIES=(VEKSystem VEKMatFramework VEKMatIntfServices VEKSystemTestKit
+                   VEKMatFrameworkTestKit)
 
 VEK_ABI_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 VEK_SOURCE_DIR="$(cd "$VEK_ABI_DIR/../.." && pwd)"
@@ -16,11 +17,13 @@ VEK_ABI_SUPPRESSIONS="$VEK_ABI_DIR/suppressions.abignore"
 vek_abi_dump() {
   local build_dir=$1 library=$2 out=$3
   local headers=()
-  for dir in platform/system/include platform/matframework/include VEKMatInterfaces/include; do
+  for dir in platform/system/include platform/matframework/include VEKMatInterfaces/include \
+             platform/system/testkit/include platform/matframework/testkit/include; do
     headers+=(--headers-dir "$VEK_SOURCE_DIR/$dir")
   done
   for dir in "$build_dir"/platform/system/include "$build_dir"/platform/matframework/include \
-             "$build_dir"/VEKMatInterfaces/include; do
+             "$build_dir"/VEKMatInterfaces/include "$build_dir"/platform/system/testkit/include \
+             "$build_dir"/platform/matframework/testkit/include; do
     [ -d "$dir" ] && headers+=(--headers-dir "$dir")
   done
   abidw --no-corpus-path --no-show-locs --drop-private-types "${headers[@]}" \
@@ -32,7 +35,7 @@ vek_abi_soname() {
   sed -n "s/^<abi-corpus[^>]* soname='\([^']*\)'.*/\1/p" "$1" | head -n 1
 }
 
-# vek_abi_build: builds the three libraries with the dev preset (debug
+# vek_abi_build: builds the libraries with the dev preset (debug
 # information on), which is what the baselines are taken from.
 vek_abi_build() {
   cmake --preset dev >/dev/null

@@ -1,23 +1,26 @@
 #include <VEKMatFramework/VEKIMatTypingServices.h>
 
-#include "VEKTypingAnswers.h"
+#include <VEKMatFramework/VEKMatFrameworkTestHooks.h>
 
 namespace VEKIMatTypingServices {
 
 namespace {
 
-using Function = VEKMatFrameworkTestKit::TypingFunction;
+using Function = VEKTypingFunctionId;
 
+// The stand-in framework knows no types of its own: without the test kit's
+// answer a getter has nothing to give.
 HRESULT TypeGetter(Function iFunction, VEKIType_var& oType) {
-  return VEKTypingAnswers::Get().AnswerTypeGetter(iFunction, oType);
+  const VEKMatFrameworkTestHooks* hooks = VEKMatFrameworkTestHooksInForce();
+  return hooks != nullptr ? hooks->answerTypeGetter(iFunction, oType) : E_NOTIMPL;
 }
 
 HRESULT Check(Function iFunction, const VEKILqeObject_var& iObject) {
-  return VEKTypingAnswers::Get().AnswerCheck(iFunction, iObject);
+  const VEKMatFrameworkTestHooks* hooks = VEKMatFrameworkTestHooksInForce();
+  return hooks != nullptr ? hooks->answerCheck(iFunction, iObject) : S_FALSE;
 }
 
 }  // namespace
-
 HRESULT GetDomainCompositesType(VEKIType_var& oType) {
   return TypeGetter(Function::GetDomainCompositesType, oType);
 }

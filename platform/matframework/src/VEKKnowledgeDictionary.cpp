@@ -1,5 +1,6 @@
 #include "VEKKnowledgeDictionary.h"
 
+#include <VEKMatFramework/VEKMatFrameworkTestHooks.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
 namespace {
@@ -22,11 +23,8 @@ void VEKKnowledgeDictionary::Unregister(Token iToken) {
 }
 
 VEKIType_var VEKKnowledgeDictionary::Retrieve(const std::string& iName) {
-  _requests.fetch_add(1, std::memory_order_relaxed);
+  if (const VEKMatFrameworkTestHooks* hooks = VEKMatFrameworkTestHooksInForce())
+    hooks->knowledgeTypeRequested();
   std::optional<VEKIType_var> found = _types.Find(iName);
   return found ? *found : VEKIType_var();
-}
-
-std::size_t VEKKnowledgeDictionary::RequestCount() const {
-  return _requests.load(std::memory_order_relaxed);
 }

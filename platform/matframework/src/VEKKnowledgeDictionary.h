@@ -8,7 +8,6 @@
 #ifndef VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H
 #define VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,16 +34,14 @@ class VEKKnowledgeDictionary {
   // (0 included) are ignored.
   void Unregister(Token iToken);
   // The type in force for iName (one reference for the caller in the
-  // handle), or a null handle. Every call is counted.
+  // handle), or a null handle. Every call is told to the test kit's hooks.
   VEKIType_var Retrieve(const std::string& iName);
-  std::size_t RequestCount() const;
 
  private:
   friend class VEKLibraryTable<VEKKnowledgeDictionary>;  // builds and frees the instance
   VEKKnowledgeDictionary() = default;
 
   VEKRegistrationStack<std::string, VEKIType_var> _types;
-  std::atomic<std::size_t> _requests{0};
 };
 
 #endif  // VEKMATFRAMEWORK_SRC_VEKKNOWLEDGEDICTIONARY_H

@@ -1,4 +1,4 @@
-// Internal: the knowledge types that VEKMatFrameworkTestKit::CreateKnowledgeType
+// Internal: the knowledge types that VEKMatFrameworkRegistration::CreateKnowledgeType
 // makes. Name and supertype are fixed at construction, so an instance may be
 // shared between threads.
 #ifndef VEKMATFRAMEWORK_SRC_VEKKNOWLEDGETYPE_H

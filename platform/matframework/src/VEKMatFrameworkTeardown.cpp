@@ -2,16 +2,12 @@
 // tables go. Built during the library's own initialisation, before any library
 // that depends on it, so its destructor runs after all of theirs.
 #include "VEKKnowledgeDictionary.h"
-#include "VEKTypingAnswers.h"
 
 namespace {
 
 struct VEKMatFrameworkTeardown {
   VEKMatFrameworkTeardown() noexcept = default;
-  ~VEKMatFrameworkTeardown() {
-    VEKKnowledgeDictionary::Leave();
-    VEKTypingAnswers::Leave();
-  }
+  ~VEKMatFrameworkTeardown() { VEKKnowledgeDictionary::Leave(); }
   VEKMatFrameworkTeardown(const VEKMatFrameworkTeardown&) = delete;
   VEKMatFrameworkTeardown& operator=(const VEKMatFrameworkTeardown&) = delete;
 };

@@ -1,12 +1,12 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
+#include <VEKSystem/VEKThreadStripe.h>
 
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
@@ -25,30 +25,20 @@ constexpr std::int32_t kDestroyingCount = 1 << 30;
 // one too many.
 constexpr std::int32_t kDestroyedCount = -(1 << 30);
 
-std::atomic<unsigned> gAllocationFailureCountdown{0};
-
-// Every live base object is on this list, for per-class counting.
-std::mutex gLiveMutex;
-VEKBaseUnknown* gLiveHead = nullptr;
-std::atomic<std::size_t> gLiveCount{0};
+// Base objects alive, in all; striped so that threads making objects at once
+// share no counter.
+VEKStripedCount gLiveCount;
 
 // Base-object allocations that gave null on this thread. A creation function
 // can only answer null, so a query compares this before and after one to tell
-// "nothing to make" from "no memory to make it". Written on failure only.
-thread_local unsigned tFailedAllocations = 0;
+// "nothing to make" from "no memory to make it". Written on failure only;
+// initial-exec, as it is read on every query that reaches the dictionary.
+__attribute__((tls_model("initial-exec"))) thread_local unsigned tFailedAllocations = 0;
 
-}  // namespace
-
-void VEKSetAllocationFailure(unsigned iNth) { gAllocationFailureCountdown.store(iNth); }
-
-namespace {
-
-// True when a failure was asked for and this allocation is the one to fail.
+// True when the test kit asks this allocation to fail.
 bool AllocationShallFail() noexcept {
-  unsigned pending = gAllocationFailureCountdown.load(std::memory_order_relaxed);
-  while (pending > 0 && !gAllocationFailureCountdown.compare_exchange_weak(pending, pending - 1)) {
-  }
-  return pending == 1;
+  const VEKSystemTestHooks* hooks = VEKTestHooks();
+  return hooks != nullptr && hooks->allocationShallFail();
 }
 
 struct FreedBlock {
@@ -135,17 +125,9 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 }
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
-    : _refCount(1),
-      _weakControl(nullptr),
-      _impl(nullptr),
-      _module(nullptr),
-      _livePrev(nullptr),
-      _liveNext(nullptr) {
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  _liveNext = gLiveHead;
-  if (gLiveHead != nullptr) gLiveHead->_livePrev = this;
-  gLiveHead = this;
-  gLiveCount.fetch_add(1, std::memory_order_relaxed);
+    : _refCount(1), _weakControl(nullptr), _impl(nullptr), _module(nullptr) {
+  gLiveCount.Add(1);
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
 }
 
 VEKBaseUnknown::VEKBaseUnknown(const VEKBaseUnknown&) noexcept : VEKBaseUnknown() {}
@@ -165,24 +147,20 @@ VEKBaseUnknown::~VEKBaseUnknown() {
     control->Release();
   }
   if (_impl != nullptr) _impl->Release();
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  if (_livePrev != nullptr) _livePrev->_liveNext = _liveNext;
-  if (_liveNext != nullptr) _liveNext->_livePrev = _livePrev;
-  if (gLiveHead == this) gLiveHead = _liveNext;
-  gLiveCount.fetch_sub(1, std::memory_order_relaxed);
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
+  gLiveCount.Add(-1);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
 }
 
-std::size_t VEKLiveObjects::Count() { return gLiveCount.load(std::memory_order_relaxed); }
+std::size_t VEKLiveObjectCount() noexcept {
+  const long live = gLiveCount.Sum();
+  return live > 0 ? static_cast<std::size_t>(live) : 0;
+}
 
-std::size_t VEKLiveObjects::CountOfClass(const char* iClassName) {
-  if (iClassName == nullptr) return 0;
-  const std::string wanted = iClassName;
-  std::lock_guard<std::mutex> lock(gLiveMutex);
-  std::size_t count = 0;
-  for (const VEKBaseUnknown* object = gLiveHead; object != nullptr; object = object->_liveNext)
-    if (wanted == object->IsA()) ++count;
-  return count;
+std::atomic<const VEKSystemTestHooks*> gVEKTestHooks{nullptr};
+
+const VEKSystemTestHooks* VEKInstallSystemTestHooks(const VEKSystemTestHooks* iHooks) noexcept {
+  return gVEKTestHooks.exchange(iHooks, std::memory_order_acq_rel);
 }
 
 VEKMetaClass* VEKBaseUnknown::MetaObject() {
@@ -196,22 +174,31 @@ const char* VEKBaseUnknown::ClassName() { return MetaObject()->ClassName(); }
 
 HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const IID& iIID,
                                                   void** oPPV) {
+  return QueryOwnChainFirst(iLateType, iIID, oPPV);
+}
+
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
+  const bool isUnknown = iIID == IID_IUnknown;
+  const bool onChain = !isUnknown && GetMetaObject()->Implements(iIID);
   // An extension keeps its owner's identity, as an aggregated object does:
   // the owner answers IID_IUnknown and every interface the extension lacks.
-  if (_impl != nullptr && (iIID == IID_IUnknown || !GetMetaObject()->Implements(iIID)))
-    return _impl->QueryInterface(iIID, oPPV);
-  if (iIID == IID_IUnknown || GetMetaObject()->Implements(iIID)) {
+  if (_impl != nullptr && !onChain) return _impl->QueryInterface(iIID, oPPV);
+  if (isUnknown || onChain) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
+  // Only a query that goes on to the dictionary needs the class name, and
+  // only one for an interface the dictionary may hold.
+  if (!VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
   // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
   // interface": a base object it asked for gave null, or an allocation threw.
   const unsigned failedBefore = tFailedAllocations;
   try {
-    if (IUnknown* made = VEKMakeImplementation(iLateType, iIID, this)) {
+    if (IUnknown* made =
+            VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
       *oPPV = made;
       return S_OK;
     }
@@ -222,7 +209,7 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryInterfaceForLateType(IsA(), iIID, oPPV);
+  return QueryOwnChainFirst(nullptr, iIID, oPPV);
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include <VEKSystem/VEKFillDictionary.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
@@ -10,7 +13,16 @@
 
 namespace {
 VEKLibraryTable<VEKImplementationTable> gImplementations;
+
 }  // namespace
+
+std::atomic<std::uint64_t> gVEKEnteredIdentifiers{0};
+
+VEKImplementationTable::Token VEKAddImplementation(
+    VEKImplementationKey iKey, std::shared_ptr<const VEKImplementationEntry> iEntry) {
+  gVEKEnteredIdentifiers.fetch_or(VEKIdentifierBit(iKey.iid), std::memory_order_acq_rel);
+  return VEKImplementations().Add(std::move(iKey), std::move(iEntry));
+}
 
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore() { return gImplementations; }
 
@@ -26,7 +38,10 @@ struct MakingFrame {
   const IID* iid;
   const MakingFrame* outer;
 };
-thread_local const MakingFrame* tMaking = nullptr;
+// Initial-exec, as the thread's stripe (VEKThreadStripe.cpp): one word read
+// at a fixed offset from the thread pointer on every query that reaches the
+// dictionary.
+__attribute__((tls_model("initial-exec"))) thread_local const MakingFrame* tMaking = nullptr;
 
 bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
   for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)
@@ -54,14 +69,34 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
-  const auto entry = VEKImplementations().Find(VEKImplementationKeyLess::Probe(iLateType, &iIID));
-  if (!entry || !*entry) return nullptr;
+  // As for components (VEKInstantiateComponent): code that never leaves is
+  // entered under the shared lock with no copy of its entry; a plugin's is
+  // copied out and entered with its module held, outside our locks.
+  const VEKImplementationEntry* entered = nullptr;
+  std::shared_ptr<const VEKImplementationEntry> pinned;
+  const bool known = VEKImplementations().Visit(
+      VEKImplementationKeyLess::Probe(iLateType, &iIID),
+      [&](const std::shared_ptr<const VEKImplementationEntry>& iEntry) {
+        if (!iEntry) return false;
+        if (iEntry->gate.HoldsModule())
+          pinned = iEntry;
+        else if (iEntry->gate.TryEnter())
+          entered = iEntry.get();
+        else
+          return false;
+        return true;
+      },
+      false);
+  if (!known) return nullptr;
+  const VEKImplementationEntry& entry = entered != nullptr ? *entered : *pinned;
   // The maker runs outside the dictionary's lock (it may itself query
   // objects), with its module held open; what it made keeps it open.
-  const VEKRegistrationGate::Pass pass((*entry)->gate);
+  const VEKRegistrationGate::Pass pass = entered != nullptr
+                                             ? VEKRegistrationGate::Pass(entry.gate, true)
+                                             : VEKRegistrationGate::Pass(entry.gate);
   if (!pass) return nullptr;
   const MakingScope making(iOwner, iIID);
-  IUnknown* made = (*(*entry)->call)(iOwner);
+  IUnknown* made = (*entry.call)(iOwner);
   pass.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
   return made;
 }
@@ -95,7 +130,7 @@ VEKFillDictionary::VEKFillDictionary(VEKMetaClass* iImplementationMeta,
                                      const char*, int)
     : _token(0) {
   if (iImplementationMeta == nullptr || iInterfaceMeta == nullptr || iCreate == nullptr) return;
-  _token = VEKImplementations().Add(
+  _token = VEKAddImplementation(
       VEKImplementationKey{LateTypeOf(iImplementationMeta), iInterfaceMeta->ClassId()},
       std::make_shared<const VEKImplementationEntry>(
           reinterpret_cast<const void*>(iCreate),

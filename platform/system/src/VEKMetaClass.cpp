@@ -118,6 +118,7 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
   _implemented.push_back(_classId);
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
+  for (const GUID& id : _implemented) _implementedBits |= VEKIdentifierBit(id);
 }
 
 int VEKMetaClass::IsAKindOf(const char* iClassName) const {
@@ -128,6 +129,7 @@ int VEKMetaClass::IsAKindOf(const char* iClassName) const {
 }
 
 bool VEKMetaClass::Implements(const GUID& iIID) const {
+  if ((_implementedBits & VEKIdentifierBit(iIID)) == 0) return false;
   for (const GUID& id : _implemented)
     if (id == iIID) return true;
   return false;

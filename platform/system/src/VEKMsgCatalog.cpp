@@ -24,9 +24,13 @@ namespace {
 // the catalog directories, nor be cut short at a NUL on its way to the
 // system (which would open a file without the ".nls" ending).
 bool IsSafeCatalogName(const std::string& iName) {
-  return !iName.empty() && iName.find('/') == std::string::npos &&
-         iName.find('\\') == std::string::npos && iName.find("..") == std::string::npos &&
-         iName.find('\0') == std::string::npos;
+  if (iName.empty()) return false;
+  char previous = '\0';
+  for (const char c : iName) {
+    if (c == '/' || c == '\\' || c == '\0' || (c == '.' && previous == '.')) return false;
+    previous = c;
+  }
+  return true;
 }
 
 // One pass over the text, so that a parameter's own text is never scanned for
@@ -34,6 +38,7 @@ bool IsSafeCatalogName(const std::string& iName) {
 // when it names a given parameter (1 to iParamCount, no leading zero) and left
 // as written otherwise: with two parameters, /P10 stays /P10.
 std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams, int iParamCount) {
+  if (iParamCount == 0 || iText.find("/P") == std::string::npos) return iText;
   std::string result;
   std::size_t at = 0;
   for (std::size_t marker = iText.find("/P"); marker != std::string::npos;
@@ -63,15 +68,18 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (iParams == nullptr) iParamCount = 0;
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
-  if (auto registered = VEKCatalogTexts().Find(std::make_pair(catalogName, key)))
-    return VEKUnicodeString(Substitute(*registered, iParams, iParamCount));
-  if (IsSafeCatalogName(catalogName)) {
-    if (const auto catalog = VEKMsgCatalogCache::Get().Find(catalogName)) {
-      const auto found = catalog->find(key);
-      if (found != catalog->end())
-        return VEKUnicodeString(Substitute(found->second, iParams, iParamCount));
-    }
-  }
+  // Texts are substituted where they lie, under the tables' shared locks,
+  // so that the answer is the only copy made.
+  VEKUnicodeString answer;
+  const auto answerWith = [&](const std::string& iText) {
+    answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
+    return true;
+  };
+  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWith, false))
+    return answer;
+  if (IsSafeCatalogName(catalogName) &&
+      VEKMsgCatalogCache::Get().UseText(catalogName, key, answerWith))
+    return answer;
   if (!iDefault.IsEmpty())
     return VEKUnicodeString(Substitute(iDefault.Text(), iParams, iParamCount));
   return VEKUnicodeString(key);

@@ -78,12 +78,16 @@ VEKMsgCatalogCache& VEKMsgCatalogCache::Get() { return gCache.Get(); }
 
 void VEKMsgCatalogCache::Leave() noexcept { gCache.Leave(true); }
 
+std::string_view VEKMsgCatalogCache::SearchPathInForce() {
+  const char* const variable = VEKGetEnv("VEK_MSGCATALOG_PATH");
+  return variable != nullptr ? variable : "";
+}
+
 std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
     const std::string& iName) {
-  const char* const variable = VEKGetEnv("VEK_MSGCATALOG_PATH");
-  const std::string_view searchPath = variable != nullptr ? variable : "";
+  const std::string_view searchPath = SearchPathInForce();
   {
-    std::shared_lock<std::shared_mutex> lock(_mutex);
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     if (_searchPath == searchPath) {
       const auto found = _found.find(iName);
       if (found != _found.end()) return found->second;
@@ -92,7 +96,7 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
   }
   std::string readFor(searchPath);
   std::shared_ptr<const Texts> loaded = Load(readFor, iName);
-  std::unique_lock<std::shared_mutex> lock(_mutex);
+  std::unique_lock<VEKReadMostlyLock> lock(_mutex);
   if (_searchPath != readFor) {
     // Entries read for another search path are of no more use.
     _found.clear();

@@ -15,7 +15,8 @@
 // so that ever new names cannot grow the cache without bound.
 //
 // Threading: safe from several threads at once. A lookup of a catalog already
-// kept takes a shared lock only; files are read with no lock held.
+// kept takes a shared lock only (VEKReadMostlyLock: lookups on several
+// threads write no common memory); files are read with no lock held.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 #define VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 
@@ -26,6 +27,9 @@
 #include <set>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
+
+#include <VEKSystem/VEKReadMostlyLock.h>
 
 #include "VEKMsgCatalogFile.h"
 
@@ -49,6 +53,25 @@ class VEKMsgCatalogCache {
   /// std::bad_alloc when memory runs out; nothing is kept for iName then.
   std::shared_ptr<const Texts> Find(const std::string& iName);
 
+  /// Calls iUse(text) with the text of iKey in catalog iName, under the
+  /// cache's shared lock when the catalog is kept, and gives what it returns;
+  /// false when the catalog or the key is missing. iUse must not use the
+  /// cache. Throws as Find does.
+  template <class Use>
+  bool UseText(const std::string& iName, std::string_view iKey, Use&& iUse) {
+    const std::string_view searchPath = SearchPathInForce();
+    {
+      std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+      if (_searchPath == searchPath) {
+        const auto found = _found.find(iName);
+        if (found != _found.end()) return UseIn(*found->second, iKey, iUse);
+        if (_missing.find(iName) != _missing.end()) return false;
+      }
+    }
+    const std::shared_ptr<const Texts> texts = Find(iName);
+    return texts != nullptr && UseIn(*texts, iKey, iUse);
+  }
+
  private:
   template <class T>
   friend class VEKLibraryTable;
@@ -58,10 +81,17 @@ class VEKMsgCatalogCache {
   // directories beside the library, that holds it; null when none does.
   static std::shared_ptr<const Texts> Load(const std::string& iSearchPath,
                                            const std::string& iName);
+  // The value of VEK_MSGCATALOG_PATH now, empty when it is unset.
+  static std::string_view SearchPathInForce();
+  template <class Use>
+  static bool UseIn(const Texts& iTexts, std::string_view iKey, Use& iUse) {
+    const auto found = iTexts.find(iKey);
+    return found != iTexts.end() && iUse(found->second);
+  }
   // Remembers that iName was not found. Called with the lock held exclusively.
   void RememberMissing(const std::string& iName);
 
-  std::shared_mutex _mutex;
+  VEKReadMostlyLock _mutex;
   std::string _searchPath;  // the value of VEK_MSGCATALOG_PATH the entries were read for
   std::map<std::string, std::shared_ptr<const Texts>, std::less<>> _found;
   std::set<std::string, std::less<>> _missing;

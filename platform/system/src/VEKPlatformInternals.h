@@ -8,12 +8,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <VEKSystem/VEKBaseUnknown.h>
@@ -21,6 +23,7 @@
 
 #include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/VEKSystemTestHooks.h>
 
 #include "VEKRegistrationGate.h"
 
@@ -93,7 +96,22 @@ void VEKRetire(VEKLibraryTable<Table>& iStore, typename Table::Token iToken) {
   }
   iStore.Released();
 }
-using VEKCatalogTextTable = VEKRegistrationStack<std::pair<std::string, std::string>, std::string>;
+// Orders (catalog, key) pairs; also compares with a pair of views, so that a
+// lookup copies neither string.
+struct VEKCatalogTextKeyLess {
+  using is_transparent = void;
+  using Probe = std::pair<std::string_view, std::string_view>;
+  static Probe View(const std::pair<std::string, std::string>& iKey) noexcept {
+    return {iKey.first, iKey.second};
+  }
+  static const Probe& View(const Probe& iProbe) noexcept { return iProbe; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const noexcept {
+    return View(a) < View(b);
+  }
+};
+using VEKCatalogTextTable =
+    VEKRegistrationStack<std::pair<std::string, std::string>, std::string, VEKCatalogTextKeyLess>;
 
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore();
 VEKLibraryTable<VEKComponentTable>& VEKComponentStore();
@@ -112,8 +130,28 @@ inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get
 // The catalog texts registered in-process and the cache of catalogs read.
 void VEKLeaveCatalogTables() noexcept;
 
-// How often VEKInstantiateComponent was asked for iName.
-std::size_t VEKComponentRequests(const char* iName);
+// Enters an implementation in the dictionary (VEKImplementations): its token.
+VEKImplementationTable::Token VEKAddImplementation(
+    VEKImplementationKey iKey, std::shared_ptr<const VEKImplementationEntry> iEntry);
+// One of 64 bits for iIID, for sets of identifiers that answer "surely not
+// there" without a lookup.
+inline std::uint64_t VEKIdentifierBit(const IID& iIID) noexcept {
+  static_assert(sizeof(IID) == 16, "an identifier is four 32-bit words");
+  std::uint32_t words[4];
+  std::memcpy(words, &iIID, sizeof(words));
+  const std::uint32_t mixed = (words[0] ^ words[1] ^ words[2] ^ words[3]) * 0x9E3779B1u;
+  return std::uint64_t{1} << (mixed >> 26);
+}
+
+// The bits of every identifier ever entered in the dictionary, never cleared.
+extern std::atomic<std::uint64_t> gVEKEnteredIdentifiers;
+
+// False when no implementation of iIID was ever entered, so that a query
+// that misses needs no lookup (nor the table's lock); true when one may be
+// there.
+inline bool VEKDictionaryMayHold(const IID& iIID) noexcept {
+  return (gVEKEnteredIdentifiers.load(std::memory_order_acquire) & VEKIdentifierBit(iIID)) != 0;
+}
 
 // Finds and runs the implementation of iIID for iLateType on iOwner: the
 // interface with one reference, or null.
@@ -123,14 +161,10 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
 // reference the caller had on iObject: the interface or null.
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
 
-// Base-object allocation failure injection (FailNthAllocation).
-void VEKSetAllocationFailure(unsigned iNth);
-
-// The live-object list kept by VEKBaseUnknown.
-class VEKLiveObjects {
- public:
-  static std::size_t Count();
-  static std::size_t CountOfClass(const char* iClassName);
-};
+// The test kit's hooks, null unless it installed them (VEKSystemTestHooks.h).
+extern std::atomic<const VEKSystemTestHooks*> gVEKTestHooks;
+inline const VEKSystemTestHooks* VEKTestHooks() noexcept {
+  return gVEKTestHooks.load(std::memory_order_acquire);
+}
 
 #endif  // VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H

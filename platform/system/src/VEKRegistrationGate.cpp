@@ -14,8 +14,24 @@ VEKRegistrationGate::~VEKRegistrationGate() {
 void VEKRegistrationGate::Retire() noexcept {
   _retired.store(true, std::memory_order_seq_cst);
   // Calls in flight hold the module open, so this cannot be the module's own
-  // unloading waiting for them; they end soon.
-  while (_inFlight.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+  // unloading waiting for them; they end soon. A call counted on a stripe
+  // already read has seen the mark, so it never runs the code.
+  for (const Stripe& stripe : _calls)
+    while (stripe.inFlight.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+}
+
+bool VEKRegistrationGate::TryEnter() noexcept {
+  // Counted first, then checked: Retire sets the mark first, then waits for
+  // the counts, so one of the two always sees the other.
+  std::atomic<int>& mine = _calls[VEKThreadStripe()].inFlight;
+  mine.fetch_add(1, std::memory_order_seq_cst);
+  if (!_retired.load(std::memory_order_seq_cst)) return true;
+  mine.fetch_sub(1, std::memory_order_seq_cst);
+  return false;
+}
+
+void VEKRegistrationGate::Leave() noexcept {
+  _calls[VEKThreadStripe()].inFlight.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGate) {
@@ -23,15 +39,11 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGa
     _pinned = _gate._module->AddUser();
     if (!_pinned) return;
   }
-  // Counted first, then checked: Retire sets the mark first, then waits for
-  // the count, so one of the two always sees the other.
-  _gate._inFlight.fetch_add(1, std::memory_order_seq_cst);
-  _open = !_gate._retired.load(std::memory_order_seq_cst);
-  if (!_open) _gate._inFlight.fetch_sub(1, std::memory_order_seq_cst);
+  _open = _gate.TryEnter();
 }
 
 VEKRegistrationGate::Pass::~Pass() {
-  if (_open) _gate._inFlight.fetch_sub(1, std::memory_order_seq_cst);
+  if (_open) _gate.Leave();
   if (_pinned) _gate._module->DropUser();
 }
 

@@ -5,6 +5,10 @@
 // made keeps the module open until it is destroyed. Retiring the registration
 // (when it leaves its table) waits until no call of it is running.
 //
+// Code that never leaves (in the main program or in this library) needs no
+// module held: such a call only counts itself, on its thread's stripe of the
+// gate, so that calls on several threads write no common memory.
+//
 // Threading: calls may pass the gate from several threads while another one
 // retires it. A call must not retire its own registration (it would wait for
 // itself).
@@ -14,6 +18,7 @@
 #include <atomic>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKThreadStripe.h>
 
 class VEKRegistrationGate {
  public:
@@ -27,10 +32,19 @@ class VEKRegistrationGate {
   // Refuses new calls and waits until the calls in flight have ended.
   void Retire() noexcept;
 
+  // True when a call must hold a module open (see Pass).
+  bool HoldsModule() const noexcept { return _module != nullptr; }
+  // For code that holds no module: counts one call in flight unless the gate
+  // is retired (then false, and nothing counted). May be called under a
+  // table's lock, as it calls no loader.
+  bool TryEnter() noexcept;
+
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
+    // Takes over a call that TryEnter counted (iEntered true), or none.
+    Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
@@ -47,9 +61,14 @@ class VEKRegistrationGate {
   };
 
  private:
+  void Leave() noexcept;
+
+  struct alignas(64) Stripe {
+    std::atomic<int> inFlight{0};
+  };
   VEKBaseUnknown::ModulePin* const _module;  // null: code that never leaves
-  std::atomic<int> _inFlight{0};
   std::atomic<bool> _retired{false};
+  Stripe _calls[kVEKStripes];  // calls in flight, by the caller's stripe
 };
 
 #endif  // VEKSYSTEM_SRC_VEKREGISTRATIONGATE_H

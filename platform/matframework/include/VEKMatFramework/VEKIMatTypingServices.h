@@ -1,8 +1,9 @@
 /// @file
 /// VEKIMatTypingServices: the knowledge types of the material domains and of
 /// the kinds of material, and the tests of what kind of material an object is.
-/// The stand-in framework answers what VEKMatFrameworkTestKit::SetTypingAnswer
-/// installed for each function and counts every call.
+/// The stand-in framework knows no types of its own: it answers what the test
+/// kit (VEKMatFrameworkTestKit::SetTypingAnswer) installed for each function,
+/// and without the test kit every getter answers E_NOTIMPL, every check S_FALSE.
 ///
 /// Threading: every function may be called from several threads at once.
 #ifndef VEKMATFRAMEWORK_VEKIMATTYPINGSERVICES_H

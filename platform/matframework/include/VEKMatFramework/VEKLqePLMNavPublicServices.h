@@ -1,7 +1,7 @@
 /// @file
 /// @class VEKLqePLMNavPublicServices
 /// Knowledge-dictionary services: knowledge types by name. The dictionary is
-/// filled through VEKMatFrameworkTestKit.h.
+/// filled through VEKMatFrameworkRegistration.h.
 ///
 /// Threading: safe from several threads at once.
 #ifndef VEKMATFRAMEWORK_VEKLQEPLMNAVPUBLICSERVICES_H

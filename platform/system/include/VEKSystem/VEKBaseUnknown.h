@@ -6,9 +6,10 @@
 ///
 /// Lifetime of plugin code: an object made by code that a loadable module
 /// registered (a creation function of the interface dictionary, a component
-/// factory, an implementation of the test kit) keeps that module mapped until
-/// the object is destroyed by its last Release, so that its destructor and
-/// operations never run unmapped, even after the plugin's own dlclose.
+/// factory or an implementation registered with VEKSystemRegistration.h)
+/// keeps that module mapped until the object is destroyed by its last
+/// Release, so that its destructor and operations never run unmapped, even
+/// after the plugin's own dlclose.
 ///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
@@ -137,10 +138,13 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 
  private:
   friend class VEKSysWeakRef;
-  friend class VEKLiveObjects;
   friend class VEKRegistrationGate;
   struct WeakControl;
   struct ModulePin;
+
+  /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
+  /// asked only when the query reaches the dictionary.
+  HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
 
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
@@ -156,11 +160,11 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   VEKBaseUnknown* _impl;
   /// The module whose code made this object, held open while it lives.
   std::atomic<ModulePin*> _module;
-  /// Links of the process-wide list of live objects (per-class counting).
-  ///@{
-  VEKBaseUnknown* _livePrev;
-  VEKBaseUnknown* _liveNext;
-  ///@}
 };
+
+/// Base objects constructed and not yet destroyed, in all, in the whole
+/// process. Kept in every build (one atomic count); a leak check compares it
+/// before and after the code it watches.
+VEKSYSTEM_EXPORT std::size_t VEKLiveObjectCount() noexcept;
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H

@@ -1,9 +1,9 @@
 /// @file
 /// Components made by name from the factories registered in the platform
-/// (see VEKSystemTestKit.h for registering them).
+/// (see VEKSystemRegistration.h for registering them).
 ///
 /// A component made by a plugin's factory keeps the plugin's library mapped
-/// until its last Release (see VEKSystemTestKit.h).
+/// until its last Release (see VEKSystemRegistration.h).
 ///
 /// Threading: may be called from several threads at once; the factory runs
 /// outside the platform's lock.

@@ -10,6 +10,7 @@
 #define VEKSYSTEM_VEKMETACLASS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -69,6 +70,9 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   /// Identifiers of this class and of every base, most-derived first: the
   /// interface table that QueryInterface consults.
   std::vector<GUID> _implemented;
+  /// One bit per hash of the identifiers in _implemented, so that a query
+  /// for an identifier the class lacks is mostly answered without the walk.
+  std::uint64_t _implementedBits = 0;
 };
 
 /// Gives the meta-class registered under iClassName, creating it with these

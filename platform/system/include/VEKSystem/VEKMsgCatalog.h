@@ -8,7 +8,7 @@
 /// for PREFIX/lib/libVEKSystem.so, found from where the library lies, so a
 /// moved installation still finds it). The first directory holding NAME.nls as
 /// a regular file wins; a directory, FIFO or device of that name is passed
-/// over. Texts registered in-process (VEKSystemTestKit.h) take precedence
+/// over. Texts registered in-process (VEKSystemRegistration.h) take precedence
 /// over files. A catalog name that is empty or holds '/', '\\', ".." or a NUL
 /// names no file, so a caller's name can never reach outside those
 /// directories.

@@ -5,17 +5,22 @@
 // implementations, catalog texts, knowledge types, typing answers) in it.
 //
 // Threading: every operation may be called from several threads at once.
-// Lookups share the lock; only Add and Remove take it exclusively. Values are
-// copied out under the lock and destroyed outside it.
+// Lookups share the lock (VEKReadMostlyLock: readers on different threads
+// write no common memory); only Add and Remove take it exclusively. Values
+// are copied out under the lock and destroyed outside it.
 #ifndef VEKSYSTEM_VEKREGISTRATIONSTACK_H
 #define VEKSYSTEM_VEKREGISTRATIONSTACK_H
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+
+#include <VEKSystem/VEKReadMostlyLock.h>
 #include <utility>
 #include <vector>
 
@@ -29,7 +34,7 @@ class VEKRegistrationStack {
   /// registration". If it throws (no memory, a throwing copy), nothing was
   /// entered.
   Token Add(Key iKey, Value iValue) {
-    std::unique_lock<std::shared_mutex> lock(_mutex);
+    std::unique_lock<VEKReadMostlyLock> lock(_mutex);
     const Token token = _lastToken + 1;
     // The token is filed first: a registration in force always has a token
     // that removes it.
@@ -47,6 +52,7 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
+    _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
 
@@ -54,11 +60,12 @@ class VEKRegistrationStack {
   // destroys it outside the lock (releasing an object may run any code);
   // nothing for an unknown or already removed token.
   std::optional<Value> Remove(Token iToken) {
-    std::unique_lock<std::shared_mutex> lock(_mutex);
+    std::unique_lock<VEKReadMostlyLock> lock(_mutex);
     const auto keyIt = _keyOfToken.find(iToken);
     if (keyIt == _keyOfToken.end()) return std::nullopt;
     const auto stackIt = _entries.find(keyIt->second);
     _keyOfToken.erase(keyIt);
+    _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
     auto& stack = stackIt->second;
@@ -75,15 +82,30 @@ class VEKRegistrationStack {
 
   /// True when no registration is present.
   bool Empty() const {
-    std::shared_lock<std::shared_mutex> lock(_mutex);
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     return _keyOfToken.empty();
+  }
+
+  // Calls iVisit(value) with the value in force for iKey, under the shared
+  // lock, and gives what it returns; iMissing when iKey has none. iVisit must
+  // be short and must not use this table.
+  template <class K, class Visitor, class Result>
+  Result Visit(const K& iKey, Visitor&& iVisit, Result iMissing) const {
+    // An empty table answers without its lock, as a lookup just before the
+    // first Add would.
+    if (_count.load(std::memory_order_acquire) == 0) return iMissing;
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    const auto it = _entries.find(iKey);
+    if (it == _entries.end()) return iMissing;
+    return iVisit(it->second.back().value);
   }
 
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>
   std::optional<Value> Find(const K& iKey) const {
-    std::shared_lock<std::shared_mutex> lock(_mutex);
+    if (_count.load(std::memory_order_acquire) == 0) return std::nullopt;
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return std::nullopt;
     return it->second.back().value;
@@ -95,7 +117,8 @@ class VEKRegistrationStack {
     Value value;
   };
 
-  mutable std::shared_mutex _mutex;
+  mutable VEKReadMostlyLock _mutex;
+  std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
   std::map<Key, std::vector<Entry>, Compare> _entries;
   std::map<Token, Key> _keyOfToken;

@@ -1,4 +1,4 @@
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include <memory>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "VEKPlatformInternals.h"
 
-namespace VEKSystemTestKit {
+namespace VEKSystemRegistration {
 
 namespace {
 
@@ -20,7 +20,7 @@ Token AddComponentFactory(const void* iCaller, const char* iName, ObjectFactory 
 
 Token AddImplementation(const void* iCaller, const char* iLateType, const IID& iIID,
                         ObjectFactory iFactory) {
-  return VEKImplementations().Add(
+  return VEKAddImplementation(
       VEKImplementationKey{iLateType != nullptr ? iLateType : "", iIID},
       std::make_shared<const VEKImplementationEntry>(
           iCaller, [factory = std::move(iFactory), iIID](VEKBaseUnknown* iOwner) -> IUnknown* {
@@ -40,8 +40,6 @@ Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory) {
 }
 
 void UnregisterComponentFactory(Token iToken) { VEKRetire(VEKComponentStore(), iToken); }
-
-std::size_t ComponentRequestCount(const char* iName) { return VEKComponentRequests(iName); }
 
 ScopedComponentFactory::ScopedComponentFactory(const char* iName, ObjectFactory iFactory)
     : _token(AddComponentFactory(__builtin_return_address(0), iName, std::move(iFactory))) {}
@@ -74,20 +72,4 @@ ScopedCatalogText::ScopedCatalogText(const char* iCatalog, const char* iKey, con
     : _token(RegisterCatalogText(iCatalog, iKey, iText)) {}
 ScopedCatalogText::~ScopedCatalogText() { UnregisterCatalogText(_token); }
 
-std::size_t LiveObjectCount() { return VEKLiveObjects::Count(); }
-
-std::size_t LiveObjectCount(const char* iClassName) {
-  return VEKLiveObjects::CountOfClass(iClassName);
-}
-
-void FailNthAllocation(unsigned iNth) { VEKSetAllocationFailure(iNth); }
-
-VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler) {
-  return VEKSetFatalErrorHandler(iHandler);
-}
-
-ScopedFatalErrorHandler::ScopedFatalErrorHandler(VEKFatalErrorHandler iHandler)
-    : _previous(SetFatalErrorHandler(iHandler)) {}
-ScopedFatalErrorHandler::~ScopedFatalErrorHandler() { SetFatalErrorHandler(_previous); }
-
-}  // namespace VEKSystemTestKit
+}  // namespace VEKSystemRegistration

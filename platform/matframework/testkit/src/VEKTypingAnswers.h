@@ -1,8 +1,8 @@
 // Internal: the process-wide answers of the typing services and their call
 // counts. Answers stack per function (VEKRegistrationStack); an answer holds
 // its type handle and its check, with whatever they hold, until it is
-// cleared. Built on first use and never destroyed, like the knowledge
-// dictionary.
+// cleared. Built on first use and freed as the test kit's library leaves,
+// once empty (VEKLibraryTable).
 //
 // Threading: every function may be called from several threads at once; a
 // check runs outside the table's lock.
@@ -28,7 +28,7 @@ class VEKTypingAnswers {
 
   static VEKTypingAnswers& Get();
   // Frees the instance as the library leaves, once it is empty (see
-  // VEKLibraryTable); called by the library's teardown.
+  // VEKLibraryTable); called by the test kit's teardown.
   static void Leave() noexcept;
   bool Empty() const { return _answers.Empty(); }
 

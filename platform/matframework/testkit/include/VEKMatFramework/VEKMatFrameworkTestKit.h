@@ -1,8 +1,11 @@
 /// @file
-/// The registration API of the materials framework: knowledge types by name
-/// and the answers of the typing services. Registrations stack as in
-/// VEKSystemTestKit.h: the newest in force wins, and removing any of them, in
-/// any order, brings back the newest remaining one.
+/// The test kit of the materials framework (library VEKMatFrameworkTestKit,
+/// target VEK::MatFrameworkTestKit): the answers of the typing services and
+/// their call counts, and the count of knowledge-type requests. The kit plugs
+/// into the framework when its library is loaded; a program that does not link
+/// it pays nothing for it. Answers stack as registrations do
+/// (VEKSystemRegistration.h): the newest in force wins, and clearing any of
+/// them, in any order, brings back the newest remaining one.
 ///
 /// Threading: every function here may be called from several threads at once.
 #ifndef VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTKIT_H
@@ -13,46 +16,21 @@
 #include <functional>
 
 #include <VEKMatFramework/VEKIType.h>
-#include <VEKMatFramework/VEKMatFrameworkExport.h>
-#include <VEKSystem/VEKSystemTestKit.h>
+#include <VEKMatFramework/VEKMatFrameworkTestKitExport.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 class VEKILqeObject;
 
+/// The test kit of the materials framework.
 namespace VEKMatFrameworkTestKit {
 
-/// Names one registration so that it can be removed.
-using Token = VEKSystemTestKit::Token;
+/// Names one installed answer so that it can be cleared.
+using Token = VEKSystemRegistration::Token;
 
 // --- Knowledge dictionary -------------------------------------------------
-/// A new knowledge type named iName (null gives the empty name) specialising
-/// iSupertype (may be null), on which it holds a reference for its whole life:
-/// one reference for the caller, or null when no memory is given.
-/// t->MatchesType(u) is true when u is t itself or one of t's ancestors.
-VEKMATFRAMEWORK_EXPORT VEKIType* CreateKnowledgeType(const char* iName,
-                                                     VEKIType* iSupertype = nullptr);
-
-/// Enters iType under iName (null gives the empty name); the dictionary holds
-/// its own reference until the registration is removed. A null type registers
-/// nothing and gives token 0.
-VEKMATFRAMEWORK_EXPORT Token RegisterKnowledgeType(const char* iName, VEKIType* iType);
-/// Removes one registration and releases its reference; an unknown or already
-/// removed token (0 included) is ignored.
-VEKMATFRAMEWORK_EXPORT void UnregisterKnowledgeType(Token iToken);
-/// How many times RetrieveKnowledgeType was asked, in all.
-VEKMATFRAMEWORK_EXPORT std::size_t KnowledgeTypeRequestCount();
-
-/// RegisterKnowledgeType for the guard's lifetime.
-class VEKMATFRAMEWORK_EXPORT ScopedKnowledgeType {
- public:
-  /// Registers; the destructor removes the registration.
-  ScopedKnowledgeType(const char* iName, VEKIType* iType);
-  ~ScopedKnowledgeType();
-  ScopedKnowledgeType(const ScopedKnowledgeType&) = delete;
-  ScopedKnowledgeType& operator=(const ScopedKnowledgeType&) = delete;
-
- private:
-  Token _token;
-};
+/// How many times RetrieveKnowledgeType was asked, in all, while the kit was
+/// loaded. Knowledge types are registered with VEKMatFrameworkRegistration.h.
+VEKMATFRAMEWORKTESTKIT_EXPORT std::size_t KnowledgeTypeRequestCount();
 
 // --- Typing services (VEKIMatTypingServices) -------------------------------
 /// The functions of VEKIMatTypingServices, by name.
@@ -90,17 +68,17 @@ struct TypingAnswer {
 /// Installs iAnswer for iFunction. Without one, a type getter answers
 /// E_NOTIMPL and leaves the handle, a check answers S_FALSE. A value outside
 /// the enumeration installs nothing and gives token 0.
-VEKMATFRAMEWORK_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
+VEKMATFRAMEWORKTESTKIT_EXPORT Token SetTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);
 /// Removes one answer and releases what it holds; an unknown or already
 /// removed token (0 included) is ignored.
-VEKMATFRAMEWORK_EXPORT void ClearTypingAnswer(Token iToken);
+VEKMATFRAMEWORKTESTKIT_EXPORT void ClearTypingAnswer(Token iToken);
 /// How often iFunction was called since the process started or the last reset.
-VEKMATFRAMEWORK_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);
+VEKMATFRAMEWORKTESTKIT_EXPORT std::size_t TypingCallCount(TypingFunction iFunction);
 /// Sets every call count back to 0.
-VEKMATFRAMEWORK_EXPORT void ResetTypingCallCounts();
+VEKMATFRAMEWORKTESTKIT_EXPORT void ResetTypingCallCounts();
 
 /// SetTypingAnswer for the guard's lifetime.
-class VEKMATFRAMEWORK_EXPORT ScopedTypingAnswer {
+class VEKMATFRAMEWORKTESTKIT_EXPORT ScopedTypingAnswer {
  public:
   /// Installs; the destructor clears the answer.
   ScopedTypingAnswer(TypingFunction iFunction, TypingAnswer iAnswer);

@@ -1,9 +1,11 @@
 /// @file
-/// The registration API of the object model: what tests, tools and users call
-/// to set the platform up around code under test. Every registration has a
-/// token-based form and a scoped guard (RAII) that undoes it. Registrations
-/// under one name stack: the newest one in force wins, and removing any of
-/// them, in any order, leaves the newest remaining one (or nothing) in force.
+/// The runtime registration API of the object model: what plugins and hosts
+/// call to enter their code in the platform (component factories made by
+/// VEKInstantiateComponent, implementations of an interface for a late type,
+/// message-catalog texts). Every registration has a token-based form and a
+/// scoped guard (RAII) that undoes it. Registrations under one name stack:
+/// the newest one in force wins, and removing any of them, in any order,
+/// leaves the newest remaining one (or nothing) in force.
 ///
 /// Lifetime: a factory registered from a plugin (the module that called the
 /// registration function or built the guard) runs with that module held open,
@@ -13,32 +15,29 @@
 /// must not remove its own registration.
 ///
 /// Threading: every function here may be called from several threads at once.
-#ifndef VEKSYSTEM_VEKSYSTEMTESTKIT_H
-#define VEKSYSTEM_VEKSYSTEMTESTKIT_H
+#ifndef VEKSYSTEM_VEKSYSTEMREGISTRATION_H
+#define VEKSYSTEM_VEKSYSTEMREGISTRATION_H
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include <VEKSystem/VEKBaseUnknown.h>
-#include <VEKSystem/VEKFatalError.h>
 
-namespace VEKSystemTestKit {
+/// The runtime registration API of the object model.
+namespace VEKSystemRegistration {
 
 /// Makes a new object with one reference for the caller, or null.
 using ObjectFactory = std::function<VEKBaseUnknown*()>;
-/// Names one registration so that it can be removed.
+/// Names one registration so that it can be removed; never 0.
 using Token = std::uint64_t;
 
-/// --- Component factories, made by VEKInstantiateComponent -------------------
-/// Registers iFactory as the maker of the component iName.
+// --- Component factories, made by VEKInstantiateComponent -------------------
+/// Enters iFactory as the maker of the component iName (null gives the empty
+/// name), in force until a newer one arrives or it is removed.
 VEKSYSTEM_EXPORT Token RegisterComponentFactory(const char* iName, ObjectFactory iFactory);
 /// Removes one registration, once no call of its factory is running; an
 /// unknown or already removed token is ignored.
 VEKSYSTEM_EXPORT void UnregisterComponentFactory(Token iToken);
-/// How many times the factory registered under iName was asked to make one.
-VEKSYSTEM_EXPORT std::size_t ComponentRequestCount(const char* iName);
 
 /// RegisterComponentFactory for the guard's lifetime.
 class VEKSYSTEM_EXPORT ScopedComponentFactory {
@@ -53,7 +52,8 @@ class VEKSYSTEM_EXPORT ScopedComponentFactory {
   Token _token;
 };
 
-/// --- Implementations of an interface for a late type ------------------------
+// --- Implementations of an interface for a late type ------------------------
+/// Enters iFactory as the implementation of iIID for objects of iLateType.
 /// The factory's object becomes an extension of the queried object (SetImpl),
 /// like an object made through the dictionary, and is asked for iIID; the
 /// query's interface is what a query on an object of iLateType gives. The
@@ -78,11 +78,13 @@ class VEKSYSTEM_EXPORT ScopedImplementation {
   Token _token;
 };
 
-/// --- Message-catalog texts ---------------------------------------------------
-/// Gives iKey of catalog iCatalog the text iText, ahead of the catalog files.
+// --- Message-catalog texts ---------------------------------------------------
+/// Enters iText as the text of iKey in the catalog iCatalog; it takes
+/// precedence over the catalog's files (null arguments give empty texts).
 VEKSYSTEM_EXPORT Token RegisterCatalogText(const char* iCatalog, const char* iKey,
                                            const char* iText);
-/// Removes one registration; an unknown or already removed token is ignored.
+/// Removes one registered text; an unknown or already removed token is
+/// ignored.
 VEKSYSTEM_EXPORT void UnregisterCatalogText(Token iToken);
 
 /// RegisterCatalogText for the guard's lifetime.
@@ -98,36 +100,6 @@ class VEKSYSTEM_EXPORT ScopedCatalogText {
   Token _token;
 };
 
-/// --- Live base objects ---------------------------------------------------------
-/// Base objects constructed and not yet destroyed, in all.
-VEKSYSTEM_EXPORT std::size_t LiveObjectCount();
-/// Those whose IsA() is iClassName. Walks every live object asking each its
-/// class name, so call it only while no other thread creates or destroys
-/// objects (an object under construction answers its base's name).
-VEKSYSTEM_EXPORT std::size_t LiveObjectCount(const char* iClassName);
+}  // namespace VEKSystemRegistration
 
-/// --- Allocation failure --------------------------------------------------------
-/// Makes the iNth next base-object allocation fail (1: the very next); 0
-/// cancels a pending failure. Only one failure is pending at a time.
-VEKSYSTEM_EXPORT void FailNthAllocation(unsigned iNth);
-
-/// --- Fatal errors -----------------------------------------------------------------
-/// Same as VEKSetFatalErrorHandler; the guard restores the previous handler.
-VEKSYSTEM_EXPORT VEKFatalErrorHandler SetFatalErrorHandler(VEKFatalErrorHandler iHandler);
-
-/// SetFatalErrorHandler for the guard's lifetime.
-class VEKSYSTEM_EXPORT ScopedFatalErrorHandler {
- public:
-  /// Installs iHandler; the destructor puts the previous handler back.
-  explicit ScopedFatalErrorHandler(VEKFatalErrorHandler iHandler);
-  ~ScopedFatalErrorHandler();
-  ScopedFatalErrorHandler(const ScopedFatalErrorHandler&) = delete;
-  ScopedFatalErrorHandler& operator=(const ScopedFatalErrorHandler&) = delete;
-
- private:
-  VEKFatalErrorHandler _previous;
-};
-
-}  // namespace VEKSystemTestKit
-
-#endif  // VEKSYSTEM_VEKSYSTEMTESTKIT_H
+#endif  // VEKSYSTEM_VEKSYSTEMREGISTRATION_H
