@@ -134,7 +134,8 @@ class VEKMATINTERFACES_EXPORT VEKMaterialProtectedTools : public VEKBaseUnknown 
   static int GetIndexMDI(const VEKIMaterialDomain* iDomain);
   /// 1 when iComponent is a generic material, a material vector or a decal
   /// reference (the three typing checks, asked in that order and only until
-  /// one answers exactly S_OK); 0 otherwise, also for a null component.
+  /// one answers exactly S_OK); 0 otherwise. A null component, or one that is
+  /// no knowledge object, is still put to the checks, as a null handle.
   static unsigned char IsAMaterialInNav(VEKIPLMComponent* iComponent);
 
   /// The typing services' GetMatVectorCorePortType on oType; its result.
