@@ -69,35 +69,14 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
-  // As for components (VEKInstantiateComponent): code that never leaves is
-  // entered under the shared lock with no copy of its entry; a plugin's is
-  // copied out and entered with its module held, outside our locks.
-  const VEKImplementationEntry* entered = nullptr;
-  std::shared_ptr<const VEKImplementationEntry> pinned;
-  const bool known = VEKImplementations().Visit(
-      VEKImplementationKeyLess::Probe(iLateType, &iIID),
-      [&](const std::shared_ptr<const VEKImplementationEntry>& iEntry) {
-        if (!iEntry) return false;
-        if (iEntry->gate.HoldsModule())
-          pinned = iEntry;
-        else if (iEntry->gate.TryEnter())
-          entered = iEntry.get();
-        else
-          return false;
-        return true;
-      },
-      false);
-  if (!known) return nullptr;
-  const VEKImplementationEntry& entry = entered != nullptr ? *entered : *pinned;
+  const VEKRegisteredCall<VEKImplementationEntry> call(
+      VEKImplementations(), VEKImplementationKeyLess::Probe(iLateType, &iIID));
+  if (!call) return nullptr;
+  const MakingScope making(iOwner, iIID);
   // The maker runs outside the dictionary's lock (it may itself query
   // objects), with its module held open; what it made keeps it open.
-  const VEKRegistrationGate::Pass pass = entered != nullptr
-                                             ? VEKRegistrationGate::Pass(entry.gate, true)
-                                             : VEKRegistrationGate::Pass(entry.gate);
-  if (!pass) return nullptr;
-  const MakingScope making(iOwner, iIID);
-  IUnknown* made = (*entry.call)(iOwner);
-  pass.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
+  IUnknown* made = (*call->call)(iOwner);
+  call.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
   return made;
 }
 

@@ -21,35 +21,12 @@ namespace {
 HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->componentRequested(iName);
   VEKBaseUnknown* component = nullptr;
-  // Code that never leaves is entered under the table's shared lock, with no
-  // copy of its entry: the entry lives while its call is counted, since
-  // removal waits for it. Code of a plugin is copied out and entered with its
-  // module held, outside every lock of ours (the loader may be called).
-  const VEKComponentEntry* entered = nullptr;
-  std::shared_ptr<const VEKComponentEntry> pinned;
-  const bool known = VEKComponents().Visit(
-      std::string_view(iName),
-      [&](const std::shared_ptr<const VEKComponentEntry>& iEntry) {
-        if (!iEntry) return false;
-        if (iEntry->gate.HoldsModule())
-          pinned = iEntry;
-        else if (iEntry->gate.TryEnter())
-          entered = iEntry.get();
-        else
-          return false;
-        return true;
-      },
-      false);
-  if (!known) return E_FAIL;
-  const VEKComponentEntry& entry = entered != nullptr ? *entered : *pinned;
   {
+    const VEKRegisteredCall<VEKComponentEntry> call(VEKComponents(), std::string_view(iName));
+    if (!call || !*call->call) return E_FAIL;
     // The factory runs with its module held open; the component keeps it.
-    const VEKRegistrationGate::Pass pass = entered != nullptr
-                                               ? VEKRegistrationGate::Pass(entry.gate, true)
-                                               : VEKRegistrationGate::Pass(entry.gate);
-    if (!pass || !*entry.call) return E_FAIL;
-    component = (*entry.call)();
-    pass.KeepModuleFor(component);
+    component = (*call->call)();
+    call.KeepModuleFor(component);
   }
   if (component == nullptr) return E_FAIL;
   // The handle drops the factory's reference however the query ends, also

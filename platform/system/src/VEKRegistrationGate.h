@@ -16,6 +16,8 @@
 #define VEKSYSTEM_SRC_VEKREGISTRATIONGATE_H
 
 #include <atomic>
+#include <memory>
+#include <optional>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKThreadStripe.h>
@@ -69,6 +71,55 @@ class VEKRegistrationGate {
   VEKBaseUnknown::ModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
   Stripe _calls[kVEKStripes];  // calls in flight, by the caller's stripe
+};
+
+// One call of the code registered under iKey in iTable (an entry with a
+// `gate`), entered for the length of this object. Code that never leaves is
+// entered under the table's shared lock with no copy of its entry: the entry
+// lives while its call is counted, since removal waits for it. A plugin's
+// entry is copied out and entered with its module held, outside every lock
+// of ours (the loader may be called).
+template <class Entry>
+class VEKRegisteredCall {
+ public:
+  template <class Table, class Key>
+  VEKRegisteredCall(Table& iTable, const Key& iKey) {
+    const Entry* entered = nullptr;
+    const bool known = iTable.Visit(
+        iKey,
+        [&](const std::shared_ptr<const Entry>& iEntry) {
+          if (!iEntry) return false;
+          if (iEntry->gate.HoldsModule())
+            _pinned = iEntry;
+          else if (iEntry->gate.TryEnter())
+            entered = iEntry.get();
+          else
+            return false;
+          return true;
+        },
+        false);
+    if (!known) return;
+    _entry = entered != nullptr ? entered : _pinned.get();
+    if (entered != nullptr)
+      _pass.emplace(_entry->gate, true);
+    else
+      _pass.emplace(_entry->gate);
+  }
+  VEKRegisteredCall(const VEKRegisteredCall&) = delete;
+  VEKRegisteredCall& operator=(const VEKRegisteredCall&) = delete;
+
+  // Whether an entry was found and its code may be called.
+  explicit operator bool() const noexcept { return _pass && *_pass; }
+  // The entry; only while this object is true.
+  const Entry& operator*() const noexcept { return *_entry; }
+  const Entry* operator->() const noexcept { return _entry; }
+  // Keeps the entry's module open for as long as iMade lives.
+  void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept { _pass->KeepModuleFor(iMade); }
+
+ private:
+  std::shared_ptr<const Entry> _pinned;
+  const Entry* _entry = nullptr;
+  std::optional<VEKRegistrationGate::Pass> _pass;  // left before the copy goes
 };
 
 #endif  // VEKSYSTEM_SRC_VEKREGISTRATIONGATE_H
