@@ -15,22 +15,11 @@
 #include <VEKMatInterfaces/VEKAppliedMatNotif.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
+#include "support/VEKMatFrameworkFakes.h"
 #include "support/VEKSystemFakes.h"
 
 namespace {
 
-class FakeSupport : public VEKIMatNewMaterialSupport {
- public:
-  HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) override {
-    oObject = nullptr;
-    return E_NOTIMPL;
-  }
-};
-
-class FakeProducts : public VEKIPLMProducts {
- public:
-  HRESULT ListComponents(VEKListPtrVEKIPLMComponent&) override { return S_OK; }
-};
 
 // An object that stands for nothing.
 template <class Base>
@@ -73,9 +62,9 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
-    {"support", [] { return static_cast<VEKBaseUnknown*>(new FakeSupport); },
-     [] { return static_cast<VEKBaseUnknown*>(new NullObject<FakeSupport>); },
-     [] { return static_cast<VEKBaseUnknown*>(new Unimplemented<FakeSupport>); },
+    {"support", [] { return static_cast<VEKBaseUnknown*>(new VEKFakeMaterialSupport); },
+     [] { return static_cast<VEKBaseUnknown*>(new NullObject<VEKFakeMaterialSupport>); },
+     [] { return static_cast<VEKBaseUnknown*>(new Unimplemented<VEKFakeMaterialSupport>); },
      [](VEKAppliedMatNotif& ioNotif, VEKBaseUnknown* iObject) {
        return ioNotif.SetSupport(static_cast<VEKIMatNewMaterialSupport*>(iObject));
      },
@@ -86,9 +75,9 @@ const Slot kSlots[] = {
        if (out != nullptr) out->Release();
        return rc;
      }},
-    {"context", [] { return static_cast<VEKBaseUnknown*>(new FakeProducts); },
-     [] { return static_cast<VEKBaseUnknown*>(new NullObject<FakeProducts>); },
-     [] { return static_cast<VEKBaseUnknown*>(new Unimplemented<FakeProducts>); },
+    {"context", [] { return static_cast<VEKBaseUnknown*>(new VEKFakeProducts); },
+     [] { return static_cast<VEKBaseUnknown*>(new NullObject<VEKFakeProducts>); },
+     [] { return static_cast<VEKBaseUnknown*>(new Unimplemented<VEKFakeProducts>); },
      [](VEKAppliedMatNotif& ioNotif, VEKBaseUnknown* iObject) {
        return ioNotif.SetContext(static_cast<VEKIPLMProducts*>(iObject));
      },
@@ -285,8 +274,8 @@ class VEKAppliedMatNotifCopy : public testing::Test {
     EXPECT_EQ(found, _context.Get());
   }
 
-  const VEKBaseUnknown_var _support = VEKBaseUnknown_var(new FakeSupport, VEKAdoptRef);
-  const VEKBaseUnknown_var _context = VEKBaseUnknown_var(new FakeProducts, VEKAdoptRef);
+  const VEKBaseUnknown_var _support = VEKBaseUnknown_var(new VEKFakeMaterialSupport, VEKAdoptRef);
+  const VEKBaseUnknown_var _context = VEKBaseUnknown_var(new VEKFakeProducts, VEKAdoptRef);
 };
 
 using NotificationClasses = testing::Types<VEKAppliedMatNotif, VEKAppMatAddNotif,
@@ -346,7 +335,7 @@ TYPED_TEST(VEKAppliedMatNotifCopy, CopyLeavesOutWhatIsGone) {
   const std::size_t weakRefs = LiveWeakRefs();
   {
     TypeParam source;
-    VEKBaseUnknown_var gone = VEKBaseUnknown_var(new FakeSupport, VEKAdoptRef);
+    VEKBaseUnknown_var gone = VEKBaseUnknown_var(new VEKFakeMaterialSupport, VEKAdoptRef);
     ASSERT_EQ(source.SetSupport(static_cast<VEKIMatNewMaterialSupport*>(gone.Get())), S_OK);
     ASSERT_EQ(source.SetContext(static_cast<VEKIPLMProducts*>(this->_context.Get())), S_OK);
     gone = VEKBaseUnknown_var();

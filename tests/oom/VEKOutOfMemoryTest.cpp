@@ -181,23 +181,11 @@ void BagNLSInfoFirstCall(VEKOomAttempt& ioAttempt) {
 
 // --- Notifications ----------------------------------------------------------------
 
-class FakeSupport : public VEKIMatNewMaterialSupport {
- public:
-  HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) override {
-    oObject = nullptr;
-    return E_NOTIMPL;
-  }
-};
-
-class FakeProducts : public VEKIPLMProducts {
- public:
-  HRESULT ListComponents(VEKListPtrVEKIPLMComponent&) override { return S_OK; }
-};
 
 // Made with memory and held by the test alone.
 struct Components {
-  VEKTypedVar<VEKIMatNewMaterialSupport> support = Adopt(new FakeSupport);
-  VEKTypedVar<VEKIPLMProducts> context = Adopt(new FakeProducts);
+  VEKTypedVar<VEKIMatNewMaterialSupport> support = Adopt(new VEKFakeMaterialSupport);
+  VEKTypedVar<VEKIPLMProducts> context = Adopt(new VEKFakeProducts);
 
   template <class T>
   static VEKTypedVar<T> Adopt(T* iMade) {

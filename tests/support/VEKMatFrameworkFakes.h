@@ -5,7 +5,9 @@
 #define TESTS_SUPPORT_VEKMATFRAMEWORKFAKES_H
 
 #include <VEKMatFramework/VEKILqeObject.h>
+#include <VEKMatFramework/VEKIMatNewMaterialSupport.h>
 #include <VEKMatFramework/VEKIPLMComponent.h>
+#include <VEKMatFramework/VEKIPLMProducts.h>
 #include <VEKMatFramework/VEKIType.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKUnicodeString.h>
@@ -36,6 +38,21 @@ class VEKFakePLMComponent : public VEKIPLMComponent {
 
  private:
   const VEKUnicodeString _plmType;
+};
+
+// A support of a material application that supports nothing.
+class VEKFakeMaterialSupport : public VEKIMatNewMaterialSupport {
+ public:
+  HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) override {
+    oObject = nullptr;
+    return E_NOTIMPL;
+  }
+};
+
+// A product structure without components.
+class VEKFakeProducts : public VEKIPLMProducts {
+ public:
+  HRESULT ListComponents(VEKListPtrVEKIPLMComponent&) override { return S_OK; }
 };
 
 // A new VEKFakeLqeObject held by the handle alone.
