@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#ifndef VEKMAT_CATALOG_DIR
-#error "VEKMAT_CATALOG_DIR must give the catalog directory, relative to the executable's"
-#endif
 #ifndef VEKMAT_INSTALLED_PLUGIN_DIR
 #error \
     "VEKMAT_INSTALLED_PLUGIN_DIR must give the installed plugin directory, relative to the executable's"
@@ -36,8 +33,6 @@ std::string VEKInstallLayout::ExecutableDirectory() {
   path.resize(slash);
   return path;
 }
-
-std::string VEKInstallLayout::CatalogDirectory() { return FromExecutable(VEKMAT_CATALOG_DIR); }
 
 std::vector<std::string> VEKInstallLayout::PluginDirectories() {
   std::vector<std::string> directories;

@@ -1,6 +1,6 @@
 // Where the inspector finds what ships beside it, relative to its own
 // executable so that an installed tree still works after it was moved: the
-// message catalogs and the example plugins. The relative paths are those of
+// example plugins. The relative paths are those of
 // the install tree and of the build tree, fixed when the tool is built.
 //
 // Threading: stateless; safe from any thread.
@@ -15,9 +15,6 @@ class VEKInstallLayout {
  public:
   /// The directory holding the running executable; empty when unknown.
   static std::string ExecutableDirectory();
-
-  /// The message catalog directory of the tree; empty when unknown.
-  static std::string CatalogDirectory();
 
   /// The directories that may hold the example plugins, in search order:
   /// the install tree's plugin directory, then the build tree's.

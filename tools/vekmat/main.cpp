@@ -6,7 +6,6 @@
 // so that a full disk or a closed pipe is a failure and not a silent loss.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -16,9 +15,8 @@
 #include "VEKInstallLayout.h"
 #include "VEKJsonWriter.h"
 
-#if !defined(VEKMAT_VERSION) || !defined(VEKMAT_INSTALLED_PLUGIN_DIR) || \
-    !defined(VEKMAT_CATALOG_DIR)
-#error "the version and the plugin and catalog directories must be given"
+#if !defined(VEKMAT_VERSION) || !defined(VEKMAT_INSTALLED_PLUGIN_DIR)
+#error "the version and the plugin directory must be given"
 #endif
 
 namespace {
@@ -87,9 +85,9 @@ std::string Usage() {
       "in the plugin directory installed beside vekmat (" VEKMAT_INSTALLED_PLUGIN_DIR "):\n" +
       VEKExamplePlugins::List() +
       "\n"
-      "Message catalogs are read from VEK_MSGCATALOG_PATH; when it is unset,\n"
-      "from the catalogs installed beside vekmat (" VEKMAT_CATALOG_DIR
-      ").\n"
+      "Message catalogs are read from the directories of VEK_MSGCATALOG_PATH,\n"
+      "then from those installed beside the platform libraries\n"
+      "(../share/VEKMatInterfaces/msgcatalog from their directory).\n"
       "\n"
       "Exit status: 0 on success, 1 on a failure (a plugin that cannot be\n"
       "loaded, a report that cannot be written), 2 on a usage error.\n";
@@ -97,14 +95,6 @@ std::string Usage() {
 }
 
 bool IsHelp(const std::string& iArg) { return iArg == "--help" || iArg == "-h"; }
-
-// Points the platform at the catalogs shipped beside the executable unless
-// the user chose a search path.
-void UseShippedCatalogs() {
-  if (std::getenv("VEK_MSGCATALOG_PATH") != nullptr) return;
-  const std::string directory = VEKInstallLayout::CatalogDirectory();
-  if (!directory.empty()) setenv("VEK_MSGCATALOG_PATH", directory.c_str(), 0);
-}
 
 // Ends a command: the report must have reached standard output, and the user
 // learns when text that was not UTF-8 had to be replaced in it.
@@ -148,7 +138,6 @@ int Run(int argc, char** argv) {
         return kVEKExitSuccess;
       }
     }
-    UseShippedCatalogs();
     return command.run(args, std::cout, std::cerr);
   }
   std::cerr << "vekmat: unknown command '" << name << "'\n\n" << Usage();
