@@ -56,9 +56,9 @@ const DefaultCase kDefaults[] = {
     {"GetApplicativeSpec",
      [](VEKIMaterialDomainRelayAdaptor& iRelay, VEKMaterialAppliedBridgeAdaptor&,
         const VEKOmbObjectInContext*, VEKUnicodeString& ioText, void*& ioOut) {
-       VEKISpecObject* spec = static_cast<VEKISpecObject*>(ioOut);
-       const HRESULT rc = iRelay.GetApplicativeSpec(ioText, spec);
-       ioOut = spec;
+       VEKISpecObject* specObject = static_cast<VEKISpecObject*>(ioOut);
+       const HRESULT rc = iRelay.GetApplicativeSpec(ioText, specObject);
+       ioOut = specObject;
        return rc;
      }},
     {"GetTargetMaterialCore",
@@ -104,9 +104,9 @@ TEST(VEKExtensionAdaptors, DerivedAdaptorKeepsTheDefaultItDoesNotOverride) {
   VEKUnicodeString name("Finish");
   EXPECT_EQ(relay.AddApplicativeSpec(name), S_OK);
   EXPECT_EQ(relay._last, name);
-  VEKISpecObject* spec = reinterpret_cast<VEKISpecObject*>(&relay);
-  EXPECT_EQ(relay.GetApplicativeSpec(name, spec), E_NOTIMPL);
-  EXPECT_EQ(spec, nullptr);
+  VEKISpecObject* specObject = reinterpret_cast<VEKISpecObject*>(&relay);
+  EXPECT_EQ(relay.GetApplicativeSpec(name, specObject), E_NOTIMPL);
+  EXPECT_EQ(specObject, nullptr);
 
   TargetBridge bridge;
   VEKIMaterialAppliedBridge& asInterface = bridge;
@@ -170,9 +170,9 @@ TEST(VEKExtensionAdaptors, RelayCopyAndAssignmentCopyOnlyTheBase) {
   EXPECT_EQ(&result, &target);
   EXPECT_EQ(target.GetImpl(), &target) << "assignment keeps the target's identity";
   EXPECT_EQ(VEKRefCountOf(&target), 1u);
-  VEKISpecObject* spec = reinterpret_cast<VEKISpecObject*>(&target);
-  EXPECT_EQ(target.GetApplicativeSpec(name, spec), E_NOTIMPL);
-  EXPECT_EQ(spec, nullptr);
+  VEKISpecObject* specObject = reinterpret_cast<VEKISpecObject*>(&target);
+  EXPECT_EQ(target.GetApplicativeSpec(name, specObject), E_NOTIMPL);
+  EXPECT_EQ(specObject, nullptr);
   source.SetImpl(nullptr);
 }
 

@@ -284,7 +284,7 @@ TEST_F(VEKMaterialToolsMissingTest, NullFirstArgumentIsRefusedBeforeTheServiceIs
 TEST(VEKMaterialToolsForwardTest, DomainServicesGetTheCallersArgumentsAndPassTheirResultBack) {
   VEKFakeDomainServices services;
   const ScopedComponentFactory registered(kVEKMatDomainServices, VEKHandOut(&services));
-  VEKFakeSpecObject spec;
+  VEKFakeSpecObject specObject;
   VEKFakeDomainContent content;
   VEKFakeNavEntity entity;
   VEKTypedVar<VEKFakeDomain> domain = VEKMakeFakeDomain();
@@ -298,11 +298,11 @@ TEST(VEKMaterialToolsForwardTest, DomainServicesGetTheCallersArgumentsAndPassThe
     std::function<HRESULT(const void*& oOutAddress, VEKBaseUnknown*& oAnswer)> call;
   };
   const Case cases[] = {
-      {"ProtectedTools::GetDomain", &spec, domain.Get(),
+      {"ProtectedTools::GetDomain", &specObject, domain.Get(),
        [&](const void*& oAddress, VEKBaseUnknown*& oAnswer) {
          VEKIMaterialDomain* out = nullptr;
          oAddress = &out;
-         const HRESULT hr = PT::GetDomain(&spec, out);
+         const HRESULT hr = PT::GetDomain(&specObject, out);
          oAnswer = out;
          if (out != nullptr) out->Release();
          return hr;

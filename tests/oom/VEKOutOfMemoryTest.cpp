@@ -656,7 +656,7 @@ struct DomainServices {
 
   const VEKTypedVar<VEKFakeDomain> domain = VEKMakeFakeDomain();
   const VEKTypedVar<VEKFakeDomain> sentinelDomain = VEKMakeFakeDomain();
-  VEKFakeSpecObject feature, sentinelFeature, spec;
+  VEKFakeSpecObject feature, sentinelFeature, specObject;
   VEKFakeNavEntity instance, sentinelInstance;
   VEKFakeDomainContent content;
   const ScopedComponentFactory made;
@@ -674,7 +674,7 @@ void FacadeGetDomainOfSpec(VEKOomAttempt& ioAttempt) {
   DomainServices services;
   services.Row<VEKIMaterialDomain>(
       ioAttempt,
-      [&](VEKIMaterialDomain*& oDomain) { return PT::GetDomain(&services.spec, oDomain); },
+      [&](VEKIMaterialDomain*& oDomain) { return PT::GetDomain(&services.specObject, oDomain); },
       services.sentinelDomain.Get(), S_FALSE, services.domain.Get());
 }
 
