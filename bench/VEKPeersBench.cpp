@@ -2,11 +2,12 @@
 // standard library's shared and weak pointers, each doing the work the
 // platform's operation does: making and releasing an object (on one thread
 // and on eight), taking and dropping a reference, asking an object for an
-// interface it has and for one it lacks, and making and resolving a weak
-// reference (on one thread and on eight at once on one object). Types,
-// identifiers and the shared objects are prepared before the timed loops,
-// on both sides alike. The table after the run gives each project's median
-// over its peer's (project / peer).
+// interface it has and for one it lacks (one that nothing implements, and
+// one that the dictionary holds for another type), and making and resolving
+// a weak reference (on one thread and on eight at once on one object).
+// Types, identifiers and the shared objects are prepared before the timed
+// loops, on both sides alike. The table after the run gives the project's
+// median over its peer's (project / peer) for each row.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <glib-object.h>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
@@ -34,7 +36,32 @@ class VEKPeersBenchAlias : public VEKIAlias {
 VEK_IMPLEMENT_CLASS(VEKPeersBenchAlias, VEKIAlias, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
                     "VEKPeersBench")
 
+constexpr const char* kPeersLateType = "VEKPeersBench_LateType";
+
+// The implementation of VEKIAlias that the dictionary holds for objects of
+// kPeersLateType, so that VEKIAlias is an identifier the dictionary knows.
+class VEKPeersBenchAliasExtension : public VEKIAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKPeersBenchAliasExtension)
+ public:
+  VEKUnicodeString GetAliasText() const override { return VEKUnicodeString(); }
+};
+
+VEK_IMPLEMENT_CLASS(VEKPeersBenchAliasExtension, VEKIAlias, VEKClassKindDataExtension,
+                    kPeersLateType, "VEKPeersBench")
+
 namespace {
+
+VEKBaseUnknown* CreateAliasExtension() { return new VEKPeersBenchAliasExtension; }
+
+IUnknown* CreateAliasForLateType(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
+  return ToCreateBOA(iOwner, iOuter, VEKPeersBenchAliasExtension::MetaObject(), IID_VEKIAlias,
+                     &CreateAliasExtension);
+}
+
+// Entered at load, as a plugin's implementations are.
+const VEKFillDictionary gAliasForLateType(VEKPeersBenchAliasExtension::MetaObject(),
+                                          VEKIAlias::MetaObject(), &CreateAliasForLateType, nullptr,
+                                          1);
 
 // An identifier no object implements.
 const IID IID_VEKPeersBenchMissing = {0x56454BAA, 0x00FE, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0xFE}};
@@ -193,6 +220,20 @@ void BM_QueryMiss(benchmark::State& ioState) {
 }
 BENCHMARK(BM_QueryMiss);
 
+// A miss the identifier filters cannot rule out: a base object asked for
+// VEKIAlias, which the dictionary holds for another late type, so the query
+// looks the object's class up in the dictionary.
+void BM_QueryMissEntered(benchmark::State& ioState) {
+  VEKBaseUnknown* object = Opaque(new VEKBaseUnknown);
+  for (auto _ : ioState) {
+    void* found = nullptr;
+    benchmark::DoNotOptimize(Opaque(object)->QueryInterface(IID_VEKIAlias, &found));
+    benchmark::DoNotOptimize(found);
+  }
+  object->Release();
+}
+BENCHMARK(BM_QueryMissEntered);
+
 // The three ways GObject answers "does this object have that interface":
 // the instance check macro, the type relation of the object's type, and the
 // interface's vtable looked up in the object's class. Each is timed bare
@@ -215,39 +256,42 @@ inline bool Check(GObject* iObject, GType iInterface) {
   return false;
 }
 
-// Times iCheck of the alias interface (iHit) or of the missing one on an
-// object of the alias type; with iTakeRef, every check that succeeds is
-// followed by g_object_ref and g_object_unref of the object.
-template <PeerCheck iCheck, bool iHit, bool iTakeRef>
+// What a GObject check row asks: the alias interface of an object that has
+// it, bare or followed by g_object_ref and g_object_unref; an interface no
+// class implements; the alias interface of a plain GObject, which lacks it
+// while another class implements it.
+enum class PeerAsk { kHit, kHitRefUnref, kMiss, kMissImplementedElsewhere };
+
+template <PeerCheck iCheck, PeerAsk iAsk>
 void BM_GObject_Check(benchmark::State& ioState) {
-  const GType interface = iHit ? Types().aliasInterface : Types().missingInterface;
-  GObject* object = G_OBJECT(g_object_new(Types().aliasObject, nullptr));
+  const GType interface =
+      iAsk == PeerAsk::kMiss ? Types().missingInterface : Types().aliasInterface;
+  const GType type =
+      iAsk == PeerAsk::kMissImplementedElsewhere ? G_TYPE_OBJECT : Types().aliasObject;
+  GObject* object = G_OBJECT(g_object_new(type, nullptr));
   for (auto _ : ioState) {
     GObject* asked = Opaque(object);
     const bool found = Check<iCheck>(asked, interface);
     benchmark::DoNotOptimize(found);
-    if (iTakeRef && found) g_object_unref(Opaque(g_object_ref(asked)));
+    if (iAsk == PeerAsk::kHitRefUnref && found) g_object_unref(Opaque(g_object_ref(asked)));
   }
   g_object_unref(object);
 }
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInstanceType, true, true)
-    ->Name("BM_GObject_InstanceTypeHitRefUnref");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kTypeIsA, true, true)
-    ->Name("BM_GObject_TypeIsAHitRefUnref");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInterfacePeek, true, true)
-    ->Name("BM_GObject_InterfacePeekHitRefUnref");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInstanceType, true, false)
-    ->Name("BM_GObject_InstanceTypeHit");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kTypeIsA, true, false)
-    ->Name("BM_GObject_TypeIsAHit");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInterfacePeek, true, false)
-    ->Name("BM_GObject_InterfacePeekHit");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInstanceType, false, false)
-    ->Name("BM_GObject_InstanceTypeMiss");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kTypeIsA, false, false)
-    ->Name("BM_GObject_TypeIsAMiss");
-BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::kInterfacePeek, false, false)
-    ->Name("BM_GObject_InterfacePeekMiss");
+#define VEK_PEER_CHECK(check, ask, name) \
+  BENCHMARK_TEMPLATE(BM_GObject_Check, PeerCheck::check, PeerAsk::ask)->Name(name)
+VEK_PEER_CHECK(kInstanceType, kHitRefUnref, "BM_GObject_InstanceTypeHitRefUnref");
+VEK_PEER_CHECK(kTypeIsA, kHitRefUnref, "BM_GObject_TypeIsAHitRefUnref");
+VEK_PEER_CHECK(kInterfacePeek, kHitRefUnref, "BM_GObject_InterfacePeekHitRefUnref");
+VEK_PEER_CHECK(kInstanceType, kHit, "BM_GObject_InstanceTypeHit");
+VEK_PEER_CHECK(kTypeIsA, kHit, "BM_GObject_TypeIsAHit");
+VEK_PEER_CHECK(kInterfacePeek, kHit, "BM_GObject_InterfacePeekHit");
+VEK_PEER_CHECK(kInstanceType, kMiss, "BM_GObject_InstanceTypeMiss");
+VEK_PEER_CHECK(kTypeIsA, kMiss, "BM_GObject_TypeIsAMiss");
+VEK_PEER_CHECK(kInterfacePeek, kMiss, "BM_GObject_InterfacePeekMiss");
+VEK_PEER_CHECK(kInstanceType, kMissImplementedElsewhere, "BM_GObject_InstanceTypeMissElsewhere");
+VEK_PEER_CHECK(kTypeIsA, kMissImplementedElsewhere, "BM_GObject_TypeIsAMissElsewhere");
+VEK_PEER_CHECK(kInterfacePeek, kMissImplementedElsewhere, "BM_GObject_InterfacePeekMissElsewhere");
+#undef VEK_PEER_CHECK
 
 // --- Weak reference: made, resolved and dropped; resolved alone ---------------------
 // On one thread and on eight at once, all on the one shared object of each
@@ -327,6 +371,10 @@ bool PremisesHold() {
   expect(object->QueryInterface(IID_VEKPeersBenchMissing, &found) == E_NOINTERFACE,
          "the query miss");
   object->Release();
+  VEKBaseUnknown* plain = new VEKBaseUnknown;
+  expect(plain->QueryInterface(IID_VEKIAlias, &found) == E_NOINTERFACE,
+         "the query miss of an identifier the dictionary holds");
+  plain->Release();
 
   GObject* gobject = G_OBJECT(g_object_new(Types().aliasObject, nullptr));
   const GType alias = Types().aliasInterface;
@@ -338,6 +386,13 @@ bool PremisesHold() {
   expect(Check<PeerCheck::kInterfacePeek>(gobject, alias), "g_type_interface_peek's hit");
   expect(!Check<PeerCheck::kInterfacePeek>(gobject, missing), "g_type_interface_peek's miss");
   g_object_unref(gobject);
+  GObject* plainG = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+  expect(!Check<PeerCheck::kInstanceType>(plainG, alias),
+         "G_TYPE_CHECK_INSTANCE_TYPE's miss on a plain GObject");
+  expect(!Check<PeerCheck::kTypeIsA>(plainG, alias), "g_type_is_a's miss on a plain GObject");
+  expect(!Check<PeerCheck::kInterfacePeek>(plainG, alias),
+         "g_type_interface_peek's miss on a plain GObject");
+  g_object_unref(plainG);
 
   VEKBaseUnknown* got = gShared->projectWeak->GetComponent();
   expect(got == gShared->project, "the project's weak reference");
@@ -373,6 +428,9 @@ int main(int argc, char** argv) {
   const std::string newRelease = "base object new+Release";
   const std::string hit = "QueryInterface hit+Release";
   const std::string miss = "QueryInterface miss";
+  const std::string missEntered = "QueryInterface miss, identifier entered";
+  const std::string nothing = "both: an interface nothing implements";
+  const std::string elsewhere = "both: an interface another class implements";
   const std::string weakMake = "GetComponentWeakRef+GetComponent+Releases";
   const std::string weakGet = "GetComponent+Release";
   const std::string bare = "peer takes no reference: not the same work";
@@ -403,10 +461,16 @@ int main(int argc, char** argv) {
           {hit, "1", "BM_QueryHitRelease", "g_type_interface_peek", "BM_GObject_InterfacePeekHit",
            bare},
           {miss, "1", "BM_QueryMiss", "G_TYPE_CHECK_INSTANCE_TYPE miss",
-           "BM_GObject_InstanceTypeMiss", ""},
-          {miss, "1", "BM_QueryMiss", "g_type_is_a miss", "BM_GObject_TypeIsAMiss", ""},
+           "BM_GObject_InstanceTypeMiss", nothing},
+          {miss, "1", "BM_QueryMiss", "g_type_is_a miss", "BM_GObject_TypeIsAMiss", nothing},
           {miss, "1", "BM_QueryMiss", "g_type_interface_peek miss", "BM_GObject_InterfacePeekMiss",
-           ""},
+           nothing},
+          {missEntered, "1", "BM_QueryMissEntered", "G_TYPE_CHECK_INSTANCE_TYPE miss",
+           "BM_GObject_InstanceTypeMissElsewhere", elsewhere},
+          {missEntered, "1", "BM_QueryMissEntered", "g_type_is_a miss",
+           "BM_GObject_TypeIsAMissElsewhere", elsewhere},
+          {missEntered, "1", "BM_QueryMissEntered", "g_type_interface_peek miss",
+           "BM_GObject_InterfacePeekMissElsewhere", elsewhere},
           {weakMake, "1", "BM_WeakMakeGetDrop" + one, "g_weak_ref_init+get+unref+clear",
            "BM_GObject_WeakRefInitGetClear" + one, ""},
           {weakMake, "1", "BM_WeakMakeGetDrop" + one, "weak_ptr made+lock+drops",

@@ -143,7 +143,13 @@ void VEKRatioReporter::PrintPeerTable(std::ostream& oOut, const std::string& iTi
   int repetitions = 0;
   for (const Line& line : lines)
     repetitions = repetitions == 0 ? line.repetitions : std::min(repetitions, line.repetitions);
-  oOut << '\n' << iTitle << " (medians of " << repetitions << ")\n";
+  oOut << '\n' << iTitle;
+  if (lines.empty()) {
+    oOut << ": no row measured\n";
+    oOut.flush();
+    return;
+  }
+  oOut << " (medians of " << repetitions << ")\n";
   for (std::size_t column = 0; column < 6; ++column)
     cell(column, headers[column], column == 0 || column == 3);
   oOut << "  note\n";
