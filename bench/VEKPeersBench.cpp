@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <glib-object.h>
@@ -407,8 +408,16 @@ bool PremisesHold() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // A project row and its peer's run far apart in the program; on a machine
+  // shared with other work a slow spell would land on one side only. With
+  // the repetitions of all rows interleaved at random, it lands on both.
+  // Given first, so that a later argument can turn it off again.
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   const std::size_t liveBefore = VEKLiveObjectCount();
   SharedObjects shared;
   shared.project = new VEKBaseUnknown;
