@@ -40,7 +40,7 @@ class VEKRatioReporter : public benchmark::ConsoleReporter {
     std::string project;    ///< the project's run
     std::string peerLabel;  ///< what the peer does, "g_object_ref+g_object_unref"
     std::string peer;       ///< the peer's run
-    std::string note;       ///< after the figure: where the two do not do the same work
+    std::string note;       ///< after the figure: what the two ask, or where their work differs
   };
 
   /// Colours the table when the standard output is a terminal.
@@ -71,7 +71,8 @@ class VEKRatioReporter : public benchmark::ConsoleReporter {
   /// peer" table: a header naming the columns, and per row the operation, the
   /// threads, the project's median time, the peer's operation and median
   /// time, the ratio project / peer and the row's note. A row whose runs were
-  /// not both measured is left out, as in PrintSummary.
+  /// not both measured is left out, as in PrintSummary; when none is left,
+  /// the title says so and no table follows.
   void PrintPeerTable(std::ostream& oOut, const std::string& iTitle,
                       const std::vector<PeerRatio>& iRows) const;
 
