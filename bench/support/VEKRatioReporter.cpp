@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 namespace {
 
@@ -38,6 +39,7 @@ void VEKRatioReporter::ReportRuns(const std::vector<Run>& iRuns) {
   for (const Run& run : iRuns) {
     if (run.error_occurred) continue;
     Times& times = _times[run.run_name.str()];
+    times.unit = benchmark::GetTimeUnitString(run.time_unit);
     if (run.run_type == Run::RT_Iteration) {
       times.repetitions.push_back(TimeOf(run));
     } else if (run.aggregate_name == "median") {
@@ -93,5 +95,76 @@ void VEKRatioReporter::PrintSummary(std::ostream& oOut, const std::string& iTitl
          << std::setprecision(2) << std::setw(8) << measured / baseline << "x  (median of "
          << std::min(measuredCount, baselineCount) << ")\n";
   }
+  oOut.flush();
+}
+
+void VEKRatioReporter::PrintPeerTable(std::ostream& oOut, const std::string& iTitle,
+                                      const std::vector<PeerRatio>& iRows) const {
+  struct Line {
+    const PeerRatio* row;
+    std::string projectTime;
+    std::string peerTime;
+    double ratio;
+    int repetitions;
+  };
+  const auto timeText = [this](const std::string& iName, double iTime) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(iTime < 100 ? 2 : 1) << iTime << ' '
+         << _times.at(iName).unit;
+    return text.str();
+  };
+  std::vector<Line> lines;
+  for (const PeerRatio& row : iRows) {
+    int projectCount = 0;
+    int peerCount = 0;
+    const double project = MedianTime(row.project, &projectCount);
+    const double peer = MedianTime(row.peer, &peerCount);
+    if (project < 0 || peer <= 0) continue;
+    lines.push_back({&row, timeText(row.project, project), timeText(row.peer, peer), project / peer,
+                     std::min(projectCount, peerCount)});
+  }
+  // Every column as wide as its widest cell, the header's included.
+  const std::string headers[] = {"project", "threads",   "project time",
+                                 "peer",    "peer time", "project/peer"};
+  std::size_t widths[6];
+  for (std::size_t column = 0; column < 6; ++column) widths[column] = headers[column].size();
+  for (const Line& line : lines) {
+    widths[0] = std::max(widths[0], line.row->operation.size());
+    widths[1] = std::max(widths[1], line.row->threads.size());
+    widths[2] = std::max(widths[2], line.projectTime.size());
+    widths[3] = std::max(widths[3], line.row->peerLabel.size());
+    widths[4] = std::max(widths[4], line.peerTime.size());
+  }
+  const auto cell = [&oOut, &widths](std::size_t iColumn, const std::string& iText, bool iLeft) {
+    oOut << "  " << (iLeft ? std::left : std::right) << std::setw(static_cast<int>(widths[iColumn]))
+         << iText;
+  };
+  // The medians are taken over as many repetitions as the fewest of a row.
+  int repetitions = 0;
+  for (const Line& line : lines)
+    repetitions = repetitions == 0 ? line.repetitions : std::min(repetitions, line.repetitions);
+  oOut << '\n' << iTitle;
+  if (lines.empty()) {
+    oOut << ": no row measured\n";
+    oOut.flush();
+    return;
+  }
+  oOut << " (medians of " << repetitions << ")\n";
+  for (std::size_t column = 0; column < 6; ++column)
+    cell(column, headers[column], column == 0 || column == 3);
+  oOut << "  note\n";
+  for (const Line& line : lines) {
+    std::ostringstream ratio;
+    ratio << std::fixed << std::setprecision(2) << line.ratio << 'x';
+    cell(0, line.row->operation, true);
+    cell(1, line.row->threads, false);
+    cell(2, line.projectTime, false);
+    cell(3, line.row->peerLabel, true);
+    cell(4, line.peerTime, false);
+    cell(5, ratio.str(), false);
+    if (!line.row->note.empty()) oOut << "  " << line.row->note;
+    oOut << '\n';
+  }
+  oOut << std::right;
   oOut.flush();
 }

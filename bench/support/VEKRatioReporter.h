@@ -30,6 +30,19 @@ class VEKRatioReporter : public benchmark::ConsoleReporter {
     std::string baseline;
   };
 
+  /// One row of a peer table: an operation of the project beside the same
+  /// work done by a peer library. The figure printed is the project's median
+  /// over the peer's (project / peer): below 1 the project is faster. Run
+  /// names as in Ratio.
+  struct PeerRatio {
+    std::string operation;  ///< what the project does, "QueryInterface hit+Release"
+    std::string threads;    ///< how many threads run it at once, "1" or "8"
+    std::string project;    ///< the project's run
+    std::string peerLabel;  ///< what the peer does, "g_object_ref+g_object_unref"
+    std::string peer;       ///< the peer's run
+    std::string note;       ///< after the figure: what the two ask, or where their work differs
+  };
+
   /// Colours the table when the standard output is a terminal.
   VEKRatioReporter();
 
@@ -54,6 +67,15 @@ class VEKRatioReporter : public benchmark::ConsoleReporter {
   void PrintSummary(std::ostream& oOut, const std::string& iTitle,
                     const std::vector<Ratio>& iRatios, int iLabelWidth) const;
 
+  /// Prints iTitle on a line of its own after a blank line, then a "project /
+  /// peer" table: a header naming the columns, and per row the operation, the
+  /// threads, the project's median time, the peer's operation and median
+  /// time, the ratio project / peer and the row's note. A row whose runs were
+  /// not both measured is left out, as in PrintSummary; when none is left,
+  /// the title says so and no table follows.
+  void PrintPeerTable(std::ostream& oOut, const std::string& iTitle,
+                      const std::vector<PeerRatio>& iRows) const;
+
  private:
   // What is known of one run name: the time of each repetition and, when
   // the runner computed it, the median of the repetitions.
@@ -61,6 +83,7 @@ class VEKRatioReporter : public benchmark::ConsoleReporter {
     std::vector<double> repetitions;
     double median = -1;
     int medianOf = 0;
+    std::string unit;  // the run's time unit, "ns"
   };
   std::map<std::string, Times> _times;
 };
