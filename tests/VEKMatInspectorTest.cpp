@@ -71,7 +71,17 @@ TEST(VEKMatInspectorTest, UsageErrorsExitWithTwo) {
   const Case cases[] = {
       {{}, "usage: vekmat <command>"},
       {{"nosuch"}, "vekmat: unknown command 'nosuch'"},
-      {{"--versio"}, "vekmat: unknown command '--versio'"},
+      {{"--versio"}, "vekmat: unknown option '--versio'"},
+      {{"--frob"}, "vekmat: unknown option '--frob'"},
+      {{"--version", "extra"}, "vekmat: unexpected argument 'extra'"},
+      {{"help", "extra"}, "vekmat: unexpected argument 'extra'"},
+      {{"domains", "extra"}, "vekmat domains: unexpected argument 'extra'"},
+      {{"env", "--", "extra"}, "vekmat env: unexpected argument 'extra'"},
+      {{"classes", "--frob"}, "vekmat classes: unknown option '--frob'"},
+      {{"services", "--load"}, "vekmat services: --load needs a plugin path"},
+      {{"domains", "--load", "--json"},
+       "vekmat domains: --load needs a plugin path, not the option '--json'"},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -30,13 +30,14 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 
+#include "VEKCommandOptions.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
-#include "VEKPluginLoader.h"
+#include "VEKPluginCommand.h"
 
 namespace {
 
-const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json]\n";
+const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json] [--timeout SECONDS]\n";
 
 struct Interface {
   const char* name;
@@ -231,34 +232,24 @@ void WriteTable(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
 }  // namespace
 
 int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
-  bool json = false;
-  std::vector<std::string> plugins;
-  for (std::size_t i = 0; i < iArgs.size(); ++i) {
-    if (iArgs[i] == "--json") {
-      json = true;
-    } else if (iArgs[i] == "--load" && i + 1 < iArgs.size()) {
-      plugins.push_back(iArgs[++i]);
-    } else if (iArgs[i] == "--load") {
-      oErr << "vekmat services: --load needs a plugin path\n" << kUsage;
-      return 2;
-    } else {
-      oErr << "vekmat services: unknown option '" << iArgs[i] << "'\n" << kUsage;
-      return 2;
-    }
+  VEKCommandOptions options;
+  std::string error;
+  if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout,
+                     error)) {
+    oErr << "vekmat services: " << error << '\n' << kUsage;
+    return kVEKExitUsage;
   }
-  for (const std::string& plugin : plugins) {
-    std::string error;
-    if (!VEKPluginLoader::Load(plugin, error)) {
-      oErr << "vekmat services: " << error << '\n';
-      return 1;
-    }
-  }
-  std::vector<ServiceRow> rows;
-  for (const Service& service : Services()) rows.push_back(Probe(service));
-  if (json) {
-    WriteJson(rows, oOut);
-  } else {
-    WriteTable(rows, oOut);
-  }
-  return 0;
+  return VEKPluginCommand::Run(
+      "services", options.Plugins(), options.TimeoutSeconds(),
+      [&](std::ostream& oReport) {
+        std::vector<ServiceRow> rows;
+        for (const Service& service : Services()) rows.push_back(Probe(service));
+        if (options.Has("--json")) {
+          WriteJson(rows, oReport);
+        } else {
+          WriteTable(rows, oReport);
+        }
+        return kVEKExitSuccess;
+      },
+      oOut, oErr);
 }
