@@ -7,7 +7,6 @@
 // way the facades would; nothing is held.
 #include <algorithm>
 #include <cstddef>
-#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,7 @@
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
 #include "VEKPluginCommand.h"
+#include "VEKTextTable.h"
 
 namespace {
 
@@ -211,22 +211,13 @@ std::string Joined(const std::vector<std::string>& iItems) {
 
 // One line per service, columns aligned on the widest cell.
 void WriteTable(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
-  std::vector<std::vector<std::string>> lines = {
-      {"NAME", "KIND", "PRESENT", "ANSWERS", "FUNCTIONS"}};
+  VEKTextTable table({"NAME", "KIND", "PRESENT", "ANSWERS", "FUNCTIONS"});
   for (const ServiceRow& row : iRows) {
-    lines.push_back({row.service->name, KindName(row.service->kind), row.present ? "yes" : "no",
-                     Joined(row.answers),
-                     Joined({row.service->functions.begin(), row.service->functions.end()})});
+    table.AddRow({row.service->name, KindName(row.service->kind), row.present ? "yes" : "no",
+                  Joined(row.answers),
+                  Joined({row.service->functions.begin(), row.service->functions.end()})});
   }
-  std::vector<std::size_t> widths(lines.front().size(), 0);
-  for (const std::vector<std::string>& line : lines)
-    for (std::size_t column = 0; column < line.size(); ++column)
-      widths[column] = std::max(widths[column], line[column].size());
-  for (const std::vector<std::string>& line : lines) {
-    for (std::size_t column = 0; column + 1 < line.size(); ++column)
-      oOut << std::left << std::setw(static_cast<int>(widths[column])) << line[column] << "  ";
-    oOut << line.back() << '\n';
-  }
+  table.Write(oOut);
 }
 
 }  // namespace
