@@ -36,7 +36,8 @@ endforeach()
 target_link_options(VEKCheckPlugin_stays_mapped PRIVATE "LINKER:-z,nodelete")
 
 vek_add_test(VEKMatInspectorTest
-  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp)
+  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
+          VEKMatCatalogsCommandTest.cpp)
 target_compile_definitions(VEKMatInspectorTest PRIVATE
   "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
   "VEKMAT_VERSION=\"${PROJECT_VERSION}\""

@@ -31,6 +31,8 @@ int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream&
 int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 /// vekmat services [--load PLUGIN]... [--json] [--timeout SECONDS]
 int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
+/// vekmat catalogs [NAME] [--json]
+int RunCatalogsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 /// vekmat check PLUGIN... [--json] [--timeout SECONDS]
 int RunCheckCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr);
 

@@ -85,6 +85,23 @@ const Command kCommands[] = {
      "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
      "      \"errorCount\" and \"warningCount\".\n",
      RunCheckCommand},
+    {"catalogs", "[NAME] [--json]",
+     "      Prints the message catalog search path in order (each directory of\n"
+     "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
+     "      libraries), for each catalog the file that answers and the copies it\n"
+     "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
+     "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
+     "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"
+     "      size cap or not a regular file. With NAME, only that catalog, with\n"
+     "      its keys and texts; for VEKMDI, the keys of the built-in domains it\n"
+     "      lacks. Exit status 1 when a catalog has a problem. --json prints one\n"
+     "      JSON object instead: \"searchPath\" (objects with \"directory\" and\n"
+     "      \"from\": \"VEK_MSGCATALOG_PATH\" or \"installed\"), \"catalogs\"\n"
+     "      (objects with \"name\", \"file\" (empty when none is readable),\n"
+     "      \"shadows\", \"problems\" (objects with \"file\", \"line\" (0 for\n"
+     "      the whole file) and \"problem\") and, with NAME, \"texts\" (objects\n"
+     "      with \"key\" and \"text\")).\n",
+     RunCatalogsCommand},
 };
 
 std::string CommandHelp(const Command& iCommand) {

@@ -2,7 +2,8 @@
 /// What the platform's registration tables hold, for tools that show what a
 /// plugin adds: the meta-classes, the component factories, the
 /// implementations of interfaces for late types (the interface dictionary's
-/// entries among them) and the registered message-catalog texts. Each call
+/// entries among them) and the registered message-catalog texts; and where
+/// message catalogs are looked for. Each call
 /// copies its table under the table's shared lock; it is meant for
 /// inspection, not for every query. Registrations stacked under one name are
 /// all listed, the one in force marked.
@@ -72,5 +73,19 @@ VEKSYSTEM_EXPORT std::vector<VEKImplementationListing> VEKListImplementations();
 /// Every catalog text registered, by catalog and key, oldest first under a
 /// key.
 VEKSYSTEM_EXPORT std::vector<VEKCatalogTextListing> VEKListCatalogTexts();
+
+/// Where message catalogs are looked for, in the order they are tried: each
+/// directory of VEK_MSGCATALOG_PATH (as it is now), then the directories
+/// installed beside the platform library. The first file NAME.nls that can
+/// be read answers for the catalog NAME.
+struct VEKMsgCatalogDirectory {
+  /// The directory, as given or as found beside the library.
+  std::string path;
+  /// True for a directory of VEK_MSGCATALOG_PATH, false for an installed one.
+  bool fromVariable;
+};
+
+/// The catalog search path in force, in order.
+VEKSYSTEM_EXPORT std::vector<VEKMsgCatalogDirectory> VEKListMsgCatalogDirectories();
 
 #endif  // VEKSYSTEM_VEKREGISTRATIONLISTING_H
