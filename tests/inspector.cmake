@@ -89,3 +89,7 @@ if(TARGET VEKSampleDomain)
     RESOURCE_LOCK VEKInstallManifest
     TIMEOUT 600)
 endif()
+
+# The platform's listings of its registration tables, which `check` reads.
+vek_add_test(VEKRegistrationListingTest SOURCES VEKRegistrationListingTest.cpp
+  LIBS VEKMatFramework VEKSystem)
