@@ -116,10 +116,10 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
 
 TEST(VEKMatCheckCommandTest, AFailedPluginDoesNotHideTheOthers) {
   // The plugins after one that ends the child are named as not checked; an
-  // unloadable one is an error of its own.
+  // unloadable one is an error of its own. "--" ends the options.
   const std::string nothing = CheckPlugin("nothing");
   const VEKChildResult run = RunVekmat(
-      {"check", "--json", nothing, "/nonexistent/x.so", VEK_EXITING_PLUGIN_PATH, nothing});
+      {"check", "--json", "--", nothing, "/nonexistent/x.so", VEK_EXITING_PLUGIN_PATH, nothing});
   EXPECT_EQ(run.exitCode, 1);
   for (const std::string& part :
        {std::string("\"warnings\":[\"it registers nothing\"]"),

@@ -26,7 +26,7 @@ VEKChildResult RunVekmat(const std::vector<std::string>& iArgs,
   return VEKRunChild(argv, {}, iStdoutPath);
 }
 
-const char* const kCommands[] = {"domains", "env"};
+const char* const kCommands[] = {"domains", "env", "classes", "services", "check", "catalogs"};
 
 TEST(VEKMatInspectorTest, VersionPrintsTheProjectVersion) {
   const VEKChildResult run = RunVekmat({"--version"});
@@ -104,6 +104,8 @@ TEST(VEKMatInspectorTest, AReportThatCannotBeWrittenIsAFailure) {
       {"domains", "--json"},
       {"domains", "--wide"},
       {"domains", "--help"},
+      {"catalogs"},
+      {"check", "--help"},
       {"--help"},
       {"--version"},
   };
