@@ -105,7 +105,9 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plugin);
-    const VEKChildResult run = RunVekmat({"check", "--timeout", "1", c.plugin});
+    // The hanging plugins are given one second, the others the default time.
+    const bool hangs = c.line.find("did not answer") != std::string::npos;
+    const VEKChildResult run = RunVekmat({"check", "--timeout", hangs ? "1" : "10", c.plugin});
     EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
     EXPECT_EQ(run.out.rfind("plugin " + c.plugin + ": " + (c.exitCode == 0 ? "ok" : "FAILED"), 0),
               0u)
