@@ -17,6 +17,7 @@
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
 #include "VEKTextTable.h"
+#include "VEKUtf8.h"
 
 namespace {
 
@@ -141,18 +142,30 @@ void WriteText(const std::vector<VEKMsgCatalogDirectory>& iPath,
                  iPath[i].path});
   path.Write(oOut);
   oOut << '\n';
-  VEKTextTable catalogs({"CATALOG", "FILE", "SHADOWS"});
-  for (const Catalog& catalog : iCatalogs) {
-    std::string shadows;
-    for (const std::string& copy : catalog.shadows) shadows += (shadows.empty() ? "" : " ") + copy;
-    catalogs.AddRow({catalog.name, catalog.file.empty() ? "(none readable)" : catalog.file,
-                     shadows.empty() ? "-" : shadows});
-  }
-  catalogs.Write(oOut);
+  // The file that answers last on its line, and each copy it shadows on a
+  // line of its own below, so that long paths do not widen the table.
+  std::size_t nameWidth = std::string("CATALOG").size();
   for (const Catalog& catalog : iCatalogs)
-    for (const Problem& problem : catalog.problems)
+    nameWidth = std::max(nameWidth, VEKUtf8::DisplayWidth(VEKTextTable::Escape(catalog.name)));
+  const auto pad = [&](const std::string& iText) {
+    return iText + std::string(nameWidth + 2 - VEKUtf8::DisplayWidth(iText), ' ');
+  };
+  oOut << pad("CATALOG") << "FILE\n";
+  for (const Catalog& catalog : iCatalogs) {
+    oOut << pad(VEKTextTable::Escape(catalog.name))
+         << (catalog.file.empty() ? "(none readable)" : VEKTextTable::Escape(catalog.file)) << '\n';
+    for (const std::string& copy : catalog.shadows)
+      oOut << pad("") << "shadows " << VEKTextTable::Escape(copy) << '\n';
+  }
+  bool first = true;
+  for (const Catalog& catalog : iCatalogs) {
+    for (const Problem& problem : catalog.problems) {
+      if (first) oOut << '\n';
+      first = false;
       oOut << VEKTextTable::Escape(Location(problem)) << ": " << VEKTextTable::Escape(problem.text)
            << '\n';
+    }
+  }
   if (!iWithTexts) return;
   for (const Catalog& catalog : iCatalogs) {
     oOut << '\n';

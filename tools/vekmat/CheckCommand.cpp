@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -270,15 +271,22 @@ struct Kind {
   const char* record;
   const char* label;
   std::vector<const char*> keys;
+  std::vector<const char*> detailLabels;  // of the keys after the first
 };
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
-      {kClassRecord, "class", {"name", "framework", "lateType", "baseChain"}},
-      {kEntryRecord, "dictionary", {"lateType", "interface", "implementation"}},
-      {kComponentRecord, "component", {"name"}},
-      {kImplementationRecord, "implementation", {"lateType", "interface"}},
-      {kTextRecord, "catalog text", {"catalog", "key", "text"}},
-      {kKnowledgeRecord, "knowledge type", {"name", "typeName"}},
+      {kClassRecord,
+       "class",
+       {"name", "framework", "lateType", "baseChain"},
+       {"framework", "late type", "base chain"}},
+      {kEntryRecord,
+       "dictionary entry",
+       {"lateType", "interface", "implementation"},
+       {"interface", "implementation"}},
+      {kComponentRecord, "component factory", {"name"}, {}},
+      {kImplementationRecord, "implementation", {"lateType", "interface"}, {"interface"}},
+      {kTextRecord, "catalog text", {"catalog", "key", "text"}, {"key", "text"}},
+      {kKnowledgeRecord, "knowledge type", {"name", "typeName"}, {"type name"}},
   };
   return kinds;
 }
@@ -405,19 +413,22 @@ void WriteText(const std::vector<PluginReport>& iReports, std::ostream& oOut) {
          << (report.errors.empty() ? "ok" : "FAILED") << ", "
          << Counted(report.errors.size(), "error") << ", "
          << Counted(report.warnings.size(), "warning") << '\n';
-    if (!report.registrations.empty()) {
-      VEKTextTable table({"REGISTERS", "NAME", "DETAILS"});
-      for (const Kind& kind : Kinds()) {
-        const auto found = report.registrations.find(kind.record);
-        if (found == report.registrations.end()) continue;
-        for (const std::vector<std::string>& fields : found->second) {
-          std::string details;
-          for (std::size_t f = 1; f < fields.size() && f < kind.keys.size(); ++f)
-            details += (details.empty() ? "" : "; ") + std::string(kind.keys[f]) + ' ' + fields[f];
-          table.AddRow({kind.label, fields.empty() ? std::string() : fields[0], details});
-        }
+    // One block per registration: its kind and name, then its details as
+    // an indented two-column table, so that long late types keep within
+    // the width of a terminal.
+    for (const Kind& kind : Kinds()) {
+      const auto found = report.registrations.find(kind.record);
+      if (found == report.registrations.end()) continue;
+      for (const std::vector<std::string>& fields : found->second) {
+        oOut << kind.label << ' ' << VEKTextTable::Escape(fields.empty() ? "" : fields[0]) << '\n';
+        if (fields.size() < 2) continue;
+        VEKTextTable details({"", ""});
+        for (std::size_t f = 1; f < fields.size() && f < kind.keys.size(); ++f)
+          details.AddRow({std::string("  ") + kind.detailLabels[f - 1], fields[f]});
+        std::ostringstream written;
+        details.Write(written);
+        oOut << written.str().substr(written.str().find('\n') + 1);  // without the heading
       }
-      table.Write(oOut);
     }
     for (const std::string& error : report.errors)
       oOut << "error: " << VEKTextTable::Escape(error) << '\n';
