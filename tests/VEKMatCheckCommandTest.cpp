@@ -59,6 +59,26 @@ TEST(VEKMatCheckCommandTest, TheExamplePluginsPassCleanAndSayWhatTheyRegister) {
 }
 #endif
 
+TEST(VEKMatCheckCommandTest, EveryKindOfRegistrationIsListed) {
+  const VEKChildResult run = RunVekmat({"check", "--json", CheckPlugin("registers_all")});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* part : {
+           "\"classes\":[{\"name\":\"VEKCheckDomainManager\",\"framework\":\"VEKCheckPlugin\","
+           "\"lateType\":\"VEKNull\",\"baseChain\":[\"VEKIMaterialDomainInfo\","
+           "\"VEKBaseUnknown\"]}]",
+           "\"dictionaryEntries\":[]",
+           "\"componentFactories\":[{\"name\":\"VEKCheckComponent\"}]",
+           "\"implementations\":[{\"lateType\":\"dsc_matref_rep_Sample_MaterialDomainManager\","
+           "\"interface\":\"VEKIMaterialDomainInfo\"}]",
+           "\"catalogTexts\":[{\"catalog\":\"VEKCheckCatalog\",\"key\":\"Key\",\"text\":\"a "
+           "text\"}]",
+           "\"knowledgeTypes\":[{\"name\":\"VEKCheckType\",\"typeName\":\"VEKCheckTypeName\"}]",
+           "\"errors\":[],\"warnings\":[]",
+       }) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << '\n' << run.out;
+  }
+}
+
 TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
   struct Case {
     std::string plugin;

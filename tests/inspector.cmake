@@ -22,7 +22,7 @@ endforeach()
 set(vek_check_plugins)
 foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
               HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
-              COUNTS_LOADS)
+              REGISTERS_ALL COUNTS_LOADS)
   string(TOLOWER ${fault} name)
   set(target VEKCheckPlugin_${name})
   add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)

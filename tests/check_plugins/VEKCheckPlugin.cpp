@@ -5,13 +5,15 @@
 // plugin that stays mapped, one that hangs while it is asked) and warnings
 // (a domain manager nobody asks for, one whose integration information
 // fails, one that gives an empty type, an implementation that shadows
-// another, a plugin that registers nothing); and one that counts its loads.
+// another, a plugin that registers nothing); one sound plugin registering
+// one thing of each kind; and one that counts its loads.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKMatDomainInfoAdapter.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
@@ -105,6 +107,25 @@ const ScopedImplementation gFirst("dsc_matref_rep_Sample_MaterialDomainManager",
                                   IID_VEKIMaterialDomainInfo, &MakeManager);
 const ScopedImplementation gSecond("dsc_matref_rep_Sample_MaterialDomainManager",
                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_REGISTERS_ALL)
+// One registration of each kind, all sound.
+const ScopedComponentFactory gFactory("VEKCheckComponent", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKObject("VEKCheckComponentObject", nullptr));
+});
+const ScopedImplementation gManager("dsc_matref_rep_Sample_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+const VEKSystemRegistration::ScopedCatalogText gText("VEKCheckCatalog", "Key", "a text");
+// The registration holds its own reference on the type; the creator's goes.
+struct KnowledgeTypeRegistration {
+  KnowledgeTypeRegistration()
+      : type(VEKMatFrameworkRegistration::CreateKnowledgeType("VEKCheckTypeName")),
+        registration("VEKCheckType", type) {
+    if (type != nullptr) type->Release();
+  }
+  VEKIType* type;
+  VEKMatFrameworkRegistration::ScopedKnowledgeType registration;
+};
+const KnowledgeTypeRegistration gKnowledgeType;
 #elif defined(VEK_CHECK_PLUGIN_NOTHING)
 // Registers nothing.
 #elif defined(VEK_CHECK_PLUGIN_COUNTS_LOADS)
