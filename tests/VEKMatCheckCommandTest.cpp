@@ -191,6 +191,8 @@ TEST(VEKMatCheckCommandTest, APluginThatHangsIsReportedAfterTheTimeLimit) {
       {{"services", "--timeout=1", "--load", VEK_HANGING_PLUGIN_PATH},
        std::string("vekmat services: plugin '") + VEK_HANGING_PLUGIN_PATH +
            "' did not answer within 1 s\n"},
+      {{"domains", "--json", "--timeout", "1", "--load", asked},
+       "vekmat domains: plugin '" + asked + "' did not answer within 1 s\n"},
       {{"check", "--timeout", "1", asked},
        "vekmat check: plugin '" + asked + "' did not answer within 1 s\n"},
   };

@@ -45,6 +45,9 @@ class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
   HRESULT GetIntegrationInformation(VEKUnicodeString* oType, VEKUnicodeString*, VEKUnicodeString*,
                                     VEKUnicodeString*, VEKUnicodeString*,
                                     VEKUnicodeString*) override {
+#if defined(VEK_CHECK_PLUGIN_HANGS_WHEN_ASKED)
+    for (;;) sleep(1);
+#endif
     if (oType != nullptr) *oType = kType;
     return kResult;
   }
@@ -89,9 +92,13 @@ const VEKSystemRegistration::Token gText =
 // Linked with -z nodelete: dlclose leaves it mapped.
 const VEKSystemRegistration::ScopedCatalogText gText("VEKCheckCatalog", "MappedKey", "mapped");
 #elif defined(VEK_CHECK_PLUGIN_HANGS_WHEN_ASKED)
+// A component that is never made, and a domain manager of an extension
+// candidate that never answers the registry.
 const ScopedComponentFactory gFactory("VEKCheckHangingComponent", []() -> VEKBaseUnknown* {
   for (;;) sleep(1);
 });
+const ScopedImplementation gManager("dsc_matref_rep_RDM_DAV_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
 #elif defined(VEK_CHECK_PLUGIN_UNASKED_MANAGER)
 const ScopedImplementation gManager("dsc_Nobody_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
                                     &MakeManager);
