@@ -138,10 +138,11 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
 
 TEST(VEKMatCheckCommandTest, AFailedPluginDoesNotHideTheOthers) {
   // The plugins after one that ends the child are named as not checked; an
-  // unloadable one is an error of its own. "--" ends the options.
+  // unloadable one is an error of its own; one given twice is checked once.
+  // "--" ends the options.
   const std::string nothing = CheckPlugin("nothing");
-  const VEKChildResult run = RunVekmat(
-      {"check", "--json", "--", nothing, "/nonexistent/x.so", VEK_EXITING_PLUGIN_PATH, nothing});
+  const VEKChildResult run = RunVekmat({"check", "--json", "--", nothing, "/nonexistent/x.so",
+                                        nothing, VEK_EXITING_PLUGIN_PATH, CheckPlugin("shadow")});
   EXPECT_EQ(run.exitCode, 1);
   for (const std::string& part :
        {std::string("\"warnings\":[\"it registers nothing\"]"),
@@ -151,6 +152,7 @@ TEST(VEKMatCheckCommandTest, AFailedPluginDoesNotHideTheOthers) {
         std::string("\"errorCount\":3,\"warningCount\":1}")}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
   }
+  EXPECT_EQ(Count(run.out, "{\"plugin\":\"" + nothing + "\""), 1u) << run.out;
 }
 
 TEST(VEKMatCheckCommandTest, UsageErrorsExitWithTwo) {

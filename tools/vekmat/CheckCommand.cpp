@@ -457,6 +457,8 @@ int RunCheckCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostrea
     std::string path;
     PluginReport report;
     if (VEKPluginLoader::Resolve(plugin, path, error)) {
+      // A plugin given twice is checked once: its report is one.
+      if (std::find(paths.begin(), paths.end(), path) != paths.end()) continue;
       report.plugin = path;
       paths.push_back(path);
     } else {
