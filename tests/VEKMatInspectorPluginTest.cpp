@@ -107,6 +107,10 @@ TEST(VEKMatInspectorPluginTest, FilesThatAreNoLoadableSharedObjectAreRefusedBefo
       {scratch.Write("text.so", std::string(200, 'x')), "not an ELF file"},
       {scratch.Path(), "not a regular file"},
       {scratch.Path() + "/missing.so", "cannot open it: No such file or directory"},
+      // A bare name is an example plugin's or a file's in the current directory.
+      {"vekmat_nosuchname",
+       "no such file in the current directory, and no example plugin "
+       "(sample, sample-services)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

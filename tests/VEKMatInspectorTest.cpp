@@ -26,7 +26,7 @@ VEKChildResult RunVekmat(const std::vector<std::string>& iArgs,
   return VEKRunChild(argv, {}, iStdoutPath);
 }
 
-const char* const kCommands[] = {"domains", "env"};
+const char* const kCommands[] = {"domains", "env", "classes", "services", "check", "catalogs"};
 
 TEST(VEKMatInspectorTest, VersionPrintsTheProjectVersion) {
   const VEKChildResult run = RunVekmat({"--version"});
@@ -71,7 +71,17 @@ TEST(VEKMatInspectorTest, UsageErrorsExitWithTwo) {
   const Case cases[] = {
       {{}, "usage: vekmat <command>"},
       {{"nosuch"}, "vekmat: unknown command 'nosuch'"},
-      {{"--versio"}, "vekmat: unknown command '--versio'"},
+      {{"--versio"}, "vekmat: unknown option '--versio'"},
+      {{"--frob"}, "vekmat: unknown option '--frob'"},
+      {{"--version", "extra"}, "vekmat: unexpected argument 'extra'"},
+      {{"help", "extra"}, "vekmat: unexpected argument 'extra'"},
+      {{"domains", "extra"}, "vekmat domains: unexpected argument 'extra'"},
+      {{"env", "--", "extra"}, "vekmat env: unexpected argument 'extra'"},
+      {{"classes", "--frob"}, "vekmat classes: unknown option '--frob'"},
+      {{"services", "--load"}, "vekmat services: --load needs a plugin path"},
+      {{"domains", "--load", "--json"},
+       "vekmat domains: --load needs a plugin path, not the option '--json'"},
+
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -94,6 +104,8 @@ TEST(VEKMatInspectorTest, AReportThatCannotBeWrittenIsAFailure) {
       {"domains", "--json"},
       {"domains", "--wide"},
       {"domains", "--help"},
+      {"catalogs"},
+      {"check", "--help"},
       {"--help"},
       {"--version"},
   };

@@ -9,6 +9,7 @@
 
 #include "VEKJsonWriter.h"
 #include "VEKTextTable.h"
+#include "VEKUtf8.h"
 
 namespace {
 
@@ -68,6 +69,48 @@ TEST(VEKMatInspectorTextTest, TableCellsShowControlCharactersAndStrayBytesEscape
     SCOPED_TRACE(c.name);
     EXPECT_EQ(VEKTextTable::Escape(c.text), c.shown);
   }
+}
+
+TEST(VEKMatInspectorTextTest, DisplayWidthCountsTerminalColumns) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"caf\xC3\xA9", 4},               // precomposed e acute
+      {"cafe\xCC\x81", 4},              // e and a combining acute accent
+      {"\xE6\x9D\x90\xE6\x96\x99", 4},  // two CJK ideographs
+      {"\xEC\x9E\xAC\xEB\xA3\x8C", 4},  // two Hangul syllables
+      {"\xEF\xBC\xA1", 2},              // a full-width Latin A
+      {"\xF0\x9F\x98\x80", 2},          // an emoji
+      {"a\xE2\x80\x8B"
+       "b",
+       2},                  // a zero-width space
+      {"\xEF\xBD\xB1", 1},  // a half-width katakana
+      {"\xFF"
+       "a",
+       2},  // a stray byte counts one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(VEKUtf8::DisplayWidth(c.text), c.width);
+  }
+}
+
+TEST(VEKMatInspectorTextTest, TableAlignsColumnsOnDisplayWidth) {
+  // A translated name in CJK takes two columns per character: the columns
+  // after it must stay where they are.
+  VEKTextTable cjk({"NAME", "KTA", "LAST"});
+  cjk.AddRow({"Rendering", "no", "x"});
+  cjk.AddRow({"\xE6\x9D\x90\xE6\x96\x99", "yes", "y"});
+  std::ostringstream wide;
+  cjk.Write(wide);
+  EXPECT_EQ(wide.str(),
+            "NAME       KTA  LAST\n"
+            "Rendering  no   x\n"
+            "\xE6\x9D\x90\xE6\x96\x99       yes  y\n");
 }
 
 TEST(VEKMatInspectorTextTest, TableAlignsColumnsOnCharactersOfTheEscapedCells) {

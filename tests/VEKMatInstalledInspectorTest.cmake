@@ -30,5 +30,19 @@ if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Sample\"" OR NOT output 
   message(FATAL_ERROR "the installed vekmat does not find the sample plugin and its catalog: "
                       "exit status ${result}, stdout '${output}', stderr:\n${error}")
 endif()
+# The installed tree's catalogs answer without a problem, and the installed
+# example plugins pass the check.
+execute_process(COMMAND "${vekmat}" catalogs --json
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT result EQUAL 0 OR NOT output MATCHES "\"name\":\"VEKMDI\",\"file\":\"${work}/moved/")
+  message(FATAL_ERROR "the installed catalogs: exit status ${result}, stdout '${output}', "
+                      "stderr:\n${error}")
+endif()
+execute_process(COMMAND "${vekmat}" check sample sample-services
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+if(NOT result EQUAL 0 OR NOT output MATCHES "libVEKSampleServices.so: ok, 0 errors, 0 warnings")
+  message(FATAL_ERROR "check of the installed examples: exit status ${result}, stdout "
+                      "'${output}', stderr:\n${error}")
+endif()
 
 file(REMOVE_RECURSE "${work}")

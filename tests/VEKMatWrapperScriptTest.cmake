@@ -1,8 +1,9 @@
 # Runs the ./vekmat wrapper script of a copy of the source tree, the way a
 # developer runs it on a fresh clone: its own build must configure neither
 # the tests nor the benchmarks (so GoogleTest is not needed), a compile error
-# must reach stderr with exit status 1, and a good build must print nothing
-# but the tool's own output. Run with cmake -P and:
+# must reach stderr with exit status 1, the first run must say in one line
+# that it builds and where, and a later good build must print nothing but
+# the tool's own output. Run with cmake -P and:
 #   VEK_SOURCE_DIR   the source tree to copy
 #   VEK_WORK_ROOT    where this run makes its own temporary directory
 #   VEK_CXX_COMPILER the compiler the copy is built with
@@ -45,6 +46,11 @@ set(main "${source}/tools/vekmat/main.cpp")
 file(READ "${main}" good_main)
 file(APPEND "${main}" "#error vekmat wrapper test: broken on purpose\n")
 run_wrapper(--version)
+# The first run says, in its first line, that it builds and where.
+string(FIND "${err}" "vekmat: building the tool first, in ${source}/build/vekmat (this takes a while)\n" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "the first run did not say that it builds; stderr:\n${err}")
+endif()
 if(NOT code EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "broken on purpose")
   message(FATAL_ERROR "a compile error gave exit status ${code}, stdout '${out}', stderr:\n${err}")
 endif()

@@ -7,7 +7,7 @@ endif()
 
 # Plugins that fail while loading, one per way of failing.
 set(vek_broken_plugins)
-foreach(failure THROWS CRASHES EXITS)
+foreach(failure THROWS CRASHES EXITS HANGS)
   string(TOLOWER ${failure} name)
   set(target VEKBrokenPlugin_${name})
   add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
@@ -18,19 +18,44 @@ foreach(failure THROWS CRASHES EXITS)
   list(APPEND vek_broken_plugins ${target})
 endforeach()
 
+# Plugins with one fault each for `vekmat check`.
+set(vek_check_plugins)
+foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
+              HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
+              REGISTERS_ALL COUNTS_LOADS)
+  string(TOLOWER ${fault} name)
+  set(target VEKCheckPlugin_${name})
+  add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)
+  target_compile_definitions(${target} PRIVATE VEK_CHECK_PLUGIN_${fault})
+  target_link_libraries(${target} PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem
+                        vek_compile_options)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/check_plugins)
+  list(APPEND vek_check_plugins ${target})
+endforeach()
+target_link_options(VEKCheckPlugin_stays_mapped PRIVATE "LINKER:-z,nodelete")
+
 vek_add_test(VEKMatInspectorTest
-  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp)
+  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
+          VEKMatCatalogsCommandTest.cpp)
 target_compile_definitions(VEKMatInspectorTest PRIVATE
   "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
   "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
   "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
   "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
-  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\"")
-add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins})
+  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
+  "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
+  "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\"")
+add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins} ${vek_check_plugins})
 if(TARGET VEKSampleDomain)
   target_compile_definitions(VEKMatInspectorTest PRIVATE
     "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
   add_dependencies(VEKMatInspectorTest VEKSampleDomain)
+endif()
+if(TARGET VEKSampleServices)
+  target_compile_definitions(VEKMatInspectorTest PRIVATE
+    "VEK_SAMPLE_SERVICES_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleServices>\"")
+  add_dependencies(VEKMatInspectorTest VEKSampleServices)
 endif()
 
 # The writers, built from the tool's own sources.
@@ -64,3 +89,7 @@ if(TARGET VEKSampleDomain)
     RESOURCE_LOCK VEKInstallManifest
     TIMEOUT 600)
 endif()
+
+# The platform's listings of its registration tables, which `check` reads.
+vek_add_test(VEKRegistrationListingTest SOURCES VEKRegistrationListingTest.cpp
+  LIBS VEKMatFramework VEKSystem)

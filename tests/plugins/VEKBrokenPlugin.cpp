@@ -1,10 +1,13 @@
 // A plugin that fails while it loads, the way a faulty extension can: its
 // static initialisation throws (VEK_BROKEN_PLUGIN_THROWS), crashes
-// (VEK_BROKEN_PLUGIN_CRASHES) or ends the process (VEK_BROKEN_PLUGIN_EXITS).
+// (VEK_BROKEN_PLUGIN_CRASHES), ends the process (VEK_BROKEN_PLUGIN_EXITS) or
+// never ends (VEK_BROKEN_PLUGIN_HANGS).
 // The inspector must report it and keep running.
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +19,8 @@ struct FailOnLoad {
     std::raise(SIGSEGV);
 #elif defined(VEK_BROKEN_PLUGIN_EXITS)
     std::exit(3);
+#elif defined(VEK_BROKEN_PLUGIN_HANGS)
+    for (;;) sleep(1);
 #else
 #error "define how the plugin fails"
 #endif

@@ -15,6 +15,7 @@
 #include <VEKSystem/VEKDictionaryDeclarations.h>
 #include <VEKSystem/VEKMetaClass.h>
 
+#include "VEKCommandOptions.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
 #include "VEKTextTable.h"
@@ -115,14 +116,13 @@ void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRo
 }  // namespace
 
 int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
-  bool json = false;
-  for (const std::string& arg : iArgs) {
-    if (arg != "--json") {
-      oErr << "vekmat classes: unknown option '" << arg << "'\n" << kUsage;
-      return 2;
-    }
-    json = true;
+  VEKCommandOptions options;
+  std::string error;
+  if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kNothingElse, error)) {
+    oErr << "vekmat classes: " << error << '\n' << kUsage;
+    return kVEKExitUsage;
   }
+  const bool json = options.Has("--json");
   const std::vector<ClassRow> classes = CollectClasses();
   const std::vector<EntryRow> entries = CollectEntries();
   if (json) {

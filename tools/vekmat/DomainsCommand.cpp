@@ -11,12 +11,13 @@
 #include "VEKCommandOptions.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
-#include "VEKPluginLoader.h"
+#include "VEKPluginCommand.h"
 #include "VEKTextTable.h"
 
 namespace {
 
-const char kUsage[] = "usage: vekmat domains [--load PLUGIN]... [--json] [--wide]\n";
+const char kUsage[] =
+    "usage: vekmat domains [--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]\n";
 
 struct DomainRow {
   int index;
@@ -93,21 +94,21 @@ void WriteTable(const std::vector<DomainRow>& iRows, bool iWide, std::ostream& o
 int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
-  if (!options.Parse(iArgs, {"--json", "--wide"}, true, error)) {
+  if (!options.Parse(iArgs, {"--json", "--wide"},
+                     VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout, error)) {
     oErr << "vekmat domains: " << error << '\n' << kUsage;
     return kVEKExitUsage;
   }
-  for (const std::string& plugin : options.Plugins()) {
-    if (!VEKPluginLoader::Load(plugin, error)) {
-      oErr << "vekmat domains: " << error << '\n';
-      return kVEKExitFailure;
-    }
-  }
-  const std::vector<DomainRow> rows = CollectRows();
-  if (options.Has("--json")) {
-    WriteJson(rows, oOut);
-  } else {
-    WriteTable(rows, options.Has("--wide"), oOut);
-  }
-  return kVEKExitSuccess;
+  return VEKPluginCommand::Run(
+      "domains", options.Plugins(), options.TimeoutSeconds(),
+      [&](std::ostream& oReport) {
+        const std::vector<DomainRow> rows = CollectRows();
+        if (options.Has("--json")) {
+          WriteJson(rows, oReport);
+        } else {
+          WriteTable(rows, options.Has("--wide"), oReport);
+        }
+        return kVEKExitSuccess;
+      },
+      oOut, oErr);
 }

@@ -57,7 +57,7 @@ void WriteTable(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
 int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
-  if (!options.Parse(iArgs, {"--json"}, false, error)) {
+  if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kNothingElse, error)) {
     oErr << "vekmat env: " << error << '\n' << kUsage;
     return kVEKExitUsage;
   }

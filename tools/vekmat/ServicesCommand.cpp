@@ -7,7 +7,6 @@
 // way the facades would; nothing is held.
 #include <algorithm>
 #include <cstddef>
-#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -30,13 +29,15 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 
+#include "VEKCommandOptions.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
-#include "VEKPluginLoader.h"
+#include "VEKPluginCommand.h"
+#include "VEKTextTable.h"
 
 namespace {
 
-const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json]\n";
+const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json] [--timeout SECONDS]\n";
 
 struct Interface {
   const char* name;
@@ -210,55 +211,36 @@ std::string Joined(const std::vector<std::string>& iItems) {
 
 // One line per service, columns aligned on the widest cell.
 void WriteTable(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
-  std::vector<std::vector<std::string>> lines = {
-      {"NAME", "KIND", "PRESENT", "ANSWERS", "FUNCTIONS"}};
+  VEKTextTable table({"NAME", "KIND", "PRESENT", "ANSWERS", "FUNCTIONS"});
   for (const ServiceRow& row : iRows) {
-    lines.push_back({row.service->name, KindName(row.service->kind), row.present ? "yes" : "no",
-                     Joined(row.answers),
-                     Joined({row.service->functions.begin(), row.service->functions.end()})});
+    table.AddRow({row.service->name, KindName(row.service->kind), row.present ? "yes" : "no",
+                  Joined(row.answers),
+                  Joined({row.service->functions.begin(), row.service->functions.end()})});
   }
-  std::vector<std::size_t> widths(lines.front().size(), 0);
-  for (const std::vector<std::string>& line : lines)
-    for (std::size_t column = 0; column < line.size(); ++column)
-      widths[column] = std::max(widths[column], line[column].size());
-  for (const std::vector<std::string>& line : lines) {
-    for (std::size_t column = 0; column + 1 < line.size(); ++column)
-      oOut << std::left << std::setw(static_cast<int>(widths[column])) << line[column] << "  ";
-    oOut << line.back() << '\n';
-  }
+  table.Write(oOut);
 }
 
 }  // namespace
 
 int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
-  bool json = false;
-  std::vector<std::string> plugins;
-  for (std::size_t i = 0; i < iArgs.size(); ++i) {
-    if (iArgs[i] == "--json") {
-      json = true;
-    } else if (iArgs[i] == "--load" && i + 1 < iArgs.size()) {
-      plugins.push_back(iArgs[++i]);
-    } else if (iArgs[i] == "--load") {
-      oErr << "vekmat services: --load needs a plugin path\n" << kUsage;
-      return 2;
-    } else {
-      oErr << "vekmat services: unknown option '" << iArgs[i] << "'\n" << kUsage;
-      return 2;
-    }
+  VEKCommandOptions options;
+  std::string error;
+  if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout,
+                     error)) {
+    oErr << "vekmat services: " << error << '\n' << kUsage;
+    return kVEKExitUsage;
   }
-  for (const std::string& plugin : plugins) {
-    std::string error;
-    if (!VEKPluginLoader::Load(plugin, error)) {
-      oErr << "vekmat services: " << error << '\n';
-      return 1;
-    }
-  }
-  std::vector<ServiceRow> rows;
-  for (const Service& service : Services()) rows.push_back(Probe(service));
-  if (json) {
-    WriteJson(rows, oOut);
-  } else {
-    WriteTable(rows, oOut);
-  }
-  return 0;
+  return VEKPluginCommand::Run(
+      "services", options.Plugins(), options.TimeoutSeconds(),
+      [&](std::ostream& oReport) {
+        std::vector<ServiceRow> rows;
+        for (const Service& service : Services()) rows.push_back(Probe(service));
+        if (options.Has("--json")) {
+          WriteJson(rows, oReport);
+        } else {
+          WriteTable(rows, oReport);
+        }
+        return kVEKExitSuccess;
+      },
+      oOut, oErr);
 }

@@ -43,6 +43,13 @@ std::string VEKExamplePlugins::Find(const std::string& iName, std::string& oWher
   return std::string();
 }
 
+std::string VEKExamplePlugins::Names() {
+  std::string names;
+  for (const ExamplePlugin& example : kExamples)
+    names += (names.empty() ? "" : ", ") + std::string(example.name);
+  return names;
+}
+
 std::string VEKExamplePlugins::List() {
   std::string list;
   for (const ExamplePlugin& example : kExamples)

@@ -19,6 +19,9 @@ class VEKExamplePlugins {
   /// it, with oWhere listing the directories looked in.
   static std::string Find(const std::string& iName, std::string& oWhere);
 
+  /// The short names, comma-separated, for messages.
+  static std::string Names();
+
   /// The short names and what they load, one per line, for the help text.
   static std::string List();
 };

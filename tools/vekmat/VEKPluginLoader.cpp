@@ -1,10 +1,12 @@
 #include "VEKPluginLoader.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "VEKExamplePlugins.h"
 #include "VEKPluginFile.h"
-#include "VEKPluginTrial.h"
 
 namespace {
 
@@ -12,29 +14,49 @@ std::string CannotLoad(const std::string& iPath, const std::string& iReason) {
   return "cannot load plugin '" + iPath + "': " + iReason;
 }
 
-std::string FailedWhileLoading(const std::string& iPath, const std::string& iReason) {
-  return "plugin '" + iPath + "' failed while loading: " + iReason;
+struct MappedSearch {
+  dev_t device;
+  ino_t inode;
+  bool found;
+};
+
+int FindMapped(struct dl_phdr_info* iInfo, size_t, void* ioSearch) {
+  auto* search = static_cast<MappedSearch*>(ioSearch);
+  struct stat status {};
+  if (iInfo->dlpi_name != nullptr && iInfo->dlpi_name[0] != '\0' &&
+      stat(iInfo->dlpi_name, &status) == 0 && status.st_dev == search->device &&
+      status.st_ino == search->inode) {
+    search->found = true;
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
-bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
-  if (iPath.empty()) {
+bool VEKPluginLoader::Resolve(const std::string& iName, std::string& oPath, std::string& oError) {
+  if (iName.empty()) {
     oError = "cannot load plugin '': the path is empty";
     return false;
   }
-  std::string path = iPath;
-  if (iPath.find('/') == std::string::npos) {
-    if (VEKExamplePlugins::IsExample(iPath)) {
+  std::string path = iName;
+  if (iName.find('/') == std::string::npos) {
+    if (VEKExamplePlugins::IsExample(iName)) {
       std::string where;
-      path = VEKExamplePlugins::Find(iPath, where);
+      path = VEKExamplePlugins::Find(iName, where);
       if (path.empty()) {
-        oError = CannotLoad(iPath, "the example plugin is in none of " + where);
+        oError = CannotLoad(iName, "the example plugin is in none of " + where);
         return false;
       }
     } else {
       // dlopen would search the library path for a bare name.
-      path = "./" + iPath;
+      path = "./" + iName;
+      if (access(path.c_str(), F_OK) != 0) {
+        oError =
+            CannotLoad(iName, "no such file in the current directory, and no example plugin (" +
+                                  VEKExamplePlugins::Names() + ")");
+        return false;
+      }
     }
   }
   std::string reason;
@@ -42,23 +64,29 @@ bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
     oError = CannotLoad(path, reason);
     return false;
   }
-  switch (VEKPluginTrial::Run(path, reason)) {
-    case VEKPluginTrial::Outcome::kLoaded:
-      break;
-    case VEKPluginTrial::Outcome::kRefused:
-      oError = CannotLoad(path, reason);
-      return false;
-    case VEKPluginTrial::Outcome::kFailed:
-      oError = FailedWhileLoading(path, reason);
-      return false;
-    case VEKPluginTrial::Outcome::kNotRun:
-      oError = CannotLoad(path, "cannot try it first: " + reason);
-      return false;
-  }
-  // The handle is never closed: the plugin's managers must stay callable for
-  // as long as the registry built from them may be asked.
-  if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) return true;
+  oPath = path;
+  return true;
+}
+
+void* VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
+  void* handle = dlopen(iPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle != nullptr) return handle;
   const char* error = dlerror();
-  oError = CannotLoad(path, error != nullptr ? error : "unknown error");
+  oError = CannotLoad(iPath, error != nullptr ? error : "unknown error");
+  return nullptr;
+}
+
+bool VEKPluginLoader::Unload(void* iHandle, std::string& oError) {
+  if (dlclose(iHandle) == 0) return true;
+  const char* error = dlerror();
+  oError = error != nullptr ? error : "dlclose failed";
   return false;
+}
+
+bool VEKPluginLoader::IsMapped(const std::string& iPath) {
+  struct stat status {};
+  if (stat(iPath.c_str(), &status) != 0) return false;
+  MappedSearch search{status.st_dev, status.st_ino, false};
+  dl_iterate_phdr(&FindMapped, &search);
+  return search.found;
 }

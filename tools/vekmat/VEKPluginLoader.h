@@ -1,30 +1,39 @@
-// Loads extension plugins (shared libraries holding domain managers) into
-// the inspector's process. A plugin enters its managers in the interface
-// dictionary while it loads, so plugins must be loaded before the domain
-// registry is first built. Loaded plugins stay loaded until the process ends.
+// Loads extension plugins (shared libraries holding domain managers and
+// service providers) into the inspector's process: the one place where the
+// inspector opens and closes plugins. A plugin enters its registrations
+// while it loads, so plugins must be loaded before the domain registry is
+// first built.
 //
-// A broken plugin must not take the inspector down, so each one is checked
-// first (VEKPluginFile: the ELF structure) and then loaded once in a child
-// process (VEKPluginTrial) before it is loaded here.
+// A broken plugin must not take the inspector down: the parent resolves
+// and checks each plugin (VEKPluginFile: the ELF structure) without loading
+// it, and the loading itself happens in the child that does the command's
+// plugin work (VEKPluginChild).
 //
-// Threading: forks; the inspector loads from its main thread only, before it
-// starts any other.
+// Threading: the inspector loads from its main thread only.
 #ifndef TOOLS_VEKMAT_VEKPLUGINLOADER_H
 #define TOOLS_VEKMAT_VEKPLUGINLOADER_H
 
 #include <string>
 
-/// Loads the plugins named on the command line.
+/// Finds, loads and unloads the plugins named on the command line.
 class VEKPluginLoader {
  public:
-  /// Loads the plugin iPath with dlopen(RTLD_NOW | RTLD_LOCAL). iPath is a
-  /// file path, or the short name of an example plugin (VEKExamplePlugins);
-  /// a relative path is taken from the current directory, never searched
-  /// for. On failure answers false and sets oError to a message naming the
-  /// plugin: "cannot load plugin 'P': ..." when it was not found or is not a
-  /// loadable shared object, "plugin 'P' failed while loading: ..." when its
-  /// initialisation crashed, threw or ended the process.
-  static bool Load(const std::string& iPath, std::string& oError);
+  /// The path of the plugin iName: a file path, or the short name of an
+  /// example plugin (VEKExamplePlugins); a relative path is taken from the
+  /// current directory, never searched for. Checks the file without loading
+  /// it. On failure answers false with oError "cannot load plugin 'P': ...".
+  static bool Resolve(const std::string& iName, std::string& oPath, std::string& oError);
+
+  /// Loads the resolved plugin iPath with dlopen(RTLD_NOW | RTLD_LOCAL):
+  /// its handle, or null with oError "cannot load plugin 'P': ..." giving
+  /// the loader's reason.
+  static void* Load(const std::string& iPath, std::string& oError);
+
+  /// Closes a handle that Load gave; false with oError when dlclose fails.
+  static bool Unload(void* iHandle, std::string& oError);
+
+  /// Answers whether the file iPath is mapped in the process.
+  static bool IsMapped(const std::string& iPath);
 };
 
 #endif  // TOOLS_VEKMAT_VEKPLUGINLOADER_H

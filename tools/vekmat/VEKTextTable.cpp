@@ -14,16 +14,6 @@ std::string Hex(const char* iFormat, unsigned char iByte) {
   return escape;
 }
 
-// The number of characters of iText, which Escape made well-formed UTF-8.
-std::size_t CharacterCount(const std::string& iText) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < iText.size(); ++count) {
-    bool wellFormed = true;
-    i += VEKUtf8::SequenceAt(iText, i, wellFormed);
-  }
-  return count;
-}
-
 }  // namespace
 
 VEKTextTable::VEKTextTable(std::vector<std::string> iHeader) { AddRow(std::move(iHeader)); }
@@ -37,10 +27,11 @@ void VEKTextTable::Write(std::ostream& oOut) const {
   std::vector<std::size_t> widths(_lines.front().size(), 0);
   for (const std::vector<std::string>& line : _lines)
     for (std::size_t column = 0; column < line.size(); ++column)
-      widths[column] = std::max(widths[column], CharacterCount(line[column]));
+      widths[column] = std::max(widths[column], VEKUtf8::DisplayWidth(line[column]));
   for (const std::vector<std::string>& line : _lines) {
     for (std::size_t column = 0; column + 1 < line.size(); ++column) {
-      oOut << line[column] << std::string(widths[column] - CharacterCount(line[column]) + 2, ' ');
+      oOut << line[column]
+           << std::string(widths[column] - VEKUtf8::DisplayWidth(line[column]) + 2, ' ');
     }
     oOut << line.back() << '\n';
   }

@@ -3,7 +3,9 @@
 // shown escaped, so that no value can break the layout or reach the terminal
 // as a control sequence: control characters are written as \n, \r, \t or
 // \xNN (C1 controls as \u00NN), and bytes that are not UTF-8 as \xNN. Widths
-// count characters, not bytes. The last column is not padded, so that a long
+// are display widths (VEKUtf8::DisplayWidth): a wide CJK character takes two
+// columns, a combining mark none, so that translated names keep the columns
+// aligned. The last column is not padded, so that a long
 // value there cannot widen the others.
 //
 // Threading: a table belongs to one thread.

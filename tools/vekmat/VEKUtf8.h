@@ -18,6 +18,12 @@ class VEKUtf8 {
   /// oWellFormed cleared), which a reader replaces by one U+FFFD. Overlong
   /// forms, surrogates and values above U+10FFFF are ill-formed.
   static std::size_t SequenceAt(const std::string& iText, std::size_t iPos, bool& oWellFormed);
+
+  /// The columns a terminal gives iText, taken as well-formed UTF-8 (an
+  /// ill-formed sequence counts one column): two for East Asian wide and
+  /// full-width characters, none for combining marks, zero-width spaces and
+  /// variation selectors, one for every other character.
+  static std::size_t DisplayWidth(const std::string& iText);
 };
 
 #endif  // TOOLS_VEKMAT_VEKUTF8_H

@@ -2,12 +2,14 @@
 //
 // Every command is one row of kCommands: its name, its options, its
 // description and the function that runs it. The dispatcher answers --help
-// for each, and after each checks that the report reached standard output,
-// so that a full disk or a closed pipe is a failure and not a silent loss.
+// for each, collects each report in memory and writes it at the end, checking
+// that it reached standard output, so that a full disk or a closed pipe is a
+// failure and not a silent loss.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "VEKExamplePlugins.h"
@@ -29,7 +31,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"domains", "[--load PLUGIN]... [--json] [--wide]",
+    {"domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
      "      Loads each PLUGIN (a shared library holding domain managers), then\n"
      "      prints the material domain registry: index, type, discipline, display\n"
      "      name, the KTA, core and covering flags and whether a knowledge type\n"
@@ -48,7 +50,7 @@ const Command kCommands[] = {
      "      and every entry it makes in the interface dictionary. --json\n"
      "      prints one JSON object instead.\n",
      RunClassesCommand},
-    {"services", "[--load PLUGIN]... [--json]",
+    {"services", "[--load PLUGIN]... [--json] [--timeout SECONDS]",
      "      Loads each PLUGIN (a shared library providing material services),\n"
      "      then makes each component and late type that the material tools\n"
      "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
@@ -61,6 +63,45 @@ const Command kCommands[] = {
      "      when absent) and \"functions\" (the tools' functions that depend\n"
      "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
      RunServicesCommand},
+    {"check", "PLUGIN... [--json] [--timeout SECONDS]",
+     "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
+     "      (classes, dictionary entries, component factories, late-type\n"
+     "      implementations, catalog texts, knowledge types), makes and asks\n"
+     "      each of them, releases everything and unloads it again. Errors (exit\n"
+     "      status 1): a class name declared differently elsewhere, a load that\n"
+     "      crashes, throws, exits or does not finish in time, a component or\n"
+     "      implementation that cannot be made or does not answer its interface,\n"
+     "      objects still alive after everything was released, registrations\n"
+     "      left after dlclose, a plugin still mapped after dlclose with none of\n"
+     "      its objects alive. Warnings: a domain manager the registry never asks\n"
+     "      for, a manager whose integration information fails or gives an empty\n"
+     "      type, an implementation that shadows an earlier one, a plugin that\n"
+     "      registers nothing. --json prints one JSON object instead: \"plugins\"\n"
+     "      (one object per PLUGIN with \"plugin\" (its path), \"classes\" (with\n"
+     "      \"name\", \"framework\", \"lateType\", \"baseChain\"), \"dictionaryEntries\"\n"
+     "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
+     "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
+     "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
+     "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
+     "      \"errorCount\" and \"warningCount\".\n",
+     RunCheckCommand},
+    {"catalogs", "[NAME] [--json]",
+     "      Prints the message catalog search path in order (each directory of\n"
+     "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
+     "      libraries), for each catalog the file that answers and the copies it\n"
+     "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
+     "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
+     "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"
+     "      size cap or not a regular file. With NAME, only that catalog, with\n"
+     "      its keys and texts; for VEKMDI, the keys of the built-in domains it\n"
+     "      lacks. Exit status 1 when a catalog has a problem. --json prints one\n"
+     "      JSON object instead: \"searchPath\" (objects with \"directory\" and\n"
+     "      \"from\": \"VEK_MSGCATALOG_PATH\" or \"installed\"), \"catalogs\"\n"
+     "      (objects with \"name\", \"file\" (empty when none is readable),\n"
+     "      \"shadows\", \"problems\" (objects with \"file\", \"line\" (0 for\n"
+     "      the whole file) and \"problem\") and, with NAME, \"texts\" (objects\n"
+     "      with \"key\" and \"text\")).\n",
+     RunCatalogsCommand},
 };
 
 std::string CommandHelp(const Command& iCommand) {
@@ -89,20 +130,28 @@ std::string Usage() {
       "then from those installed beside the platform libraries\n"
       "(../share/VEKMatInterfaces/msgcatalog from their directory).\n"
       "\n"
+      "Plugins are loaded, and asked, in a child process, once: a plugin that\n"
+      "crashes or hangs there is reported, and each step (loading a plugin,\n"
+      "asking it) must end within --timeout SECONDS (default 10).\n"
+      "\n"
       "Exit status: 0 on success, 1 on a failure (a plugin that cannot be\n"
-      "loaded, a report that cannot be written), 2 on a usage error.\n";
+      "loaded, a report that cannot be written, a check that found an error),\n"
+      "2 on a usage error.\n";
   return usage;
 }
 
 bool IsHelp(const std::string& iArg) { return iArg == "--help" || iArg == "-h"; }
 
-// Ends a command: the report must have reached standard output, and the user
-// learns when text that was not UTF-8 had to be replaced in it.
-int Finish(int iExitCode) {
+// Ends a command: its report, collected in memory, must reach standard
+// output whole, and the user learns when text that was not UTF-8 had to be
+// replaced in it.
+int Finish(int iExitCode, const std::string& iReport) {
   errno = 0;
-  std::cout.flush();
-  const int reason = errno;
-  if (!std::cout || std::ferror(stdout) != 0) {
+  const bool written = std::fwrite(iReport.data(), 1, iReport.size(), stdout) == iReport.size();
+  int reason = errno;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (reason == 0) reason = errno;
+  if (!written || !flushed || std::ferror(stdout) != 0) {
     std::cerr << "vekmat: cannot write the report to standard output"
               << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
     return iExitCode == kVEKExitSuccess ? kVEKExitFailure : iExitCode;
@@ -115,35 +164,46 @@ int Finish(int iExitCode) {
   return iExitCode;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, std::ostream& oOut) {
   if (argc < 2) {
     std::cerr << Usage();
     return kVEKExitUsage;
   }
   const std::string name = argv[1];
   const VEKCommandArgs args(argv + 2, argv + argc);
-  if (name == "help" || IsHelp(name)) {
-    std::cout << Usage();
-    return kVEKExitSuccess;
-  }
-  if (name == "--version") {
-    std::cout << "vekmat " << VEKMAT_VERSION << '\n';
+  if (name == "help" || IsHelp(name) || name == "--version") {
+    if (!args.empty()) {
+      std::cerr << "vekmat: unexpected argument '" << args.front() << "'\n\n" << Usage();
+      return kVEKExitUsage;
+    }
+    if (name == "--version") {
+      oOut << "vekmat " << VEKMAT_VERSION << '\n';
+    } else {
+      oOut << Usage();
+    }
     return kVEKExitSuccess;
   }
   for (const Command& command : kCommands) {
     if (name != command.name) continue;
     for (const std::string& arg : args) {
+      if (arg == "--") break;  // what follows is an argument, whatever it says
       if (IsHelp(arg)) {
-        std::cout << CommandHelp(command);
+        oOut << CommandHelp(command);
         return kVEKExitSuccess;
       }
     }
-    return command.run(args, std::cout, std::cerr);
+    return command.run(args, oOut, std::cerr);
   }
-  std::cerr << "vekmat: unknown command '" << name << "'\n\n" << Usage();
+  const bool option = name.size() > 1 && name[0] == '-';
+  std::cerr << "vekmat: unknown " << (option ? "option" : "command") << " '" << name << "'\n\n"
+            << Usage();
   return kVEKExitUsage;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return Finish(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  std::ostringstream report;
+  const int exitCode = Run(argc, argv, report);
+  return Finish(exitCode, report.str());
+}

@@ -36,6 +36,12 @@ class VEKKnowledgeDictionary {
   // The type in force for iName (one reference for the caller in the
   // handle), or a null handle. Every call is told to the test kit's hooks.
   VEKIType_var Retrieve(const std::string& iName);
+  // Calls iVisit(token, name, type, inForce) for every registration, under
+  // the table's shared lock (VEKRegistrationStack::ForEach).
+  template <class Visitor>
+  void ForEach(Visitor&& iVisit) const {
+    _types.ForEach(iVisit);
+  }
 
  private:
   friend class VEKLibraryTable<VEKKnowledgeDictionary>;  // builds and frees the instance

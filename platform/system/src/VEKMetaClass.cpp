@@ -76,6 +76,12 @@ class VEKMetaClassTable {
     return existing;
   }
 
+  template <class Visitor>
+  void ForEach(Visitor&& iVisit) {
+    std::shared_lock<std::shared_mutex> lock(_mutex);
+    for (const auto& entry : _byName) iVisit(entry.second.get());
+  }
+
   VEKMetaClass* Find(const char* iClassName) {
     if (iClassName == nullptr) return nullptr;
     std::shared_lock<std::shared_mutex> lock(_mutex);
@@ -104,6 +110,12 @@ VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
 VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
 
 void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
+
+std::vector<VEKMetaClass*> VEKCopyMetaClasses() {
+  std::vector<VEKMetaClass*> metaClasses;
+  VEKMetaClassTable::Get().ForEach([&](VEKMetaClass* iMeta) { metaClasses.push_back(iMeta); });
+  return metaClasses;
+}
 
 VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKind,
                            VEKMetaClass* iBase, const char* iLateType, const char* iFramework,

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKGuid.h>
@@ -26,6 +27,8 @@
 #include <VEKSystem/VEKSystemTestHooks.h>
 
 #include "VEKRegistrationGate.h"
+
+class VEKMetaClass;
 
 // Makes the implementation of an interface for the queried object; gives the
 // interface with one reference, or null.
@@ -123,6 +126,8 @@ inline VEKComponentTable& VEKComponents() { return VEKComponentStore().Get(); }
 void VEKLeaveImplementationTables() noexcept;
 void VEKLeaveComponentTables() noexcept;
 void VEKLeaveMetaClassTable() noexcept;
+// Every meta-class of the table, by class name (VEKRegistrationListing.h).
+std::vector<VEKMetaClass*> VEKCopyMetaClasses();
 // Frees the blocks of destroyed objects that debug builds keep aside.
 void VEKFreeKeptBlocks() noexcept;
 VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore();

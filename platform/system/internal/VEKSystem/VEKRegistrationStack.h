@@ -100,6 +100,19 @@ class VEKRegistrationStack {
     return iVisit(it->second.back().value);
   }
 
+  // Calls iVisit(token, key, value, inForce) for every registration present,
+  // by key and, under one key, oldest first, under the shared lock: for
+  // listings that tools show, not for queries. iVisit must not use this table.
+  template <class Visitor>
+  void ForEach(Visitor&& iVisit) const {
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    for (const auto& keyAndStack : _entries) {
+      const auto& stack = keyAndStack.second;
+      for (std::size_t i = 0; i < stack.size(); ++i)
+        iVisit(stack[i].token, keyAndStack.first, stack[i].value, i + 1 == stack.size());
+    }
+  }
+
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>

@@ -1,0 +1,153 @@
+// Plugins with one fault each that `vekmat check` must find, chosen by one
+// VEK_CHECK_PLUGIN_... definition: errors (a class name clash, a component
+// that cannot be made, an implementation whose object does not answer its
+// interface, a leaked object, a registration left after unloading, a
+// plugin that stays mapped, one that hangs while it is asked) and warnings
+// (a domain manager nobody asks for, one whose integration information
+// fails, one that gives an empty type, an implementation that shadows
+// another, a plugin that registers nothing); one sound plugin registering
+// one thing of each kind; and one that counts its loads.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <VEKMatFramework/VEKIMaterialDomainInfo.h>
+#include <VEKMatFramework/VEKMatFrameworkRegistration.h>
+#include <VEKMatInterfaces/VEKMatDomainInfoAdapter.h>
+#include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSystemRegistration.h>
+#include <VEKSystem/VEKUnicodeString.h>
+
+namespace {
+
+// A domain manager whose integration information answers kResult with the
+// type kType.
+#if defined(VEK_CHECK_PLUGIN_FAILING_MANAGER)
+constexpr HRESULT kResult = E_FAIL;
+#else
+constexpr HRESULT kResult = S_OK;
+#endif
+#if defined(VEK_CHECK_PLUGIN_EMPTY_TYPE_MANAGER)
+const char kType[] = "";
+#else
+const char kType[] = "CheckDomain";
+#endif
+
+}  // namespace
+
+class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKCheckDomainManager)
+ public:
+  using VEKMatDomainInfoAdapter::GetIntegrationInformation;
+  HRESULT GetIntegrationInformation(VEKUnicodeString* oType, VEKUnicodeString*, VEKUnicodeString*,
+                                    VEKUnicodeString*, VEKUnicodeString*,
+                                    VEKUnicodeString*) override {
+#if defined(VEK_CHECK_PLUGIN_HANGS_WHEN_ASKED)
+    for (;;) sleep(1);
+#endif
+    if (oType != nullptr) *oType = kType;
+    return kResult;
+  }
+};
+
+VEK_IMPLEMENT_CLASS(VEKCheckDomainManager, VEKMatDomainInfoAdapter, VEKClassKindImplementation,
+                    nullptr, "VEKCheckPlugin")
+
+namespace {
+
+[[maybe_unused]] VEKBaseUnknown* MakeManager() { return new VEKCheckDomainManager; }
+
+using VEKSystemRegistration::ScopedComponentFactory;
+using VEKSystemRegistration::ScopedImplementation;
+
+#if defined(VEK_CHECK_PLUGIN_CLASH)
+// A second, different declaration of a class that the platform declares.
+VEKMetaClass* const gPlatformObject = VEKObject::MetaObject();
+VEKMetaClass* const gClash = fct_RetrieveMetaObject("VEKObject", VEKClassKindImplementation,
+                                                    nullptr, nullptr, "VEKCheckPlugin", 1);
+#elif defined(VEK_CHECK_PLUGIN_NULL_COMPONENT)
+const ScopedComponentFactory gFactory("VEKCheckNullComponent",
+                                      [] { return static_cast<VEKBaseUnknown*>(nullptr); });
+#elif defined(VEK_CHECK_PLUGIN_DEAF_IMPLEMENTATION)
+// An object that does not answer the interface it is registered for.
+VEKMetaClass* const gAlias = VEKIAlias::MetaObject();
+const ScopedImplementation gImplementation("VEKCheckDeafLateType", IID_VEKIAlias, [] {
+  return static_cast<VEKBaseUnknown*>(new VEKObject("VEKCheckDeaf", nullptr));
+});
+#elif defined(VEK_CHECK_PLUGIN_LEAK)
+// Each component made keeps a reference that nobody releases.
+const ScopedComponentFactory gFactory("VEKCheckLeakyComponent", [] {
+  VEKBaseUnknown* made = new VEKObject("VEKCheckLeak", nullptr);
+  made->AddRef();
+  return made;
+});
+#elif defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
+// Registered without a guard and never removed.
+const VEKSystemRegistration::Token gText =
+    VEKSystemRegistration::RegisterCatalogText("VEKCheckCatalog", "LeftKey", "left behind");
+#elif defined(VEK_CHECK_PLUGIN_STAYS_MAPPED)
+// Linked with -z nodelete: dlclose leaves it mapped.
+const VEKSystemRegistration::ScopedCatalogText gText("VEKCheckCatalog", "MappedKey", "mapped");
+#elif defined(VEK_CHECK_PLUGIN_HANGS_WHEN_ASKED)
+// A component that is never made, and a domain manager of an extension
+// candidate that never answers the registry.
+const ScopedComponentFactory gFactory("VEKCheckHangingComponent", []() -> VEKBaseUnknown* {
+  for (;;) sleep(1);
+});
+const ScopedImplementation gManager("dsc_matref_rep_RDM_DAV_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_UNASKED_MANAGER)
+const ScopedImplementation gManager("dsc_Nobody_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
+                                    &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_FAILING_MANAGER)
+const ScopedImplementation gManager("dsc_matref_rep_RDM_DAV_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_EMPTY_TYPE_MANAGER)
+const ScopedImplementation gManager("dsc_matref_rep_Zelvo_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_SHADOW)
+// The second registration hides the first.
+const ScopedImplementation gFirst("dsc_matref_rep_Sample_MaterialDomainManager",
+                                  IID_VEKIMaterialDomainInfo, &MakeManager);
+const ScopedImplementation gSecond("dsc_matref_rep_Sample_MaterialDomainManager",
+                                   IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_REGISTERS_ALL)
+// One registration of each kind, all sound.
+const ScopedComponentFactory gFactory("VEKCheckComponent", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKObject("VEKCheckComponentObject", nullptr));
+});
+const ScopedImplementation gManager("dsc_matref_rep_Sample_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+const VEKSystemRegistration::ScopedCatalogText gText("VEKCheckCatalog", "Key", "a text");
+// The registration holds its own reference on the type; the creator's goes.
+struct KnowledgeTypeRegistration {
+  KnowledgeTypeRegistration()
+      : type(VEKMatFrameworkRegistration::CreateKnowledgeType("VEKCheckTypeName")),
+        registration("VEKCheckType", type) {
+    if (type != nullptr) type->Release();
+  }
+  VEKIType* type;
+  VEKMatFrameworkRegistration::ScopedKnowledgeType registration;
+};
+const KnowledgeTypeRegistration gKnowledgeType;
+#elif defined(VEK_CHECK_PLUGIN_NOTHING)
+// Registers nothing.
+#elif defined(VEK_CHECK_PLUGIN_COUNTS_LOADS)
+// Adds a line to the file VEK_CHECK_LOAD_LOG names each time it is loaded.
+const bool gLogged = [] {
+  if (const char* path = std::getenv("VEK_CHECK_LOAD_LOG")) {
+    if (std::FILE* log = std::fopen(path, "a")) {
+      std::fputs("loaded\n", log);
+      std::fclose(log);
+    }
+  }
+  return true;
+}();
+#else
+#error "define which fault the plugin has"
+#endif
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "VEKPluginChild.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <sstream>
+#include <typeinfo>
+
+#include <VEKSystem/VEKFatalError.h>
+
+namespace {
+
+// The child's exit status when it reports a failure itself.
+constexpr int kVEKChildFailureExit = 125;
+
+// A message is its tag, its payload's length (4 bytes, native order) and
+// the payload.
+constexpr char kStepTag = 'S';     // fields: the step, then its plugins
+constexpr char kEndStepTag = 'E';  // no payload
+constexpr char kRecordTag = 'R';   // fields
+constexpr char kReportTag = 'O';   // the report; the work is done
+constexpr char kFailureTag = 'F';  // why the child is ending
+
+// The assertion of a class name declared twice differently (VEKMetaClass.cpp).
+const char kClassClash[] = "AssertionFailed:one declaration per class name";
+
+// The child's end of the pipe; set in the child only.
+int gChildFd = -1;
+
+void WriteAll(int iFd, const std::string& iText) {
+  const char* data = iText.data();
+  std::size_t left = iText.size();
+  while (left > 0) {
+    const ssize_t n = write(iFd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void Send(char iTag, const std::string& iPayload) {
+  if (gChildFd < 0) return;
+  std::string message(1, iTag);
+  const std::uint32_t length = static_cast<std::uint32_t>(iPayload.size());
+  message.append(reinterpret_cast<const char*>(&length), sizeof length);
+  message += iPayload;
+  WriteAll(gChildFd, message);
+}
+
+// Fields as "LENGTH:BYTES" one after the other, so that a field may hold any byte.
+std::string Encode(const std::vector<std::string>& iFields) {
+  std::string encoded;
+  for (const std::string& field : iFields) encoded += std::to_string(field.size()) + ':' + field;
+  return encoded;
+}
+
+std::vector<std::string> Decode(const std::string& iEncoded) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  while (at < iEncoded.size()) {
+    const std::size_t colon = iEncoded.find(':', at);
+    if (colon == std::string::npos) break;
+    const std::size_t length = std::strtoul(iEncoded.c_str() + at, nullptr, 10);
+    if (length > iEncoded.size() - colon - 1) break;
+    fields.push_back(iEncoded.substr(colon + 1, length));
+    at = colon + 1 + length;
+  }
+  return fields;
+}
+
+[[noreturn]] void Fail(const std::string& iReason) {
+  Send(kFailureTag, iReason);
+  // _exit: the parent's buffered output and exit handlers are not the child's.
+  _exit(kVEKChildFailureExit);
+}
+
+// The readable name of the exception being handled.
+std::string CurrentExceptionType() {
+  const std::type_info* type = abi::__cxa_current_exception_type();
+  if (type == nullptr) return "an exception";
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
+  std::free(demangled);
+  return name;
+}
+
+[[noreturn]] void ReportTermination() {
+  std::string reason = "it called std::terminate";
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& exception) {
+      reason = "it threw " + CurrentExceptionType() + ": " + exception.what();
+    } catch (...) {
+      reason = "it threw " + CurrentExceptionType();
+    }
+  }
+  Fail(reason);
+}
+
+// A fatal error would abort the child: its report is the failure. A class
+// name declared a second time differently is said as such.
+void ReportFatalError(const char* iAssertion, const char*, int) {
+  const std::string assertion = iAssertion != nullptr ? iAssertion : "";
+  if (assertion.rfind(kClassClash, 0) == 0) {
+    std::string details = assertion.substr(sizeof kClassClash - 1);
+    if (details.size() >= 3 && details.compare(0, 2, " (") == 0 && details.back() == ')')
+      details = details.substr(2, details.size() - 3);
+    Fail("class name clash: " + details);
+  }
+  Fail("a fatal error of the platform: " + assertion);
+}
+
+[[noreturn]] void RunChild(const VEKPluginChild::Work& iWork, int iFd) {
+  gChildFd = iFd;
+  std::set_terminate(ReportTermination);
+  VEKSetFatalErrorHandler(ReportFatalError);
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+  std::ostringstream report;
+  const int exitCode = iWork(report);
+  Send(kReportTag, report.str());
+  std::fflush(stderr);
+  _exit(exitCode);
+}
+
+std::string Describe(int iStatus) {
+  if (WIFSIGNALED(iStatus)) {
+    const int signal = WTERMSIG(iStatus);
+    const char* name = strsignal(signal);
+    return "it was killed by signal " + std::to_string(signal) +
+           (name != nullptr ? std::string(" (") + name + ")" : std::string());
+  }
+  return "it ended the process with exit status " +
+         std::to_string(WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1);
+}
+
+// Takes the complete messages off the front of ioBuffer into ioOutcome;
+// answers whether one of them started the time limit again.
+bool TakeMessages(std::string& ioBuffer, VEKPluginChild::Outcome& ioOutcome, bool& oReported,
+                  std::string& oFailure) {
+  bool restart = false;
+  constexpr std::size_t kHead = 1 + sizeof(std::uint32_t);
+  while (ioBuffer.size() >= kHead) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, ioBuffer.data() + 1, sizeof length);
+    if (ioBuffer.size() - kHead < length) break;
+    const char tag = ioBuffer[0];
+    const std::string payload = ioBuffer.substr(kHead, length);
+    ioBuffer.erase(0, kHead + length);
+    restart = true;
+    if (tag == kStepTag) {
+      std::vector<std::string> fields = Decode(payload);
+      ioOutcome.step = fields.empty() ? std::string() : fields.front();
+      ioOutcome.plugins.assign(fields.size() > 1 ? fields.begin() + 1 : fields.end(), fields.end());
+    } else if (tag == kEndStepTag) {
+      ioOutcome.step.clear();
+    } else if (tag == kRecordTag) {
+      ioOutcome.records.push_back({ioOutcome.plugins, Decode(payload)});
+    } else if (tag == kReportTag) {
+      ioOutcome.report = payload;
+      oReported = true;
+    } else if (tag == kFailureTag) {
+      oFailure = payload;
+    }
+  }
+  return restart;
+}
+
+}  // namespace
+
+VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSeconds) {
+  Outcome outcome;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    outcome.reason = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return outcome;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    outcome.reason = std::string("cannot start a process: ") + std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return outcome;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    RunChild(iWork, fds[1]);
+  }
+  close(fds[1]);
+
+  using Clock = std::chrono::steady_clock;
+  const auto limit = std::chrono::seconds(iTimeoutSeconds);
+  auto deadline = Clock::now() + limit;
+  std::string buffer;
+  bool reported = false;
+  bool timedOut = false;
+  std::string failure;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd entry{fds[0], POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) continue;
+    char chunk[4096];
+    const ssize_t n = read(fds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+    if (TakeMessages(buffer, outcome, reported, failure)) deadline = Clock::now() + limit;
+  }
+  close(fds[0]);
+  if (timedOut) kill(child, SIGKILL);
+  int status = 0;
+  pid_t waited;
+  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (timedOut) {
+    outcome.end = End::kTimedOut;
+    return outcome;
+  }
+  if (waited != child) {
+    outcome.reason = std::string("cannot wait for the process: ") + std::strerror(errno);
+    return outcome;
+  }
+  if (reported && WIFEXITED(status)) {
+    outcome.end = End::kFinished;
+    outcome.exitCode = WEXITSTATUS(status);
+    return outcome;
+  }
+  outcome.end = End::kFailed;
+  outcome.reason = failure.empty() ? Describe(status) : failure;
+  return outcome;
+}
+
+void VEKPluginChild::BeginStep(const std::string& iStep, const std::vector<std::string>& iPlugins) {
+  std::vector<std::string> fields = {iStep};
+  fields.insert(fields.end(), iPlugins.begin(), iPlugins.end());
+  Send(kStepTag, Encode(fields));
+}
+
+void VEKPluginChild::EndStep() { Send(kEndStepTag, std::string()); }
+
+void VEKPluginChild::Record(const std::vector<std::string>& iFields) {
+  Send(kRecordTag, Encode(iFields));
+}
+
+std::string VEKPluginChild::Naming(const std::vector<std::string>& iPlugins) {
+  std::string names;
+  for (const std::string& plugin : iPlugins) names += (names.empty() ? "'" : ", '") + plugin + "'";
+  return (iPlugins.size() == 1 ? "plugin " : "plugins ") + names;
+}
