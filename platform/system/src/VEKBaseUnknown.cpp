@@ -93,7 +93,7 @@ FreedBlock FromKept(std::uintptr_t iKept) noexcept {
 
 void FreeLater(const FreedBlock& iBlock) noexcept {
   const std::uintptr_t kept = Kept(iBlock);
-  if (kept == 0) {  // an alignment too large to note in the address
+  if (kept == 0) {  // an alignment that the address has no room to note
     FreeNow(iBlock);
     return;
   }
@@ -342,8 +342,8 @@ int VEKBaseUnknown::IsAKindOf(const char* iClassName) const {
 }
 
 VEKBaseUnknown* VEKBaseUnknown::GetImpl(int) const {
-  // An extension of an extension is its owner's owner's: the identity is
-  // the root of the chain, which SetImpl keeps free of loops.
+  // The identity of an extension whose owner is itself an extension is the
+  // root of the chain, which SetImpl keeps free of loops.
   const VEKBaseUnknown* root = this;
   while (root->_impl != nullptr) root = root->_impl;
   return const_cast<VEKBaseUnknown*>(root);
