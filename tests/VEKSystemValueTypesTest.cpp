@@ -73,11 +73,11 @@ TEST(VEKSystemUnicodeString, LengthCountsEachIllFormedByteOnce) {
       {"highest code point", "\xF4\x8F\xBF\xBF", 1},
       {"an embedded NUL", std::string("a\0b", 3), 3},
       {"lone continuation bytes", "\x80\x80\x80", 3},
-      {"a continuation byte between letters", "a\xBF" "b", 3},
+      {"a continuation byte between letters", "a\xBFz", 3},
       {"a continuation byte after a full sequence", "\xC3\xA9\x80", 2},
       {"two-byte lead at the end", "a\xC3", 2},
-      {"three-byte sequence cut after two", "\xE2\x82" "a", 3},
-      {"four-byte sequence cut after three", "\xF0\x9F\x98" "a", 4},
+      {"three-byte sequence cut after two", "\xE2\x82z", 3},
+      {"four-byte sequence cut after three", "\xF0\x9F\x98z", 4},
       {"a lead followed by another lead", "\xE2\xC3\xA9", 2},
       {"overlong two-byte NUL", "\xC0\x80", 2},
       {"overlong two-byte 'A'", "\xC1\x81", 2},
@@ -88,7 +88,7 @@ TEST(VEKSystemUnicodeString, LengthCountsEachIllFormedByteOnce) {
       {"last code point before the surrogates", "\xED\x9F\xBF", 1},
       {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
       {"F5 lead", "\xF5\x80\x80\x80", 4},
-      {"FF byte", "a\xFF" "b", 3},
+      {"FF byte", "a\xFFz", 3},
       {"FE byte", "\xFE", 1},
   };
   for (const auto& test : kCases) {

@@ -54,8 +54,8 @@ class VEKOomFirstQuerySupport : public VEKIMatNewMaterialSupport {
     return E_NOTIMPL;
   }
 };
-VEK_IMPLEMENT_CLASS(VEKOomFirstQuerySupport, VEKIMatNewMaterialSupport,
-                    VEKClassKindImplementation, VEK_NULL_LATE_TYPE, "VEKOomTests")
+VEK_IMPLEMENT_CLASS(VEKOomFirstQuerySupport, VEKIMatNewMaterialSupport, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
 
 class VEKOomFirstQueryProducts : public VEKIPLMProducts {
   VEK_DECLARE_CLASS_OPERATIONS(VEKOomFirstQueryProducts)
@@ -406,9 +406,9 @@ void NotificationGetSupportFirstQuery(VEKOomAttempt& ioAttempt) {
 }
 
 void NotificationGetContextFirstQuery(VEKOomAttempt& ioAttempt) {
-  FirstQueryGetter<VEKIPLMProducts, VEKOomFirstQueryProducts>(
-      ioAttempt, "VEKOomFirstQueryProducts", &VEKAppliedMatNotif::SetContext,
-      &VEKAppliedMatNotif::GetContext);
+  FirstQueryGetter<VEKIPLMProducts, VEKOomFirstQueryProducts>(ioAttempt, "VEKOomFirstQueryProducts",
+                                                              &VEKAppliedMatNotif::SetContext,
+                                                              &VEKAppliedMatNotif::GetContext);
 }
 
 // --- The environment manager --------------------------------------------------
