@@ -5,6 +5,7 @@
 // "VEKSysWeakRef" shows each one made and released.
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,17 @@ class RefusingOwner : public VEKBaseUnknown {
     if (iIID == IID_IUnknown) return VEKBaseUnknown::QueryInterface(iIID, oPPV);
     *oPPV = nullptr;
     return E_UNEXPECTED;
+  }
+};
+
+// An implementing object whose query runs out of memory by throwing, as a
+// query that builds a meta-class on its first use may.
+class ThrowingOwner : public VEKBaseUnknown {
+ public:
+  using VEKBaseUnknown::QueryInterface;
+  HRESULT QueryInterface(const IID& iIID, void** oPPV) override {
+    if (iIID == IID_IUnknown) return VEKBaseUnknown::QueryInterface(iIID, oPPV);
+    throw std::bad_alloc();
   }
 };
 
@@ -101,7 +113,15 @@ VEKBaseUnknown_var ExtensionOf(const Slot& iSlot, VEKBaseUnknown* iOwner) {
 }
 
 TEST(VEKAppliedMatNotif, GettersAnswerForEveryStateOfTheStoredObject) {
-  enum class Stored { kNothing, kLive, kDestroyed, kStandsForNothing, kLacking, kRefusing };
+  enum class Stored {
+    kNothing,
+    kLive,
+    kDestroyed,
+    kStandsForNothing,
+    kLacking,
+    kRefusing,
+    kThrowing
+  };
   const struct {
     const char* name;
     Stored stored;
@@ -113,6 +133,7 @@ TEST(VEKAppliedMatNotif, GettersAnswerForEveryStateOfTheStoredObject) {
       {"object answers IsNull 1", Stored::kStandsForNothing, E_FAIL},
       {"object lacks the interface", Stored::kLacking, E_NOINTERFACE},
       {"object's query refuses", Stored::kRefusing, E_UNEXPECTED},
+      {"object's query throws std::bad_alloc", Stored::kThrowing, E_OUTOFMEMORY},
   };
   for (const Slot& slot : kSlots) {
     for (const auto& c : kCases) {
@@ -138,6 +159,9 @@ TEST(VEKAppliedMatNotif, GettersAnswerForEveryStateOfTheStoredObject) {
           break;
         case Stored::kRefusing:
           stored = ExtensionOf(slot, VEKBaseUnknown_var(new RefusingOwner, VEKAdoptRef).Get());
+          break;
+        case Stored::kThrowing:
+          stored = ExtensionOf(slot, VEKBaseUnknown_var(new ThrowingOwner, VEKAdoptRef).Get());
           break;
       }
       if (stored) {
@@ -329,6 +353,43 @@ TYPED_TEST(VEKAppliedMatNotifCopy, AssignmentReleasesTheTargetsAndKeepsSelf) {
     EXPECT_EQ(kSlots[1].get(target, found), E_FAIL);
   }
   EXPECT_EQ(LiveWeakRefs(), weakRefs);
+}
+
+// Each of the two weak references that a copy or an assignment makes fails
+// in turn: std::bad_alloc, no weak reference left over, and the target (for
+// assignment, also to itself) exactly as it was.
+TYPED_TEST(VEKAppliedMatNotifCopy, CopyAndAssignmentWithoutMemoryThrowAndChangeNothing) {
+  TypeParam source;
+  this->Fill(source);
+  const VEKBaseUnknown_var otherSupport(new VEKFakeMaterialSupport, VEKAdoptRef);
+  for (unsigned failing : {1u, 2u}) {
+    SCOPED_TRACE(testing::Message() << "weak reference " << failing << " fails");
+    const std::size_t weakRefs = LiveWeakRefs();
+    VEKSystemTestKit::FailNthAllocation(failing);
+    EXPECT_THROW(TypeParam copy(source), std::bad_alloc);
+    VEKSystemTestKit::FailNthAllocation(0);
+    EXPECT_EQ(LiveWeakRefs(), weakRefs);
+
+    TypeParam target;
+    ASSERT_EQ(target.SetSupport(static_cast<VEKIMatNewMaterialSupport*>(otherSupport.Get())), S_OK);
+    VEKSystemTestKit::FailNthAllocation(failing);
+    EXPECT_THROW(target = source, std::bad_alloc);
+    VEKSystemTestKit::FailNthAllocation(0);
+    VEKMatAppliedType type = VEKMatAppliedAsSticker;
+    EXPECT_EQ(target.GetType(type), S_OK);
+    EXPECT_EQ(type, VEKMatAppliedNone);
+    VEKBaseUnknown* found = nullptr;
+    EXPECT_EQ(kSlots[0].get(target, found), S_OK);
+    EXPECT_EQ(found, otherSupport.Get());
+    EXPECT_EQ(kSlots[1].get(target, found), E_FAIL);
+
+    TypeParam& alias = source;
+    VEKSystemTestKit::FailNthAllocation(failing);
+    EXPECT_THROW(source = alias, std::bad_alloc);
+    VEKSystemTestKit::FailNthAllocation(0);
+    this->ExpectFilled(source);
+    EXPECT_EQ(LiveWeakRefs(), weakRefs + 1) << "the target's own one";
+  }
 }
 
 TYPED_TEST(VEKAppliedMatNotifCopy, CopyLeavesOutWhatIsGone) {

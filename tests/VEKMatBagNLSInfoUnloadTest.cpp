@@ -5,10 +5,12 @@
 // memory is given, and what unloading releases and takes out of the
 // interface dictionary.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -185,6 +187,37 @@ TEST_F(VEKMatBagNLSInfoUnload, DictionaryEntryLeavesWithTheLibrary) {
   ASSERT_EQ(object->QueryInterface(IID_VEKIOmbLifeCycleOwnerNLSInfo, &found), S_OK);
   EXPECT_EQ(made.load(), 1);
   static_cast<VEKBaseUnknown*>(found)->Release();
+}
+
+// An exit-time handler registered before the library was loaded runs after
+// the library's unload step has released the instance: GetInfo then gives
+// a fresh one (kept for the rest of the process), not the out-of-memory
+// fatal error.
+GetInfoFunction gGetInfoAtExit = nullptr;
+
+void GetInfoAtExit() {
+  VEKIOmbLifeCycleOwnerNLSInfo& info = gGetInfoAtExit();
+  const bool fresh = std::string(info.IsA()) == "VEKMatBagNLSInfo" && &gGetInfoAtExit() == &info;
+  _exit(fresh ? 3 : 4);
+}
+
+void ExitWithGetInfoAtExit(bool iAskedBefore) {
+  std::atexit(&GetInfoAtExit);
+  void* library = dlopen(VEK_MATINTFSERVICES_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) _exit(5);
+  gGetInfoAtExit =
+      reinterpret_cast<GetInfoFunction>(dlsym(library, "_ZN16VEKMatBagNLSInfo7GetInfoEv"));
+  if (gGetInfoAtExit == nullptr) _exit(6);
+  if (iAskedBefore) gGetInfoAtExit();
+  std::exit(0);
+}
+
+TEST(VEKMatBagNLSInfoAtExit, GetInfoAfterTheUnloadStepGivesAFreshInstance) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (bool askedBefore : {true, false}) {
+    SCOPED_TRACE(askedBefore ? "asked before exit" : "first asked at exit");
+    EXPECT_EXIT(ExitWithGetInfoAtExit(askedBefore), testing::ExitedWithCode(3), "");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Eight threads make their first call of a held-manager getter at the same
 // moment, released together by a barrier. Run under ThreadSanitizer, this
-// shows the filling free of races; the counts show the manager made once per
-// successful filling and every reference accounted for. Each test needs the
-// manager still unfilled, so CTest runs each in a process of its own.
+// shows the filling free of races; the counts show one manager published
+// for all, every other one made released, and every reference accounted
+// for. Each test needs the manager still unfilled, so CTest runs each in a
+// process of its own.
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -44,7 +45,9 @@ void RunTogether(Work iWork) {
 testing::Environment* const gEnvironment =
     testing::AddGlobalTestEnvironment(new VEKHeldManagersEnvironment);
 
-TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceMakeTheVisuManagerOnce) {
+// Every thread that finds nothing held makes its own, at most once; one
+// is held and the others' are released again.
+TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceAllGetTheOneVisuManagerHeld) {
   VEKFakeVisuManager* const manager = VEKHeldManagersEnvironment::visuManager;
   const ScopedComponentFactory registered(kVEKMatVisuManager, VEKHandOut(manager));
   const std::size_t before = ComponentRequestCount(kVEKMatVisuManager);
@@ -56,8 +59,47 @@ TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceMakeTheVisuManagerOnce) {
     }
   });
   for (VEKIMatVisuManager* got : seen) EXPECT_EQ(got, manager);
-  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuManager), before + 1);
+  EXPECT_GE(ComponentRequestCount(kVEKMatVisuManager), before + 1);
+  EXPECT_LE(ComponentRequestCount(kVEKMatVisuManager), before + kThreads);
   EXPECT_EQ(VEKRefCountOf(manager), 2u) << "ours and the held one, nothing lost or leaked";
+}
+
+// Refresh managers for the makings of the test below, one per thread, made
+// before any test starts so that the one held does not change the
+// live-object count.
+class RefreshManagerPool : public testing::Environment {
+ public:
+  void SetUp() override {
+    for (VEKFakeVisuRefreshManager*& made : managers) made = new VEKFakeVisuRefreshManager;
+  }
+  void TearDown() override {
+    for (VEKFakeVisuRefreshManager* made : managers) made->Release();
+  }
+  static VEKFakeVisuRefreshManager* managers[kThreads];
+};
+VEKFakeVisuRefreshManager* RefreshManagerPool::managers[kThreads] = {};
+testing::Environment* const gPool = testing::AddGlobalTestEnvironment(new RefreshManagerPool);
+
+// Each making gives another object: all threads are handed the same one, and
+// every other one made is released before the calls return.
+TEST(VEKMaterialHeldManagerThreadTest, FirstCallsAtOnceReleaseEveryManagerButTheHeldOne) {
+  std::atomic<int> makings{0};
+  const ScopedComponentFactory registered(kVEKMatVisuRefreshManager, [&makings] {
+    VEKFakeVisuRefreshManager* const made = RefreshManagerPool::managers[makings++ % kThreads];
+    made->AddRef();
+    return static_cast<VEKBaseUnknown*>(made);
+  });
+  std::vector<VEKIMatVisuRefreshManager_var> seen(kThreads);
+  RunTogether([&seen](int iThread) { seen[iThread] = PT::GetVisuRefreshManager(); });
+  ASSERT_TRUE(seen[0]);
+  for (const VEKIMatVisuRefreshManager_var& got : seen) EXPECT_EQ(got, seen[0].Get());
+  ASSERT_LE(makings.load(), kThreads);
+  for (VEKFakeVisuRefreshManager* made : RefreshManagerPool::managers) {
+    if (made == seen[0].Get())
+      EXPECT_EQ(VEKRefCountOf(made), 2u + kThreads) << "the pool's, the held one, the threads'";
+    else
+      EXPECT_EQ(VEKRefCountOf(made), 1u) << "a manager made and not held was not released";
+  }
 }
 
 TEST(VEKMaterialHeldManagerThreadTest, FailedFirstCallsAtOnceEachRetryThenOneFillingWins) {
@@ -78,7 +120,8 @@ TEST(VEKMaterialHeldManagerThreadTest, FailedFirstCallsAtOnceEachRetryThenOneFil
       if (PT::IsInMatTransaction() == 3) ++answeredThree;
   });
   EXPECT_EQ(answeredThree.load(), kThreads * 200);
-  EXPECT_EQ(ComponentRequestCount(kVEKMatVisuRefreshManager), before + kThreads + 1);
+  EXPECT_GE(ComponentRequestCount(kVEKMatVisuRefreshManager), before + kThreads + 1);
+  EXPECT_LE(ComponentRequestCount(kVEKMatVisuRefreshManager), before + 2 * kThreads);
   EXPECT_EQ(VEKRefCountOf(manager), 2u);
 }
 

@@ -2,6 +2,8 @@
 // name, cycles between creation functions and the aggregation rules of
 // extensions.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKSystemRegistration.h>
+#include <VEKSystem/VEKSystemTestKit.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -33,6 +36,7 @@ VEK_IMPLEMENT_CLASS(VEKIdentityUntouchedImpl, VEKIdentityUntouched, VEKClassKind
 
 namespace {
 
+namespace kit = VEKSystemTestKit;
 namespace reg = VEKSystemRegistration;
 
 TEST(VEKSystemQueryByName, ResolvesOnTheObjectsOwnChainWhateverRanBefore) {
@@ -135,6 +139,8 @@ TEST(VEKSystemExtensionIdentity, ExtensionsLeadBackToTheirOwnerAndCompareEqualWi
     EXPECT_EQ(extension.extension->GetImpl(), owner.Get());
     const VEKBaseUnknown_var unknown(Query(extension.extension, IID_IUnknown), VEKAdoptRef);
     EXPECT_EQ(unknown.Get(), owner.Get());
+    const VEKBaseUnknown_var base(Query(extension.extension, IID_VEKBaseUnknown), VEKAdoptRef);
+    EXPECT_EQ(base.Get(), owner.Get()) << "the root interface leads to the owner too";
     // The owner's other interfaces, reached from the extension.
     const VEKBaseUnknown_var backToAlias(Query(extension.extension, IID_VEKIAlias), VEKAdoptRef);
     ASSERT_TRUE(backToAlias);
@@ -154,6 +160,75 @@ TEST(VEKSystemExtensionIdentity, ExtensionsLeadBackToTheirOwnerAndCompareEqualWi
     EXPECT_EQ(held->IsEqual(owner.Get()), 1);
   }
   EXPECT_EQ(VEKAliasOf(owner.Get()), "extension");
+}
+
+// Three plain objects for the chain tests, held by the test.
+struct Chain {
+  const VEKBaseUnknown_var a{new VEKFakeAlias("a"), VEKAdoptRef};
+  const VEKBaseUnknown_var b{new VEKFakeAlias("b"), VEKAdoptRef};
+  const VEKBaseUnknown_var c{new VEKFakeAlias("c"), VEKAdoptRef};
+  // Drops every link, so that each object is freed with its handle.
+  ~Chain() {
+    for (VEKBaseUnknown* object : {a.Get(), b.Get(), c.Get()}) object->SetImpl(nullptr);
+  }
+};
+
+// In a chain a -> b -> c every object's identity is the root c: IID_IUnknown,
+// the root interface, GetImpl, IsEqual and handles all agree on it.
+TEST(VEKSystemExtensionIdentity, AChainOfExtensionsLeadsToItsRoot) {
+  const Chain chain;
+  chain.a->SetImpl(chain.b.Get());
+  chain.b->SetImpl(chain.c.Get());
+  for (VEKBaseUnknown* object : {chain.a.Get(), chain.b.Get(), chain.c.Get()}) {
+    SCOPED_TRACE(VEKAliasOf(object));
+    EXPECT_EQ(object->GetImpl(), chain.c.Get());
+    EXPECT_EQ(object->IsEqual(chain.c.Get()), 1);
+    EXPECT_EQ(chain.c->IsEqual(object), 1);
+    const VEKBaseUnknown_var held(object);
+    EXPECT_TRUE(held == chain.c);
+    EXPECT_TRUE(held == chain.a);
+    for (const IID* iid : {&IID_IUnknown, &IID_VEKBaseUnknown}) {
+      const VEKBaseUnknown_var root(Query(object, *iid), VEKAdoptRef);
+      EXPECT_EQ(root.Get(), chain.c.Get());
+    }
+  }
+}
+
+// A link that would close a loop of implementing objects (every query would
+// then recurse for ever) is refused through the fatal-error handler, and
+// the chain stays as it was.
+TEST(VEKSystemExtensionIdentity, SetImplRefusesACycle) {
+  const kit::ScopedFatalErrorHandler handler(&VEKThrowFatalReport);
+  const struct {
+    const char* name;
+    // Links made first, then the link that closes the loop: index pairs
+    // into a, b, c (extension, implementing object).
+    std::vector<std::pair<int, int>> links;
+    std::pair<int, int> closing;
+  } kCases[] = {
+      {"two objects", {{0, 1}}, {1, 0}},
+      {"three objects", {{0, 1}, {1, 2}}, {2, 0}},
+      {"back to the middle", {{0, 1}, {1, 2}}, {2, 1}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const Chain chain;
+    VEKBaseUnknown* const objects[] = {chain.a.Get(), chain.b.Get(), chain.c.Get()};
+    for (const auto& link : test.links) objects[link.first]->SetImpl(objects[link.second]);
+    VEKBaseUnknown* const closer = objects[test.closing.first];
+    VEKBaseUnknown* const implBefore = closer->GetImpl();
+    try {
+      closer->SetImpl(objects[test.closing.second]);
+      ADD_FAILURE() << "the cycle was accepted";
+      closer->SetImpl(nullptr);  // break it again, or nothing is ever freed
+      continue;
+    } catch (const VEKFatalReport& report) {
+      EXPECT_NE(report.assertion.find("cycle"), std::string::npos) << report.assertion;
+    }
+    EXPECT_EQ(closer->GetImpl(), implBefore);
+    const VEKBaseUnknown_var root(Query(objects[0], IID_IUnknown), VEKAdoptRef);
+    EXPECT_EQ(root.Get(), objects[0]->GetImpl());
+  }
 }
 
 }  // namespace

@@ -57,16 +57,29 @@ void ReleaseAgain(VEKBaseUnknown* iObject) {
   iObject->VEKBaseUnknown::Release();
 }
 
+// Over-aligned classes are freed through another operator delete; their
+// blocks are kept aside all the same.
 TEST(VEKSystemRelease, AReleaseWithNoReferenceLeftIsAFatalError) {
   const kit::ScopedFatalErrorHandler handler(&VEKThrowFatalReport);
-  auto* object = new VEKFakeAlias("released twice");
-  object->Release();
-  try {
-    ReleaseAgain(object);
-    ADD_FAILURE() << "the second Release was accepted";
-  } catch (const VEKFatalReport& report) {
-    EXPECT_NE(report.assertion.find("reference count above zero"), std::string::npos)
-        << report.assertion;
+  const struct {
+    const char* name;
+    VEKBaseUnknown* (*make)();
+  } kCases[] = {
+      {"ordinary class", [] { return static_cast<VEKBaseUnknown*>(new VEKFakeAlias("twice")); }},
+      {"over-aligned class", [] { return static_cast<VEKBaseUnknown*>(new AlignedObject); }},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    VEKBaseUnknown* const object = test.make();
+    ASSERT_NE(object, nullptr);
+    object->Release();
+    try {
+      ReleaseAgain(object);
+      ADD_FAILURE() << "the second Release was accepted";
+    } catch (const VEKFatalReport& report) {
+      EXPECT_NE(report.assertion.find("reference count above zero"), std::string::npos)
+          << report.assertion;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 // Value types of the platform: Unicode strings and the 1-based lists.
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -56,6 +57,44 @@ TEST(VEKSystemUnicodeString, EqualityIsExactAndConcatenationKeepsBothSides) {
   EXPECT_FALSE(VEKUnicodeString(" ").IsEmpty());
   EXPECT_EQ(VEKUnicodeString(nullptr), VEKUnicodeString(""));
   EXPECT_STREQ(VEKUnicodeString(nullptr).ConvertToChar(), "");
+}
+
+// Each well-formed UTF-8 sequence counts one code point, and each byte that
+// belongs to no well-formed sequence counts one of its own.
+TEST(VEKSystemUnicodeString, LengthCountsEachIllFormedByteOnce) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t length;
+  } kCases[] = {
+      {"empty", "", 0},
+      {"ASCII", "abc", 3},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 3},
+      {"highest code point", "\xF4\x8F\xBF\xBF", 1},
+      {"an embedded NUL", std::string("a\0b", 3), 3},
+      {"lone continuation bytes", "\x80\x80\x80", 3},
+      {"a continuation byte between letters", "a\xBFz", 3},
+      {"a continuation byte after a full sequence", "\xC3\xA9\x80", 2},
+      {"two-byte lead at the end", "a\xC3", 2},
+      {"three-byte sequence cut after two", "\xE2\x82z", 3},
+      {"four-byte sequence cut after three", "\xF0\x9F\x98z", 4},
+      {"a lead followed by another lead", "\xE2\xC3\xA9", 2},
+      {"overlong two-byte NUL", "\xC0\x80", 2},
+      {"overlong two-byte 'A'", "\xC1\x81", 2},
+      {"overlong three-byte", "\xE0\x80\xAF", 3},
+      {"overlong four-byte", "\xF0\x8F\xBF\xBF", 4},
+      {"high surrogate", "\xED\xA0\x80", 3},
+      {"low surrogate", "\xED\xBF\xBF", 3},
+      {"last code point before the surrogates", "\xED\x9F\xBF", 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
+      {"F5 lead", "\xF5\x80\x80\x80", 4},
+      {"FF byte", "a\xFFz", 3},
+      {"FE byte", "\xFE", 1},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(VEKUnicodeString(test.text).GetLengthInChar(), test.length);
+  }
 }
 
 VEKListValVEKUnicodeString ListOf(std::initializer_list<const char*> iValues) {

@@ -43,6 +43,42 @@
 #include "support/VEKRegistryFakes.h"
 #include "support/VEKSystemFakes.h"
 
+// Classes that nothing in the program asks for before the rows that need
+// their first query: a support, a context and a plain interface with its
+// implementation.
+class VEKOomFirstQuerySupport : public VEKIMatNewMaterialSupport {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFirstQuerySupport)
+ public:
+  HRESULT GetSupportedObject(VEKBaseUnknown*& oObject) override {
+    oObject = nullptr;
+    return E_NOTIMPL;
+  }
+};
+VEK_IMPLEMENT_CLASS(VEKOomFirstQuerySupport, VEKIMatNewMaterialSupport, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
+
+class VEKOomFirstQueryProducts : public VEKIPLMProducts {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFirstQueryProducts)
+ public:
+  HRESULT ListComponents(VEKListPtrVEKIPLMComponent&) override { return S_OK; }
+};
+VEK_IMPLEMENT_CLASS(VEKOomFirstQueryProducts, VEKIPLMProducts, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
+
+extern const IID IID_VEKOomUntouched;
+const IID IID_VEKOomUntouched = {0x56454BF0, 0x0002, 0x4000, {0x80, 0, 0, 0, 0, 0, 0xF0, 2}};
+
+class VEKOomUntouched : public VEKBaseUnknown {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomUntouched)
+};
+VEK_IMPLEMENT_INTERFACE(VEKOomUntouched, VEKBaseUnknown, "VEKOomTests")
+
+class VEKOomUntouchedImpl : public VEKOomUntouched {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomUntouchedImpl)
+};
+VEK_IMPLEMENT_CLASS(VEKOomUntouchedImpl, VEKOomUntouched, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
+
 namespace {
 
 // --- The registry -------------------------------------------------------------
@@ -240,49 +276,139 @@ void SetContext(VEKOomAttempt& ioAttempt) {
   Setter(ioAttempt, &VEKAppliedMatNotif::SetContext, &StoredContext, &Components::context);
 }
 
-// A copy whose weak references could not all be made has that place empty,
-// as for a component that is gone; the next copy with memory has both.
-void ExpectCopied(VEKOomAttempt& ioAttempt, VEKAppliedMatNotif& ioCopy,
-                  const Components& iComponents) {
-  VEKMatAppliedType type = VEKMatAppliedType(0);
-  EXPECT_EQ(ioCopy.GetType(type), S_OK);
-  EXPECT_EQ(type, VEKMatAppliedType(2));
-  VEKBaseUnknown* const support = StoredSupport(ioCopy);
-  VEKBaseUnknown* const context = StoredContext(ioCopy);
-  EXPECT_TRUE(support == nullptr || support == iComponents.support.Get());
-  EXPECT_TRUE(context == nullptr || context == iComponents.context.Get());
-  if (support != nullptr && context != nullptr) ioAttempt.Complete();
+// iNotif holds iType and both of iComponents.
+void ExpectHolds(VEKAppliedMatNotif& iNotif, VEKMatAppliedType iType,
+                 const Components& iComponents) {
+  VEKMatAppliedType type = VEKMatAppliedType(-1);
+  EXPECT_EQ(iNotif.GetType(type), S_OK);
+  EXPECT_EQ(type, iType);
+  EXPECT_EQ(StoredSupport(iNotif), iComponents.support.Get());
+  EXPECT_EQ(StoredContext(iNotif), iComponents.context.Get());
 }
 
-void FillSource(VEKAppliedMatNotif& ioSource, const Components& iComponents) {
-  ASSERT_EQ(ioSource.SetType(VEKMatAppliedType(2)), S_OK);
-  ASSERT_EQ(ioSource.SetSupport(iComponents.support.Get()), S_OK);
-  ASSERT_EQ(ioSource.SetContext(iComponents.context.Get()), S_OK);
+void Fill(VEKAppliedMatNotif& ioNotif, VEKMatAppliedType iType, const Components& iComponents) {
+  ASSERT_EQ(ioNotif.SetType(iType), S_OK);
+  ASSERT_EQ(ioNotif.SetSupport(iComponents.support.Get()), S_OK);
+  ASSERT_EQ(ioNotif.SetContext(iComponents.context.Get()), S_OK);
 }
 
+// A whole copy, or std::bad_alloc with no copy and nothing left of it; the
+// next copy with memory is whole.
 void NotificationCopy(VEKOomAttempt& ioAttempt) {
   const Components components;
   VEKAppMatAddNotif source;
-  FillSource(source, components);
+  Fill(source, VEKMatAppliedType(2), components);
   std::optional<VEKAppMatAddNotif> copy;
-  ASSERT_EQ(ioAttempt.Armed([&] { copy.emplace(source); }), VEKOomAnswer::kReturned);
-  ExpectCopied(ioAttempt, *copy, components);
-  const VEKAppMatAddNotif next(source);
-  EXPECT_EQ(StoredSupport(const_cast<VEKAppMatAddNotif&>(next)), components.support.Get());
-  EXPECT_EQ(StoredContext(const_cast<VEKAppMatAddNotif&>(next)), components.context.Get());
+  const VEKOomAnswer answer = ioAttempt.Armed([&] { copy.emplace(source); });
+  if (answer == VEKOomAnswer::kReturned) {
+    ExpectHolds(*copy, VEKMatAppliedType(2), components);
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(answer, VEKOomAnswer::kBadAlloc);
+    EXPECT_FALSE(copy.has_value());
+    EXPECT_EQ(ioAttempt.LiveChange(), 0);
+  }
+  ExpectHolds(source, VEKMatAppliedType(2), components);
+  VEKAppMatAddNotif next(source);
+  ExpectHolds(next, VEKMatAppliedType(2), components);
 }
 
-void NotificationAssignment(VEKOomAttempt& ioAttempt) {
+// The target takes the source's type, support and context whole, or
+// std::bad_alloc leaves it as it was; assigning a notification to itself
+// keeps all three either way.
+void Assignment(VEKOomAttempt& ioAttempt, bool iToItself) {
   const Components components, replaced;
   VEKAppMatAddNotif source, target;
-  FillSource(source, components);
-  FillSource(target, replaced);
-  ASSERT_EQ(target.SetType(VEKMatAppliedType(0)), S_OK);
-  ASSERT_EQ(ioAttempt.Armed([&] { target = source; }), VEKOomAnswer::kReturned);
-  ExpectCopied(ioAttempt, target, components);
-  target = source;
-  EXPECT_EQ(StoredSupport(target), components.support.Get());
-  EXPECT_EQ(StoredContext(target), components.context.Get());
+  Fill(source, VEKMatAppliedType(2), components);
+  Fill(target, VEKMatAppliedType(0), replaced);
+  VEKAppMatAddNotif& assigned = iToItself ? target : source;
+  const Components& expected = iToItself ? replaced : components;
+  const VEKMatAppliedType expectedType = iToItself ? VEKMatAppliedType(0) : VEKMatAppliedType(2);
+  const VEKOomAnswer answer = ioAttempt.Armed([&] { target = assigned; });
+  if (answer == VEKOomAnswer::kReturned) {
+    ExpectHolds(target, expectedType, expected);
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(answer, VEKOomAnswer::kBadAlloc);
+    EXPECT_EQ(ioAttempt.LiveChange(), 0);
+    ExpectHolds(target, VEKMatAppliedType(0), replaced);
+  }
+  target = assigned;
+  ExpectHolds(target, expectedType, expected);
+}
+
+void NotificationAssignment(VEKOomAttempt& ioAttempt) { Assignment(ioAttempt, false); }
+void NotificationSelfAssignment(VEKOomAttempt& ioAttempt) { Assignment(ioAttempt, true); }
+
+// --- The platform's query ----------------------------------------------------------
+
+// The first query of a class, in a fresh process, builds its meta-class and
+// that of its interface: S_OK with the object itself, or E_OUTOFMEMORY with
+// a null out-pointer, never an exception; the next query succeeds.
+void PlatformFirstQuery(VEKOomAttempt& ioAttempt, bool iByName) {
+  ASSERT_EQ(VEKFindMetaObject("VEKOomUntouchedImpl"), nullptr) << "asked before";
+  const VEKBaseUnknown_var object(new VEKOomUntouchedImpl, VEKAdoptRef);
+  ASSERT_TRUE(object);
+  const auto query = [&](void*& oFound) {
+    return iByName ? object->QueryInterface("VEKOomUntouched", &oFound)
+                   : object->QueryInterface(IID_VEKOomUntouched, &oFound);
+  };
+  void* found = &found;
+  HRESULT rc = S_OK;
+  ASSERT_EQ(ioAttempt.Armed([&] { rc = query(found); }), VEKOomAnswer::kReturned);
+  if (rc == S_OK) {
+    EXPECT_EQ(found, object.Get());
+    if (found != nullptr) static_cast<VEKBaseUnknown*>(found)->Release();
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(found, nullptr);
+  }
+  EXPECT_EQ(VEKRefCountOf(object.Get()), 1u);
+  ASSERT_EQ(query(found), S_OK);
+  EXPECT_EQ(found, object.Get());
+  static_cast<VEKBaseUnknown*>(found)->Release();
+}
+
+// A getter whose query is the first of the stored object's class, in a fresh
+// process: the class's meta-class is built on the way. S_OK with the
+// interface, or E_OUTOFMEMORY with a null out-pointer; no reference kept.
+template <class Interface, class Component>
+void FirstQueryGetter(VEKOomAttempt& ioAttempt, const char* iClassName,
+                      HRESULT (VEKAppliedMatNotif::*iSet)(Interface*),
+                      HRESULT (VEKAppliedMatNotif::*iGet)(Interface*&)) {
+  ASSERT_EQ(VEKFindMetaObject(iClassName), nullptr) << "asked before";
+  const VEKTypedVar<Interface> component = Components::Adopt<Interface>(new Component);
+  VEKAppMatAddNotif notif;
+  ASSERT_EQ((notif.*iSet)(component.Get()), S_OK);
+  Interface* found = nullptr;
+  HRESULT rc = S_OK;
+  const VEKOomAnswer answer = ioAttempt.Armed([&] { rc = (notif.*iGet)(found); });
+  ASSERT_EQ(answer, VEKOomAnswer::kReturned);
+  if (rc == S_OK) {
+    EXPECT_EQ(found, component.Get());
+    if (found != nullptr) found->Release();
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(found, nullptr);
+  }
+  EXPECT_EQ(VEKRefCountOf(component.Get()), 1u) << "a reference was lost";
+  ASSERT_EQ((notif.*iGet)(found), S_OK);
+  EXPECT_EQ(found, component.Get());
+  found->Release();
+}
+
+void NotificationGetSupportFirstQuery(VEKOomAttempt& ioAttempt) {
+  FirstQueryGetter<VEKIMatNewMaterialSupport, VEKOomFirstQuerySupport>(
+      ioAttempt, "VEKOomFirstQuerySupport", &VEKAppliedMatNotif::SetSupport,
+      &VEKAppliedMatNotif::GetSupport);
+}
+
+void NotificationGetContextFirstQuery(VEKOomAttempt& ioAttempt) {
+  FirstQueryGetter<VEKIPLMProducts, VEKOomFirstQueryProducts>(ioAttempt, "VEKOomFirstQueryProducts",
+                                                              &VEKAppliedMatNotif::SetContext,
+                                                              &VEKAppliedMatNotif::GetContext);
 }
 
 // --- The environment manager --------------------------------------------------
@@ -826,6 +952,11 @@ const VEKOomRow kRows[] = {
     {"NotificationSetContext", false, &SetContext},
     {"NotificationCopy", false, &NotificationCopy},
     {"NotificationAssignment", false, &NotificationAssignment},
+    {"NotificationSelfAssignment", false, &NotificationSelfAssignment},
+    {"NotificationGetSupportFirstQuery", true, &NotificationGetSupportFirstQuery},
+    {"NotificationGetContextFirstQuery", true, &NotificationGetContextFirstQuery},
+    {"PlatformQueryFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, false); }},
+    {"PlatformQueryByNameFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, true); }},
     {"EnvGet", false, &EnvGet},
     {"EnvIsDefined", false, &EnvIsDefined},
     {"EnvSetUnknownName", false, &EnvSetUnknown},

@@ -1,41 +1,54 @@
 #include <VEKMatInterfaces/VEKAppliedMatNotif.h>
 
+#include <new>
+#include <utility>
+
+#include <VEKSystem/VEKBaseUnknown_var.h>
+
 #include "VEKMatCachedMetaClass.h"
 
 VEKMAT_IMPLEMENT_CLASS_OPERATIONS(VEKAppliedMatNotif, VEKNotification)
+
+namespace {
+
+void ReleaseWR(VEKSysWeakRef*& ioRef) noexcept {
+  if (ioRef != nullptr) ioRef->Release();
+  ioRef = nullptr;
+}
+
+}  // namespace
 
 VEKAppliedMatNotif::VEKAppliedMatNotif()
     : VEKNotification(0), _type(VEKMatAppliedType(0)), _supportWR(nullptr), _contextWR(nullptr) {}
 
 VEKAppliedMatNotif::VEKAppliedMatNotif(const VEKAppliedMatNotif& iOther)
     : VEKNotification(iOther), _type(iOther._type), _supportWR(nullptr), _contextWR(nullptr) {
-  CopyWR(iOther._supportWR, _supportWR);
-  CopyWR(iOther._contextWR, _contextWR);
+  if (FAILED(CopyWR(iOther._supportWR, _supportWR)) ||
+      FAILED(CopyWR(iOther._contextWR, _contextWR))) {
+    // A constructor that throws runs no destructor of its own.
+    ReleaseWR(_supportWR);
+    ReleaseWR(_contextWR);
+    throw std::bad_alloc();
+  }
 }
 
 VEKAppliedMatNotif& VEKAppliedMatNotif::operator=(const VEKAppliedMatNotif& iOther) {
+  // Both new weak references are made before anything here changes, so that
+  // running out of memory leaves this notification as it was, and assigning
+  // it to itself keeps its support and context.
+  VEKSysWeakRef* support = nullptr;
+  VEKSysWeakRef* context = nullptr;
+  if (FAILED(CopyWR(iOther._supportWR, support)) || FAILED(CopyWR(iOther._contextWR, context))) {
+    ReleaseWR(support);
+    ReleaseWR(context);
+    throw std::bad_alloc();
+  }
   VEKNotification::operator=(iOther);
   _type = iOther._type;
-  // Resolve the source first: when it is this notification, releasing our
-  // own weak references would otherwise lose what is to be kept.
-  VEKBaseUnknown* support = nullptr;
-  VEKBaseUnknown* context = nullptr;
-  VEKSysWeakRef* sourceSupport = iOther._supportWR;
-  VEKSysWeakRef* sourceContext = iOther._contextWR;
-  GetWR(support, sourceSupport);
-  GetWR(context, sourceContext);
-  for (VEKSysWeakRef** held : {&_supportWR, &_contextWR}) {
-    if (*held != nullptr) (*held)->Release();
-    *held = nullptr;
-  }
-  if (support != nullptr) {
-    SetWR(support, _supportWR);
-    support->Release();
-  }
-  if (context != nullptr) {
-    SetWR(context, _contextWR);
-    context->Release();
-  }
+  std::swap(_supportWR, support);
+  std::swap(_contextWR, context);
+  ReleaseWR(support);
+  ReleaseWR(context);
   return *this;
 }
 
@@ -87,11 +100,17 @@ HRESULT VEKAppliedMatNotif::GetContext(VEKIPLMProducts*& oContext) {
 HRESULT VEKAppliedMatNotif::QueryStored(VEKSysWeakRef*& iRef, const IID& iIID,
                                         void*& oInterface) const {
   oInterface = nullptr;
-  VEKBaseUnknown* component = nullptr;
-  if (FAILED(GetWR(component, iRef))) return E_FAIL;
-  const HRESULT rc = component->QueryInterface(iIID, &oInterface);
-  component->Release();
-  return rc;
+  VEKBaseUnknown* resolved = nullptr;
+  if (FAILED(GetWR(resolved, iRef))) return E_FAIL;
+  // The resolved reference is dropped however the query ends; a component
+  // whose query runs out of memory by throwing answers as one that says so.
+  const VEKBaseUnknown_var component(resolved, VEKAdoptRef);
+  try {
+    return component->QueryInterface(iIID, &oInterface);
+  } catch (const std::bad_alloc&) {
+    oInterface = nullptr;
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT VEKAppliedMatNotif::GetWR(VEKBaseUnknown*& oComponent, VEKSysWeakRef*& iRef) const {
@@ -118,9 +137,10 @@ HRESULT VEKAppliedMatNotif::SetWR(VEKBaseUnknown* iComponent, VEKSysWeakRef*& io
   return S_OK;
 }
 
-void VEKAppliedMatNotif::CopyWR(VEKSysWeakRef* iSource, VEKSysWeakRef*& ioRef) {
+HRESULT VEKAppliedMatNotif::CopyWR(VEKSysWeakRef* iSource, VEKSysWeakRef*& ioRef) {
   VEKBaseUnknown* component = nullptr;
-  if (FAILED(GetWR(component, iSource))) return;
-  SetWR(component, ioRef);
+  if (FAILED(GetWR(component, iSource))) return S_OK;  // nothing left to copy
+  const HRESULT rc = SetWR(component, ioRef);
   component->Release();
+  return rc;
 }

@@ -58,8 +58,17 @@ VEKIOmbLifeCycleOwnerNLSInfo& VEKMatBagNLSInfo::GetInfo() {
   }();
   static_cast<void>(made);
   data = m_data.load(std::memory_order_acquire);
-  // Null here only once the library's unload step has released the instance.
-  if (data == nullptr) ReportMissingInstance();
+  if (data != nullptr) return *data;
+  // Null here only once the library's unload step has released the instance:
+  // an exit-time handler registered before the library was loaded runs after
+  // that step. Such a caller gets a fresh instance, as a first call does; no
+  // unload step is left to release it.
+  VEKMatBagNLSInfo* const fresh = new VEKMatBagNLSInfo;
+  if (fresh == nullptr) ReportMissingInstance();
+  if (m_data.compare_exchange_strong(data, fresh, std::memory_order_acq_rel,
+                                     std::memory_order_acquire))
+    return *fresh;
+  fresh->Release();  // another late caller's instance was stored first
   return *data;
 }
 

@@ -28,9 +28,12 @@ namespace {
 
 // A visualisation manager held from the first successful making until the
 // library is unloaded. Once held, it is published through an atomic pointer
-// that callers read without a lock; the lock only serialises the fillers, so
-// that two first callers at once make the component once and neither
-// reference is lost or leaked.
+// that callers read without a lock. The component is made outside the lock:
+// its factory may itself ask for this manager (or for the other one, whose
+// factory asks back), and such an inner call makes its own as any call that
+// finds nothing held does. The first making to be published is held; a
+// later one is released, outside the lock too, so that no reference is lost
+// or leaked.
 template <class I>
 class VEKHeldManager {
  public:
@@ -43,14 +46,19 @@ class VEKHeldManager {
 
   VEKTypedVar<I> Get(const char* iName, const IID& iIID) {
     if (I* const held = _published.load(std::memory_order_acquire)) return VEKTypedVar<I>(held);
-    std::lock_guard<std::mutex> lock(_filling);
-    if (!_handle) {
-      I* const made = VEKMakeService<I>(iName, iIID);
-      _handle = made;
-      if (made != nullptr) made->Release();
-      _published.store(_handle.Get(), std::memory_order_release);
+    I* const made = VEKMakeService<I>(iName, iIID);
+    if (made == nullptr) return VEKTypedVar<I>();
+    VEKTypedVar<I> handedOut;
+    {
+      std::lock_guard<std::mutex> lock(_filling);
+      if (!_handle) {
+        _handle = made;
+        _published.store(_handle.Get(), std::memory_order_release);
+      }
+      handedOut = _handle;
     }
-    return _handle;
+    made->Release();
+    return handedOut;
   }
 
  private:

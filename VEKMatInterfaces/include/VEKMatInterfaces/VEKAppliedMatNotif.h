@@ -36,11 +36,14 @@ class VEKMATINTERFACES_EXPORT VEKAppliedMatNotif : public VEKNotification {
   /// A notification of the same type, support and context as iOther. Each
   /// support or context of iOther that is still there gets a new weak
   /// reference of this notification's own; one that is gone is not copied.
+  /// Throws std::bad_alloc, keeping nothing, when no memory is given for a
+  /// weak reference.
   VEKAppliedMatNotif(const VEKAppliedMatNotif& iOther);
   /// Takes over iOther's type, support and context as the copy constructor
-  /// does. iOther's weak references are resolved before this notification's
-  /// own are released, so assigning a notification to itself keeps all
-  /// three. Gives this notification.
+  /// does. Both new weak references are made before this notification's own
+  /// are released, so assigning a notification to itself keeps all three.
+  /// Gives this notification. Throws std::bad_alloc, with this notification
+  /// unchanged, when no memory is given for a weak reference.
   VEKAppliedMatNotif& operator=(const VEKAppliedMatNotif& iOther);
   /// Releases each weak reference held.
   ~VEKAppliedMatNotif() override;
@@ -77,7 +80,9 @@ class VEKMATINTERFACES_EXPORT VEKAppliedMatNotif : public VEKNotification {
   /// caller in oSupport: the result of querying the support for it. E_FAIL
   /// with oSupport null when no support is stored, it is gone or it stands
   /// for nothing (IsNull 1). When the support lacks the interface, the
-  /// query's failure result, with oSupport as the query left it.
+  /// query's failure result, with oSupport as the query left it;
+  /// E_OUTOFMEMORY with oSupport null when the query ran out of memory, even
+  /// by throwing std::bad_alloc. No reference on the support is kept.
   HRESULT GetSupport(VEKIMatNewMaterialSupport*& oSupport);
   /// As SetSupport, for the context.
   HRESULT SetContext(VEKIPLMProducts* iContext);
@@ -93,8 +98,10 @@ class VEKMATINTERFACES_EXPORT VEKAppliedMatNotif : public VEKNotification {
   // E_FAIL for a null component; E_OUTOFMEMORY, ioRef unchanged, when no
   // weak reference can be made.
   HRESULT SetWR(VEKBaseUnknown* iComponent, VEKSysWeakRef*& ioRef);
-  // Stores in ioRef a weak reference on what iSource resolves to, or nothing.
-  VEKMATINTERFACES_NO_EXPORT void CopyWR(VEKSysWeakRef* iSource, VEKSysWeakRef*& ioRef);
+  // Stores in ioRef (null on entry) a weak reference on what iSource
+  // resolves to, or nothing when it resolves to nothing: S_OK. E_OUTOFMEMORY,
+  // ioRef still null, when the weak reference cannot be made.
+  VEKMATINTERFACES_NO_EXPORT HRESULT CopyWR(VEKSysWeakRef* iSource, VEKSysWeakRef*& ioRef);
   // Resolves iRef and queries the component for iIID into oInterface.
   VEKMATINTERFACES_NO_EXPORT HRESULT QueryStored(VEKSysWeakRef*& iRef, const IID& iIID, void*& oInterface) const;
 

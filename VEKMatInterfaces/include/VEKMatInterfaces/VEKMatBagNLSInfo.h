@@ -48,11 +48,13 @@ class VEKMATINTERFACES_EXPORT VEKMatBagNLSInfo : public VEKOmbLifeCycleOwnerNLSA
 
   /// The process-wide instance, made on the first call: every call gives
   /// the same object. No reference is added for the caller, who must not
-  /// release it; the library owns it until it is unloaded. When no memory
-  /// is given for it, or after the library's unload step, reports
-  /// "AssertionFailed:m_data" through VEKFatalError and never returns
-  /// normally; a first call that failed this way is tried afresh by the
-  /// next.
+  /// release it; the library owns it until it is unloaded. A call after the
+  /// library's unload step released it (from an exit-time handler that was
+  /// registered before the library was loaded) makes a fresh instance in
+  /// the same way, which is then never released. When no memory is given
+  /// for the instance, reports "AssertionFailed:m_data" through
+  /// VEKFatalError and never returns normally; a first call that failed
+  /// this way is tried afresh by the next.
   static VEKIOmbLifeCycleOwnerNLSInfo& GetInfo();
 
  private:

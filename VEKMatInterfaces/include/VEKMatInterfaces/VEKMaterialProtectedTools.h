@@ -14,8 +14,11 @@
 /// released when the library is unloaded.
 ///
 /// Threading: every function may be called from several threads at once.
-/// The first calls of the two held-manager getters may race: the manager is
-/// then made once, and later calls take no lock.
+/// The first calls of the two held-manager getters may race: each of them
+/// may then make the component, the first one made is held and handed to
+/// all of them, and the others are released; later calls take no lock. No
+/// lock is held while a component is made, so its factory may call these
+/// functions itself.
 #ifndef VEKMATINTERFACES_VEKMATERIALPROTECTEDTOOLS_H
 #define VEKMATINTERFACES_VEKMATERIALPROTECTEDTOOLS_H
 
@@ -105,7 +108,10 @@ class VEKMATINTERFACES_EXPORT VEKMaterialProtectedTools : public VEKBaseUnknown 
   /// The visualisation manager "VEKMatVisuManager", made on the first call
   /// that succeeds and then held until the library is unloaded: every later
   /// call gives a handle on that same manager. While it cannot be made, each
-  /// call tries again and gives a null handle.
+  /// call tries again and gives a null handle. A call made while another one
+  /// is still making the manager (from another thread, or from the
+  /// component's own factory) finds none held and makes its own; the first
+  /// one made is held, and a manager made after it is released at once.
   static VEKIMatVisuManager_var GetVisuManager();
   /// Same as GetVisuManager for "VEKMatVisuRefreshManager".
   static VEKIMatVisuRefreshManager_var GetVisuRefreshManager();

@@ -61,19 +61,44 @@ void FreeNow(const FreedBlock& iBlock) noexcept {
 // mark in the count instead of reading freed memory. The ring is lock-free
 // and trivially destructible (no thread or exit-time cleanup that could
 // outlive the library); the library's teardown frees what it still holds.
-// Blocks of over-aligned classes are freed at once.
 constexpr std::size_t kKeptBlocks = 64;
-std::atomic<void*> gKeptBlocks[kKeptBlocks] = {};
+std::atomic<std::uintptr_t> gKeptBlocks[kKeptBlocks] = {};
 std::atomic<std::size_t> gNextKept{0};
 
+// A kept block of an over-aligned class carries its alignment in the low
+// bits of its address, which such a block leaves free: bit 0 marks it and
+// the bits above hold the alignment's shift. Ordinary blocks are aligned
+// at least to two bytes, so bit 0 is clear for them.
+constexpr std::uintptr_t kAlignedMark = 1;
+constexpr std::uintptr_t kFreeLowBits = 2 * __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1;
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 2, "ordinary blocks leave bit 0 free");
+
+std::uintptr_t Kept(const FreedBlock& iBlock) noexcept {
+  const auto address = reinterpret_cast<std::uintptr_t>(iBlock.pointer);
+  if (!iBlock.aligned) return address;
+  if (static_cast<std::size_t>(iBlock.alignment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) return 0;
+  const auto shift = static_cast<std::uintptr_t>(
+      __builtin_ctzll(static_cast<unsigned long long>(iBlock.alignment)));
+  const std::uintptr_t tag = (shift << 1) | kAlignedMark;
+  return tag <= kFreeLowBits ? address | tag : 0;
+}
+
+FreedBlock FromKept(std::uintptr_t iKept) noexcept {
+  if ((iKept & kAlignedMark) == 0)
+    return FreedBlock{reinterpret_cast<void*>(iKept), std::align_val_t{}, false};
+  const std::uintptr_t shift = (iKept & kFreeLowBits) >> 1;
+  return FreedBlock{reinterpret_cast<void*>(iKept & ~kFreeLowBits),
+                    static_cast<std::align_val_t>(std::size_t{1} << shift), true};
+}
+
 void FreeLater(const FreedBlock& iBlock) noexcept {
-  if (iBlock.aligned) {
+  const std::uintptr_t kept = Kept(iBlock);
+  if (kept == 0) {  // an alignment that the address has no room to note
     FreeNow(iBlock);
     return;
   }
   const std::size_t slot = gNextKept.fetch_add(1, std::memory_order_relaxed) % kKeptBlocks;
-  FreeNow(FreedBlock{gKeptBlocks[slot].exchange(iBlock.pointer, std::memory_order_acq_rel),
-                     std::align_val_t{}, false});
+  FreeNow(FromKept(gKeptBlocks[slot].exchange(kept, std::memory_order_acq_rel)));
 }
 #endif
 
@@ -90,9 +115,8 @@ void FreeBlock(void* iPointer, std::align_val_t iAlignment, bool iAligned) noexc
 
 void VEKFreeKeptBlocks() noexcept {
 #ifndef NDEBUG
-  for (std::atomic<void*>& kept : gKeptBlocks)
-    FreeNow(
-        FreedBlock{kept.exchange(nullptr, std::memory_order_acq_rel), std::align_val_t{}, false});
+  for (std::atomic<std::uintptr_t>& kept : gKeptBlocks)
+    FreeNow(FromKept(kept.exchange(0, std::memory_order_acq_rel)));
 #endif
 }
 
@@ -180,8 +204,16 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
 HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
-  const bool isUnknown = iIID == IID_IUnknown;
-  const bool onChain = !isUnknown && GetMetaObject()->Implements(iIID);
+  // The root interface is the identity too, as IID_IUnknown is.
+  const bool isUnknown = iIID == IID_IUnknown || iIID == IID_VEKBaseUnknown;
+  bool onChain = false;
+  // The meta-class is built on the first query of its class, which can run
+  // out of memory like a creation.
+  try {
+    onChain = !isUnknown && GetMetaObject()->Implements(iIID);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   // An extension keeps its owner's identity, as an aggregated object does:
   // the owner answers IID_IUnknown and every interface the extension lacks.
   if (_impl != nullptr && !onChain) return _impl->QueryInterface(iIID, oPPV);
@@ -231,11 +263,18 @@ HRESULT VEKBaseUnknown::QueryInterface(const char* iInterfaceName, void** oPPV) 
   // which exists as soon as the object asks for its meta-class, whatever
   // ran before; then among the meta-classes the process holds, which include
   // every interface entered in the dictionary.
-  const GUID* onChain = IdentifierOnChain(GetMetaObject(), iInterfaceName);
-  if (onChain == nullptr && _impl != nullptr)
-    onChain = IdentifierOnChain(_impl->GetMetaObject(), iInterfaceName);
+  // Either meta-class may be built here, on first use, and run out of memory.
+  const GUID* onChain = nullptr;
+  const VEKMetaClass* meta = nullptr;
+  try {
+    onChain = IdentifierOnChain(GetMetaObject(), iInterfaceName);
+    if (onChain == nullptr && _impl != nullptr)
+      onChain = IdentifierOnChain(_impl->GetMetaObject(), iInterfaceName);
+    if (onChain == nullptr) meta = VEKFindMetaObject(iInterfaceName);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   if (onChain != nullptr) return QueryInterface(*onChain, oPPV);
-  const VEKMetaClass* meta = VEKFindMetaObject(iInterfaceName);
   if (meta == nullptr) return E_NOINTERFACE;
   return QueryInterface(meta->ClassId(), oPPV);
 }
@@ -303,11 +342,21 @@ int VEKBaseUnknown::IsAKindOf(const char* iClassName) const {
 }
 
 VEKBaseUnknown* VEKBaseUnknown::GetImpl(int) const {
-  return _impl != nullptr ? _impl : const_cast<VEKBaseUnknown*>(this);
+  // The identity of an extension whose owner is itself an extension is the
+  // root of the chain, which SetImpl keeps free of loops.
+  const VEKBaseUnknown* root = this;
+  while (root->_impl != nullptr) root = root->_impl;
+  return const_cast<VEKBaseUnknown*>(root);
 }
 
 void VEKBaseUnknown::SetImpl(VEKBaseUnknown* iImpl) {
   if (iImpl == this) iImpl = nullptr;
+  // A loop of implementing objects would send every query round it for ever
+  // and keep its objects alive for good.
+  for (const VEKBaseUnknown* link = iImpl; link != nullptr; link = link->_impl)
+    if (link == this)
+      VEKFatalError("AssertionFailed:SetImpl makes no cycle", "the implementing object",
+                    "is an extension of", "this object", __FILE__, __LINE__);
   if (iImpl != nullptr) iImpl->AddRef();
   VEKBaseUnknown* old = _impl;
   _impl = iImpl;

@@ -62,12 +62,14 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// Succeeds for IID_IUnknown, for every identifier on the object's
   /// meta-class chain, and for an implementation registered in the interface
   /// dictionary for the object's class name. On failure *oPPV is null; the
-  /// answer is E_OUTOFMEMORY when the implementation could not be made for
-  /// want of memory, E_NOINTERFACE when there is none to make.
+  /// answer is E_OUTOFMEMORY when the implementation, or the class's
+  /// meta-class on its first query, could not be made for want of memory,
+  /// E_NOINTERFACE when there is none to make; no exception leaves it.
   /// An extension (an object with an implementing object other than itself,
-  /// see SetImpl) answers only its own chain itself: IID_IUnknown and every
-  /// other identifier are asked of its implementing object, so that every
-  /// interface of one object leads back to the same IUnknown.
+  /// see SetImpl) answers only its own chain itself: IID_IUnknown,
+  /// IID_VEKBaseUnknown and every other identifier are asked of its
+  /// implementing object, so that every interface of one object leads back
+  /// to the same IUnknown.
   HRESULT QueryInterface(const IID& iIID, void** oPPV) override;
   /// Adds one reference.
   ULONG AddRef() override;
@@ -91,7 +93,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// Query by interface name: a name on the object's own meta-class chain
   /// (or, for an extension, its owner's), else the name of an interface
   /// meta-class known to the platform, such as every interface entered in the
-  /// dictionary. E_NOINTERFACE (and null) for an unknown name.
+  /// dictionary. E_NOINTERFACE (and null) for an unknown name, E_OUTOFMEMORY
+  /// (and null) when a meta-class could not be built for want of memory.
   virtual HRESULT QueryInterface(const char* iInterfaceName, void** oPPV);
 
   virtual ~VEKBaseUnknown();
@@ -105,12 +108,15 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   virtual int IsAKindOf(const char* iClassName) const;
 
   /// The implementing object, without a reference: the object itself, or the
-  /// object an extension was made for. It is the object's identity: handles
-  /// and IsEqual compare it. iFlag is reserved (pass 0).
+  /// object an extension was made for, followed to the root of a chain of
+  /// extensions. It is the object's identity: handles and IsEqual compare
+  /// it. iFlag is reserved (pass 0).
   virtual VEKBaseUnknown* GetImpl(int iFlag = 0) const;
   /// Makes this object an extension of iImpl (holding one reference on it,
   /// so that the owner outlives its extensions); null or the object itself
-  /// makes it its own implementation again.
+  /// makes it its own implementation again. An iImpl that is this object's
+  /// extension, directly or down a chain, would close a loop: that is
+  /// refused through VEKFatalError, with nothing changed.
   virtual void SetImpl(VEKBaseUnknown* iImpl);
   /// 1 for an object that stands for nothing; 0 for every ordinary object.
   virtual int IsNull() const;

@@ -22,7 +22,10 @@ class VEKSYSTEM_EXPORT VEKUnicodeString {
 
   /// Whether the string has no byte.
   bool IsEmpty() const noexcept { return _text.empty(); }
-  /// Number of code points (ill-formed bytes count one each).
+  /// Number of code points: one per well-formed UTF-8 sequence, and one per
+  /// byte that belongs to none (a lone continuation byte, each byte of a
+  /// truncated or overlong sequence, of an encoded surrogate or of a value
+  /// above U+10FFFF, and the bytes C0, C1 and F5 to FF).
   std::size_t GetLengthInChar() const noexcept;
   /// The text as 8-bit (UTF-8) characters, valid while this string lives
   /// unchanged.
