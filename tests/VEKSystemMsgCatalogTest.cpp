@@ -334,20 +334,21 @@ TEST_F(VEKSystemMsgCatalog, SeesEveryChangeOfTheEnvironment) {
 
 // Past the budget of missing names, a name still in use stays remembered
 // while names not looked up again are forgotten and looked for anew: the
-// remembered names are not all dropped at once.
+// remembered names are not all dropped at once. Both catalogs appear after
+// their names were remembered missing, so a lookup that searches again
+// finds them.
 TEST_F(VEKSystemMsgCatalog, KeepsMissingNamesInUsePastTheBudget) {
   EXPECT_EQ(Build("Cold", "Greeting"), "Greeting");
   EXPECT_EQ(Build("Hot", "Greeting"), "Greeting");
+  Write(_first / "Hot.nls", "Greeting = \"Hot\";\n");
+  Write(_first / "Cold.nls", "Greeting = \"Cold\";\n");
   for (int i = 0; i < 20000; ++i) {
     const std::string name = "Passing" + std::to_string(i);
     ASSERT_EQ(Build(name, "Greeting"), "Greeting") << name;
     if (i % 16 == 0) {
-      ASSERT_EQ(Build("Hot", "Greeting"), "Greeting");
+      ASSERT_EQ(Build("Hot", "Greeting"), "Greeting") << "a name in use was forgotten, " << i;
     }
   }
-  Write(_first / "Hot.nls", "Greeting = \"Hot\";\n");
-  Write(_first / "Cold.nls", "Greeting = \"Cold\";\n");
-  EXPECT_EQ(Build("Hot", "Greeting"), "Greeting") << "a name in use was forgotten";
   EXPECT_EQ(Build("Cold", "Greeting"), "Cold") << "the missing names grow without bound";
 }
 
