@@ -17,7 +17,7 @@ void VEKMsgCatalogCache::Leave() noexcept { gCache.Leave(true); }
 void VEKMsgCatalogCache::TakeInSearchPath() {
   if (_searchPath.Unchanged() || !_searchPath.TakeIn()) return;
   // Entries read for another search path are of no more use.
-  _found.clear();
+  _found.Clear();
   _missing.Clear();
   ++_generation;
 }
@@ -44,7 +44,7 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
   if (outcome == VEKMsgCatalogFile::Outcome::kChanging) return loaded;
   std::unique_lock<VEKReadMostlyLock> lock(_mutex);
   if (iGeneration != _generation) return loaded;
-  if (loaded) return _found.emplace(iName, std::move(loaded)).first->second;
+  if (loaded) return _found.Add(iName, std::move(loaded));
   _missing.Remember(iName);
   return nullptr;
 }

@@ -23,12 +23,11 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <VEKSystem/VEKReadMostlyLock.h>
 
 #include "VEKMsgCatalogFile.h"
-#include "VEKMsgCatalogHash.h"
+#include "VEKMsgCatalogHashTable.h"
 #include "VEKMsgCatalogMissingNames.h"
 #include "VEKMsgCatalogSearchPath.h"
 
@@ -45,7 +44,7 @@ class VEKMsgCatalogCache {
   static void Leave() noexcept;
 
   /// Whether the cache holds nothing read or remembered.
-  bool Empty() const { return _found.empty() && _missing.Empty(); }
+  bool Empty() const { return _found.Empty() && _missing.Empty(); }
 
   /// Calls iUse(text) with the text of iKey in catalog iName, under the
   /// cache's lock when the catalog is kept, and gives what it returns; false
@@ -61,8 +60,7 @@ class VEKMsgCatalogCache {
     {
       std::shared_lock<VEKReadMostlyLock> lock(_mutex);
       if (_searchPath.Unchanged()) {
-        const auto found = _found.find(iName);
-        if (found != _found.end()) return UseIn(*found->second, iKey, iUse);
+        if (const auto* found = _found.Find(iName)) return UseIn(**found, iKey, iUse);
         if (_missing.Contains(iName)) return false;
         directories = _searchPath.GetDirectories();
         generation = _generation;
@@ -71,8 +69,7 @@ class VEKMsgCatalogCache {
     if (!directories) {
       std::unique_lock<VEKReadMostlyLock> lock(_mutex);
       TakeInSearchPath();
-      const auto found = _found.find(iName);
-      if (found != _found.end()) return UseIn(*found->second, iKey, iUse);
+      if (const auto* found = _found.Find(iName)) return UseIn(**found, iKey, iUse);
       if (_missing.Contains(iName)) return false;
       directories = _searchPath.GetDirectories();
       generation = _generation;
@@ -109,7 +106,7 @@ class VEKMsgCatalogCache {
   VEKReadMostlyLock _mutex;
   VEKMsgCatalogSearchPath _searchPath;
   std::uint64_t _generation = 0;  // counts the search paths taken in
-  std::unordered_map<std::string, std::shared_ptr<const Texts>, VEKMsgCatalogHasher> _found;
+  VEKMsgCatalogHashTable<std::shared_ptr<const Texts>> _found;
   VEKMsgCatalogMissingNames _missing;
 };
 

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 inline std::uint64_t VEKMsgCatalogHash(std::string_view iText) noexcept {
@@ -31,12 +30,5 @@ inline std::uint64_t VEKMsgCatalogHash(std::string_view iText) noexcept {
   hash *= 0x94D049BB133111EBull;
   return hash ^ (hash >> 29);
 }
-
-// For the unordered containers of the cache.
-struct VEKMsgCatalogHasher {
-  std::size_t operator()(const std::string& iText) const noexcept {
-    return static_cast<std::size_t>(VEKMsgCatalogHash(iText));
-  }
-};
 
 #endif  // VEKSYSTEM_SRC_VEKMSGCATALOGHASH_H
