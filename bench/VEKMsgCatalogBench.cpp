@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCatalog = "VEKBenchCatalog";
-constexpr const char* kMissingKey = "BenchKey.Missing";  // past the inline room
+constexpr const char* kMissingKey = "BenchKey.Missing";   // past the inline room
 constexpr const char* kShortMissingKey = "Bench.Absent";  // within it
 
 // The catalogs of the run in a new temporary directory, removed at the end:
@@ -191,8 +191,7 @@ int main(int argc, char** argv) {
           {"  the same, short text: missing", "BM_BuildMessage/3", "BM_Raw_BuildMessage/3"},
           {"BuildMessage, throughput 8 threads / 1", "BM_BuildMessage/0/real_time/threads:1",
            "BM_BuildMessage/0/real_time/threads:8"},
-          {"map find+copy, throughput 8 threads / 1",
-           "BM_Raw_BuildMessage/0/real_time/threads:1",
+          {"map find+copy, throughput 8 threads / 1", "BM_Raw_BuildMessage/0/real_time/threads:1",
            "BM_Raw_BuildMessage/0/real_time/threads:8"},
           {"BuildMessage, 100 directories / 1", "BM_BuildMessageDirectories/100",
            "BM_BuildMessageDirectories/1"},

@@ -43,9 +43,8 @@ bool IsWatched(int iFd) {
 
 // Visible, so that the platform library's calls of read(2) reach it.
 extern "C" __attribute__((visibility("default"))) ssize_t read(int iFd, void* oBuffer,
-                                                             size_t iCount) {
-  const bool change =
-      gChangesLeft > 0 && lseek(iFd, 0, SEEK_CUR) == 0 && IsWatched(iFd);
+                                                               size_t iCount) {
+  const bool change = gChangesLeft > 0 && lseek(iFd, 0, SEEK_CUR) == 0 && IsWatched(iFd);
   const ssize_t got = syscall(SYS_read, iFd, oBuffer, iCount);
   if (change) {
     --gChangesLeft;
@@ -150,7 +149,8 @@ TEST_F(VEKSystemMsgCatalogChange, ReadsAFileChangedDuringTheReadAgain) {
 TEST_F(VEKSystemMsgCatalogChange, KeepsNoReadOfAFileThatKeepsChanging) {
   int version = 0;
   fs::path file;
-  file = Watch("Restless", 1000, [&] { WriteFile(file, Content("v" + std::to_string(++version))); });
+  file =
+      Watch("Restless", 1000, [&] { WriteFile(file, Content("v" + std::to_string(++version))); });
   Build("Restless", "K0000");
   gChangesLeft = 0;
   ASSERT_GT(version, 0) << "the file was not watched";

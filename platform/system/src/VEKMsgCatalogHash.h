@@ -22,9 +22,19 @@ inline std::uint64_t VEKMsgCatalogHash(std::string_view iText) noexcept {
     hash = (hash ^ word) * kMultiplier;
     hash ^= hash >> 29;
   }
+  // The last bytes in at most two loads, which may overlap.
   std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < left; ++i)
-    tail |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  if (left >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + left - 4, 4);
+    tail = (std::uint64_t{high} << 32) | low;
+  } else if (left > 0) {
+    const auto byte = [at](std::size_t i) {
+      return std::uint64_t{static_cast<unsigned char>(at[i])};
+    };
+    tail = (byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1);
+  }
   hash = (hash ^ tail) * 0xBF58476D1CE4E5B9ull;
   hash ^= hash >> 31;
   hash *= 0x94D049BB133111EBull;

@@ -44,9 +44,7 @@ class VEKMsgCatalogSearchPath {
   bool TakeIn();
 
   /// The directories of the value taken in last; never null after TakeIn.
-  const std::shared_ptr<const Directories>& GetDirectories() const noexcept {
-    return _directories;
-  }
+  const std::shared_ptr<const Directories>& GetDirectories() const noexcept { return _directories; }
 
   /// The directories of the value of VEK_MSGCATALOG_PATH now, resolved now,
   /// without taking it in.
