@@ -88,5 +88,6 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
 }
 
 std::vector<std::string> VEKMsgCatalog::SearchDirectories() {
-  return VEKMsgCatalogCache::CurrentDirectories();
+  VEKMsgCatalogSearchPath::Directories directories = VEKMsgCatalogCache::CurrentDirectories();
+  return std::move(static_cast<std::vector<std::string>&>(directories));
 }

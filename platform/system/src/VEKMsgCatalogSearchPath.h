@@ -31,8 +31,11 @@
 
 class VEKMsgCatalogSearchPath {
  public:
-  /// The directories to try, in order.
-  using Directories = std::vector<std::string>;
+  /// The directories to try, in order. A class of the library's own, so that
+  /// the shared pointers to it add nothing to the exported symbols.
+  struct Directories : std::vector<std::string> {
+    using std::vector<std::string>::vector;
+  };
 
   /// Whether the environment shows the value taken in last, without reading
   /// the value. False before the first TakeIn.
