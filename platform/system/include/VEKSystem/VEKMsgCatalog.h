@@ -21,9 +21,10 @@
 /// variable takes another value.
 ///
 /// File format, one entry per line: Key = "Text"; with \" \\ \n escapes in
-/// the text. A line ends at "\n", "\r\n" or a lone "\r". Blank lines and
-/// lines starting with // or # are ignored, and so is a UTF-8 byte-order mark
-/// at the start of the file.
+/// the text. A line ends at a line feed, a carriage return and line feed, or
+/// a lone carriage return (LF, CR LF, CR: Unix, Windows and old Mac files).
+/// Blank lines and lines starting with // or # are ignored, and so is a UTF-8
+/// byte-order mark at the start of the file.
 ///
 /// Caching: a catalog file is read once per value of VEK_MSGCATALOG_PATH, and
 /// read again when the value changes. A file that changes while it is read
