@@ -4,15 +4,9 @@
 #include <mutex>
 #include <utility>
 
-#include <VEKSystem/VEKLibraryTable.h>
+VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
 
-namespace {
-VEKLibraryTable<VEKMsgCatalogCache> gCache;
-}  // namespace
-
-VEKMsgCatalogCache& VEKMsgCatalogCache::Get() { return gCache.Get(); }
-
-void VEKMsgCatalogCache::Leave() noexcept { gCache.Leave(true); }
+void VEKMsgCatalogCache::Leave() noexcept { gVEKMsgCatalogCache.Leave(true); }
 
 void VEKMsgCatalogCache::TakeInSearchPath() {
   if (_searchPath.Unchanged() || !_searchPath.TakeIn()) return;

@@ -24,12 +24,18 @@
 #include <string>
 #include <string_view>
 
+#include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKReadMostlyLock.h>
 
 #include "VEKMsgCatalogFile.h"
 #include "VEKMsgCatalogHashTable.h"
 #include "VEKMsgCatalogMissingNames.h"
 #include "VEKMsgCatalogSearchPath.h"
+
+class VEKMsgCatalogCache;
+// Where the cache lives (VEKMsgCatalogCache.cpp); declared here so that a
+// lookup reaches it without a call.
+extern VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
 
 class VEKMsgCatalogCache {
  public:
@@ -39,7 +45,7 @@ class VEKMsgCatalogCache {
   /// The process-wide cache, built on first use. It goes when the platform
   /// library leaves (Leave); a use after that, from other libraries'
   /// exit-time code, builds it anew.
-  static VEKMsgCatalogCache& Get();
+  static VEKMsgCatalogCache& Get() { return gVEKMsgCatalogCache.Get(); }
   /// The platform library leaves: the cache and what it read go with it.
   static void Leave() noexcept;
 

@@ -15,8 +15,6 @@
 #error "VEK_CATALOG_DIRS_BESIDE_LIBRARY must give the catalog directories relative to the library"
 #endif
 
-extern char** environ;
-
 namespace {
 
 constexpr char kVariable[] = "VEK_MSGCATALOG_PATH";
@@ -74,14 +72,6 @@ bool IsTheVariable(const char* iEntry) noexcept {
 }
 
 }  // namespace
-
-bool VEKMsgCatalogSearchPath::Unchanged() const noexcept {
-  char** const variables = environ;
-  if (!_taken || variables != _environ) return false;
-  if (variables == nullptr) return true;
-  if (_slot != kUnset) return variables[_slot] == _entry;
-  return variables[_length] == nullptr && (_length == 0 || variables[_length - 1] == _last);
-}
 
 VEKMsgCatalogSearchPath::Directories VEKMsgCatalogSearchPath::Resolve(const char* iValue) {
   Directories directories;

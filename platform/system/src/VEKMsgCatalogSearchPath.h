@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>  // environ
+
 class VEKMsgCatalogSearchPath {
  public:
   /// The directories to try, in order. A class of the library's own, so that
@@ -39,7 +41,13 @@ class VEKMsgCatalogSearchPath {
 
   /// Whether the environment shows the value taken in last, without reading
   /// the value. False before the first TakeIn.
-  bool Unchanged() const noexcept;
+  bool Unchanged() const noexcept {
+    char** const variables = environ;
+    if (!_taken || variables != _environ) return false;
+    if (variables == nullptr) return true;
+    if (_slot != kUnset) return variables[_slot] == _entry;
+    return variables[_length] == nullptr && (_length == 0 || variables[_length - 1] == _last);
+  }
 
   /// Takes in the value in force: true when it differs from the one taken in
   /// before (the directories are then those of the new value). Throws
