@@ -9,7 +9,9 @@
 // BuildMessage, so the fuzzer writes nothing outside that directory.
 //
 // The model knows what the decoder wrote: the entries of the file when every
-// line is blank, a comment, a line without '=' or a 'Key = "Text";' entry;
+// line is blank, a comment, a line without '=' or a 'Key = "Text";' entry,
+// each ended by "\n", "\r\n" or a lone "\r" (a line end the format accepts
+// wherever it stands, so no text or comment of a well-formed file holds one);
 // then the answer must equal the model's. A file holding arbitrary bytes is
 // checked more loosely: a key that does not occur in it gives the default.
 // A name that may not name a file (empty, '/', '\\', "..", NUL) must give the
@@ -171,12 +173,21 @@ std::string Escape(const std::string& iText) {
   return escaped;
 }
 
+// Both line ends out of a line's body: a '\r' or '\n' in it would end it.
+void NoLineEnds(std::string& ioBody, char iInstead) {
+  for (char& c : ioBody)
+    if (c == '\n' || c == '\r') c = iInstead;
+}
+
 // One 'Key = "Text";' line, with blanks around its parts; what it defines is
-// added to ioCatalog when iDefines.
+// added to ioCatalog when iDefines. A '\n' of the text is escaped; a '\r'
+// cannot be, so the text holds none.
 std::string EntryLine(VEKFuzzInput& ioInput, Catalog& ioCatalog, bool iDefines) {
   std::string line = Blanks(ioInput, " \t");
   const std::string key = DecodeKey(ioInput);
-  const std::string text = DecodeText(ioInput);
+  std::string text = DecodeText(ioInput);
+  for (char& c : text)
+    if (c == '\r') c = ' ';
   // One read a statement: the order of reads must not depend on the compiler.
   line += key;
   line += Blanks(ioInput, " \t");
@@ -210,8 +221,7 @@ Catalog DecodeCatalog(VEKFuzzInput& ioInput) {
           catalog.bytes += EntryLine(ioInput, catalog, false);
         } else {
           std::string body = ioInput.Text(24);
-          for (char& c : body)
-            if (c == '\n') c = ' ';
+          NoLineEnds(body, ' ');
           catalog.bytes += body;
         }
         break;
@@ -219,8 +229,9 @@ Catalog DecodeCatalog(VEKFuzzInput& ioInput) {
       case 2: {
         // No '=', so no entry, whatever else it holds.
         std::string junk = ioInput.Text(24);
+        NoLineEnds(junk, '"');
         for (char& c : junk)
-          if (c == '\n' || c == '=') c = '"';
+          if (c == '=') c = '"';
         catalog.bytes += junk;
         break;
       }
@@ -234,7 +245,8 @@ Catalog DecodeCatalog(VEKFuzzInput& ioInput) {
         break;
     }
     const bool lastLine = i + 1 == lines;
-    if (!lastLine || !(head & 0x10)) catalog.bytes += (kind & 0x80) ? "\r\n" : "\n";
+    if (!lastLine || !(head & 0x10))
+      catalog.bytes += (kind & 0x80) ? "\r\n" : (kind & 0x40) ? "\r" : "\n";
   }
   return catalog;
 }

@@ -1,6 +1,8 @@
 // Message catalogs: texts read from NAME.nls files on VEK_MSGCATALOG_PATH and
 // beside the library, registered in-process, defaults, parameters, names that
-// are not files, and files on the path that are not catalogs.
+// are not files, files on the path that are not catalogs or are too large,
+// line ends, relative directories, changes of the environment and the
+// names of missing catalogs that the cache remembers.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +209,147 @@ TEST_F(VEKSystemMsgCatalog, FindsTheCatalogsBesideTheLibrary) {
   SetPath(_second.string());
   EXPECT_EQ(Build("VEKMDI", "RenderingDomain"), "Rendering of the user");
   EXPECT_EQ(Build("VEKMDI", "DraftingDomain"), "DraftingDomain");
+}
+
+// A file larger than the reader's cap is no catalog: the search goes on to
+// the next directory, and the lookup neither reads the file nor runs out of
+// memory (a sparse file of 100 GB costs no disk). A file of exactly the cap
+// is read.
+TEST_F(VEKSystemMsgCatalog, PassesOverFilesLargerThanTheCap) {
+  constexpr long long kCap = static_cast<long long>(VEKMsgCatalog::kMaxFileBytes);
+  const std::string entry = "\nGreeting = \"From the large file\";\n";
+  const struct {
+    const char* name;
+    long long size;
+    const char* expected;
+  } kCases[] = {
+      {"AtTheCap", kCap, "From the large file"},
+      {"OneByteOver", kCap + 1, "From the second directory"},
+      {"Huge", 100LL << 30, "From the second directory"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const fs::path large = _first / (std::string(test.name) + ".nls");
+    const int fd = open(large.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, test.size), 0);
+    const off_t at = static_cast<off_t>(test.size - static_cast<long long>(entry.size()));
+    ASSERT_EQ(pwrite(fd, entry.data(), entry.size(), at), static_cast<ssize_t>(entry.size()));
+    close(fd);
+    Write(_second / (std::string(test.name) + ".nls"),
+          "Greeting = \"From the second directory\";\n");
+    EXPECT_EQ(Build(test.name, "Greeting"), test.expected);
+    fs::remove(large);
+  }
+}
+
+// "\n", "\r\n" and a lone "\r" all end a line, mixed in one file too, and
+// a blank line of any of them is skipped.
+TEST_F(VEKSystemMsgCatalog, AcceptsEveryLineEnd) {
+  const struct {
+    const char* name;
+    const char* content;
+  } kCases[] = {
+      {"Unix", "// c\nOne = \"1\";\n\nTwo = \"2\";\nThree = \"3\";"},
+      {"Windows", "// c\r\nOne = \"1\";\r\n\r\nTwo = \"2\";\r\nThree = \"3\";\r\n"},
+      {"OldMac", "// c\rOne = \"1\";\r\rTwo = \"2\";\rThree = \"3\";\r"},
+      {"Mixed", "\xEF\xBB\xBFOne = \"1\";\rTwo = \"2\";\r\n\n\rThree = \"3\";"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    Write(_first / (std::string(test.name) + ".nls"), test.content);
+    EXPECT_EQ(Build(test.name, "One"), "1");
+    EXPECT_EQ(Build(test.name, "Two"), "2");
+    EXPECT_EQ(Build(test.name, "Three"), "3");
+  }
+}
+
+// A relative directory of the search path is taken from the working
+// directory when the value is first used: after chdir, the catalogs already
+// read and those read for the first time both come from the same directory,
+// until the variable takes another value. SearchDirectories tells the
+// directories as the value reads now.
+TEST_F(VEKSystemMsgCatalog, ResolvesRelativeDirectoriesWhenTheValueIsTakenIn) {
+  for (const char* side : {"a", "b"}) {
+    fs::create_directories(_root / side / "rel");
+    for (const char* name : {"Early", "Late"})
+      Write(_root / side / "rel" / (std::string(name) + ".nls"),
+            std::string("Greeting = \"From ") + side + "\";\n");
+  }
+  const fs::path saved = fs::current_path();
+  fs::current_path(_root / "a");
+  SetPath("rel");
+  EXPECT_EQ(Build("Early", "Greeting"), "From a");
+
+  fs::current_path(_root / "b");
+  EXPECT_EQ(Build("Early", "Greeting"), "From a");
+  EXPECT_EQ(Build("Late", "Greeting"), "From a");
+  const std::vector<std::string> now = VEKMsgCatalog::SearchDirectories();
+  ASSERT_FALSE(now.empty());
+  EXPECT_EQ(fs::path(now.front()), fs::current_path() / "rel");
+
+  SetPath("rel:");
+  EXPECT_EQ(Build("Late", "Greeting"), "From b");
+  fs::current_path(saved);
+}
+
+// The value is not read on every call, yet every change made through
+// setenv, unsetenv and putenv is seen by the next call, whatever else the
+// change does to the environment's array; a new entry of the same value
+// keeps what was read.
+TEST_F(VEKSystemMsgCatalog, SeesEveryChangeOfTheEnvironment) {
+  Write(_first / "Main.nls", "Greeting = \"First\";\n");
+  Write(_second / "Main.nls", "Greeting = \"Second\";\n");
+  const std::string first = _first.string();
+  const std::string second = _second.string();
+  ASSERT_EQ(setenv("VEK_A_VARIABLE_BEFORE", "x", 1), 0);
+  SetPath(first);
+  EXPECT_EQ(Build("Main", "Greeting"), "First");
+  for (int i = 0; i < 50; ++i)  // grows the array, which may move
+    ASSERT_EQ(setenv(("VEK_CATALOG_TEST_" + std::to_string(i)).c_str(), "y", 1), 0);
+  EXPECT_EQ(Build("Main", "Greeting"), "First");
+  // Entries move down over a removed one.
+  ASSERT_EQ(unsetenv("VEK_A_VARIABLE_BEFORE"), 0);
+  EXPECT_EQ(Build("Main", "Greeting"), "First");
+  SetPath(second);
+  EXPECT_EQ(Build("Main", "Greeting"), "Second");
+
+  Write(_second / "Main.nls", "Greeting = \"Second, rewritten\";\n");
+  SetPath(second);  // the same value: nothing is read again
+  EXPECT_EQ(Build("Main", "Greeting"), "Second");
+
+  ASSERT_EQ(unsetenv("VEK_MSGCATALOG_PATH"), 0);
+  EXPECT_EQ(Build("Main", "Greeting"), "Greeting");
+  ASSERT_EQ(setenv("VEK_CATALOG_TEST_LAST", "z", 1), 0);
+  EXPECT_EQ(Build("Main", "Greeting"), "Greeting");
+  static std::string entry;  // putenv keeps the string itself
+  entry = "VEK_MSGCATALOG_PATH=" + first;
+  ASSERT_EQ(putenv(entry.data()), 0);
+  EXPECT_EQ(Build("Main", "Greeting"), "First");
+  SetPath(second);
+  EXPECT_EQ(Build("Main", "Greeting"), "Second, rewritten");
+  for (int i = 0; i < 50; ++i) unsetenv(("VEK_CATALOG_TEST_" + std::to_string(i)).c_str());
+  unsetenv("VEK_CATALOG_TEST_LAST");
+}
+
+// Past the budget of missing names, a name still in use stays remembered
+// while names not looked up again are forgotten and looked for anew: the
+// remembered names are not all dropped at once. Both catalogs appear after
+// their names were remembered missing, so a lookup that searches again
+// finds them.
+TEST_F(VEKSystemMsgCatalog, KeepsMissingNamesInUsePastTheBudget) {
+  EXPECT_EQ(Build("Cold", "Greeting"), "Greeting");
+  EXPECT_EQ(Build("Hot", "Greeting"), "Greeting");
+  Write(_first / "Hot.nls", "Greeting = \"Hot\";\n");
+  Write(_first / "Cold.nls", "Greeting = \"Cold\";\n");
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "Passing" + std::to_string(i);
+    ASSERT_EQ(Build(name, "Greeting"), "Greeting") << name;
+    if (i % 16 == 0) {
+      ASSERT_EQ(Build("Hot", "Greeting"), "Greeting") << "a name in use was forgotten, " << i;
+    }
+  }
+  EXPECT_EQ(Build("Cold", "Greeting"), "Cold") << "the missing names grow without bound";
 }
 
 // Lookups from several threads at once, of catalogs found and of more

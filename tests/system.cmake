@@ -19,6 +19,8 @@ vek_add_test(VEKSystemTest LIBS vek_internal_headers SOURCES
 
 # Replaces the global allocator, so it stands alone.
 vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
+# Replaces read(2), so it stands alone too.
+vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest.cpp)
 
 # The installed package, as users see it: each check installs this build tree
 # into a temporary prefix of its own (all but AddSubdirectory, which builds the

@@ -13,6 +13,9 @@ const char* const kVEKRawMessageKey = "BenchKey.Present";
 // A text of ordinary length: longer than a short string's inline room, so
 // that its copy allocates as the catalog's answer does.
 const char* const kVEKRawMessageText = "The benchmark's translated message text.";
+// A text that fits a short string's inline room: its copy allocates nothing.
+const char* const kVEKRawShortMessageKey = "BenchKey.Short";
+const char* const kVEKRawShortMessageText = "Short text.";
 
 namespace {
 
@@ -33,6 +36,7 @@ const std::unordered_map<std::string, std::string>& Messages() {
   static const std::unordered_map<std::string, std::string> messages = {
       {"BenchKey.Other", "Another text of the benchmark catalog."},
       {kVEKRawMessageKey, kVEKRawMessageText},
+      {kVEKRawShortMessageKey, kVEKRawShortMessageText},
       {"BenchKey.Third", "A third text."},
   };
   return messages;

@@ -75,5 +75,8 @@ std::string VEKRawMessage(const std::string& iKey);
 /// A key VEKRawMessage finds, and its text.
 extern const char* const kVEKRawMessageKey;
 extern const char* const kVEKRawMessageText;
+/// A key VEKRawMessage finds whose text fits a short string's inline room.
+extern const char* const kVEKRawShortMessageKey;
+extern const char* const kVEKRawShortMessageText;
 
 #endif  // BENCH_SUPPORT_VEKRAWBASELINES_H

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "VEKMsgCatalogCache.h"
 #include "VEKPlatformInternals.h"
@@ -77,10 +78,16 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   };
   if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWith, false))
     return answer;
-  if (IsSafeCatalogName(catalogName) &&
-      VEKMsgCatalogCache::Get().UseText(catalogName, key, answerWith))
+  // The name's check is only needed before it reaches the file system: a name
+  // the cache knows passed it when it was first looked for.
+  if (VEKMsgCatalogCache::Get().UseText(catalogName, key, IsSafeCatalogName, answerWith))
     return answer;
   if (!iDefault.IsEmpty())
     return VEKUnicodeString(Substitute(iDefault.Text(), iParams, iParamCount));
   return VEKUnicodeString(key);
+}
+
+std::vector<std::string> VEKMsgCatalog::SearchDirectories() {
+  VEKMsgCatalogSearchPath::Directories directories = VEKMsgCatalogCache::CurrentDirectories();
+  return std::move(static_cast<std::vector<std::string>&>(directories));
 }

@@ -8,7 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <VEKSystem/VEKMsgCatalog.h>
+
 namespace {
+
+// How often a file that changed while it was read is read again.
+constexpr int kReadAttempts = 3;
 
 // Closes a descriptor on every way out, exceptions included.
 class Descriptor {
@@ -25,10 +30,20 @@ class Descriptor {
   int _fd;
 };
 
+bool SameTime(const timespec& a, const timespec& b) noexcept {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether two states of an open file show the same, unchanged file.
+bool Unchanged(const struct stat& a, const struct stat& b) noexcept {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+}
+
 std::string Trim(const std::string& iText) {
-  const std::size_t first = iText.find_first_not_of(" \t\r");
+  const std::size_t first = iText.find_first_not_of(" \t");
   if (first == std::string::npos) return std::string();
-  const std::size_t last = iText.find_last_not_of(" \t\r");
+  const std::size_t last = iText.find_last_not_of(" \t");
   return iText.substr(first, last - first + 1);
 }
 
@@ -59,37 +74,65 @@ VEKMsgCatalogFile::Texts Parse(const std::string& iContent) {
   VEKMsgCatalogFile::Texts texts;
   std::string key, text;
   while (start < iContent.size()) {
-    std::size_t end = iContent.find('\n', start);
+    std::size_t end = iContent.find_first_of("\r\n", start);
     if (end == std::string::npos) end = iContent.size();
     const std::string trimmed = Trim(iContent.substr(start, end - start));
-    start = end + 1;
+    // "\r\n" is one line end, a lone '\r' or '\n' another.
+    start = end + (iContent.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (trimmed.empty() || trimmed[0] == '#' || trimmed.compare(0, 2, "//") == 0) continue;
-    if (ParseEntry(trimmed, key, text)) texts.emplace(key, text);
+    if (ParseEntry(trimmed, key, text)) texts.Add(key, text);
   }
   return texts;
 }
 
-}  // namespace
+enum class Attempt { kNone, kStable, kChanged };
 
-bool VEKMsgCatalogFile::Read(const std::string& iPath, Texts& oTexts) {
+// One read of iPath into oContent: kChanged when the file changed meanwhile.
+Attempt ReadOnce(const std::string& iPath, std::string& oContent) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
   const Descriptor file(open(iPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.Get() < 0) return false;
-  struct stat status;
-  if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (file.Get() < 0) return Attempt::kNone;
+  struct stat opened;
+  if (fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return Attempt::kNone;
+  if (opened.st_size < 0 ||
+      static_cast<unsigned long long>(opened.st_size) > VEKMsgCatalog::kMaxFileBytes)
+    return Attempt::kNone;
 
   std::string content;
-  content.reserve(static_cast<std::size_t>(status.st_size));
+  content.reserve(static_cast<std::size_t>(opened.st_size));
   char chunk[16384];
-  for (;;) {
+  // One byte past the cap shows a file that grew beyond it while read.
+  while (content.size() <= VEKMsgCatalog::kMaxFileBytes) {
     const ssize_t got = read(file.Get(), chunk, sizeof chunk);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Attempt::kNone;
     }
     content.append(chunk, static_cast<std::size_t>(got));
   }
+  // A file that grew past the cap while read is as much too large as one that
+  // was so from the start.
+  if (content.size() > VEKMsgCatalog::kMaxFileBytes) return Attempt::kNone;
+  struct stat after, named;
+  const bool same = fstat(file.Get(), &after) == 0 && Unchanged(opened, after) &&
+                    content.size() == static_cast<std::size_t>(opened.st_size) &&
+                    stat(iPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                    named.st_ino == opened.st_ino;
+  oContent = std::move(content);
+  return same ? Attempt::kStable : Attempt::kChanged;
+}
+
+}  // namespace
+
+VEKMsgCatalogFile::Outcome VEKMsgCatalogFile::Read(const std::string& iPath, Texts& oTexts) {
+  std::string content;
+  Attempt attempt = Attempt::kNone;
+  for (int i = 0; i < kReadAttempts; ++i) {
+    attempt = ReadOnce(iPath, content);
+    if (attempt != Attempt::kChanged) break;
+  }
+  if (attempt == Attempt::kNone) return Outcome::kNone;
   oTexts = Parse(content);
-  return true;
+  return attempt == Attempt::kStable ? Outcome::kStable : Outcome::kChanging;
 }

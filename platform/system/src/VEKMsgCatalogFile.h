@@ -1,32 +1,46 @@
 // Internal: reads one message catalog file, NAME.nls, into its texts by key.
 //
-// Only a regular file is a catalog: a directory, FIFO or device of that name
-// is reported as no catalog (and a FIFO is never waited on). A file is read
-// whole before it is parsed, so a failure part way, running out of memory
-// included, never yields part of a catalog.
+// Only a regular file of at most VEKMsgCatalog::kMaxFileBytes is a catalog: a
+// directory, FIFO or device of that name, and a larger file, are reported as
+// no catalog (a FIFO is never waited on, and a huge file is never read). A
+// file is read whole before it is parsed, so a failure part way, running out
+// of memory included, never yields part of a catalog.
+//
+// A read is checked against the file's identity (device, inode, size,
+// modification and change times) taken when it was opened: when the file
+// changed during the read, or the path names another file by its end, the
+// file is read again; a file that keeps changing gives the texts of its last
+// read, marked as not to be kept.
 //
 // Threading: stateless; any thread may read any file.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGFILE_H
 #define VEKSYSTEM_SRC_VEKMSGCATALOGFILE_H
 
-#include <functional>
-#include <map>
 #include <string>
+
+#include "VEKMsgCatalogTexts.h"
 
 class VEKMsgCatalogFile {
  public:
   /// The texts of a catalog by key.
-  using Texts = std::map<std::string, std::string, std::less<>>;
+  using Texts = VEKMsgCatalogTexts;
 
-  /// Reads the catalog file iPath into oTexts. False, with oTexts untouched,
-  /// when iPath is missing, is not a regular file or cannot be read. Throws
-  /// std::bad_alloc when memory runs out, with oTexts untouched.
+  /// What a read gave.
+  enum class Outcome {
+    kNone,      ///< no catalog: missing, not a regular file, too large or unreadable
+    kStable,    ///< the texts of the file, unchanged while it was read
+    kChanging,  ///< the texts of the last of several reads, each of which saw a change
+  };
+
+  /// Reads the catalog file iPath into oTexts. kNone leaves oTexts untouched.
+  /// Throws std::bad_alloc when memory runs out, with oTexts untouched.
   ///
   /// The format: one 'Key = "Text";' entry a line, with \" \\ \n escapes in
-  /// the text; blank lines, lines starting with // or #, and lines of any
-  /// other form are skipped. A UTF-8 byte-order mark opening the file is no
-  /// part of the first line.
-  static bool Read(const std::string& iPath, Texts& oTexts);
+  /// the text; a line ends at "\n", "\r\n" or a lone "\r"; blank lines, lines
+  /// starting with // or #, and lines of any other form are skipped. A UTF-8
+  /// byte-order mark opening the file is no part of the first line. Of a key
+  /// written twice, the first text counts.
+  static Outcome Read(const std::string& iPath, Texts& oTexts);
 };
 
 #endif  // VEKSYSTEM_SRC_VEKMSGCATALOGFILE_H
