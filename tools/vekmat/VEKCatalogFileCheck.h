@@ -16,9 +16,10 @@
 #include <utility>
 #include <vector>
 
-/// The largest catalog file the reader reads, in bytes. It mirrors the cap
-/// of the platform's catalog reader.
-constexpr std::size_t kVEKCatalogSizeCap = 16u * 1024u * 1024u;
+#include <VEKSystem/VEKMsgCatalog.h>
+
+/// The largest catalog file the platform's reader reads, in bytes.
+constexpr std::size_t kVEKCatalogSizeCap = VEKMsgCatalog::kMaxFileBytes;
 
 /// What a catalog file holds and what is wrong with it.
 struct VEKCatalogFileCheck {

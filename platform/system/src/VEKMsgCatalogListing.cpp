@@ -1,52 +1,18 @@
-// The catalog search path as VEKMsgCatalogCache walks it, for tools: the
-// directories of VEK_MSGCATALOG_PATH, then those installed beside this
-// library (VEK_CATALOG_DIRS_BESIDE_LIBRARY, relative to the library's real
-// directory).
+// The catalog search path for tools: the directories the catalog reader
+// tries, each marked by where it came from.
 #include <VEKSystem/VEKRegistrationListing.h>
 
-#include <dlfcn.h>
+#include <VEKSystem/VEKMsgCatalog.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string_view>
-
-#include <VEKSystem/VEKGetEnv.h>
-
-#ifndef VEK_CATALOG_DIRS_BESIDE_LIBRARY
-#error "VEK_CATALOG_DIRS_BESIDE_LIBRARY must give the catalog directories relative to the library"
-#endif
-
-namespace {
-
-// An object of this library, whose address dladdr maps to the library's file.
-const char kLibraryAnchor = 0;
-
-void AddEach(std::string_view iList, const std::string& iBase, bool iFromVariable,
-             std::vector<VEKMsgCatalogDirectory>& ioDirectories) {
-  while (!iList.empty()) {
-    const std::size_t colon = iList.find(':');
-    const std::string_view entry = iList.substr(0, colon);
-    if (!entry.empty())
-      ioDirectories.push_back(
-          {(entry.front() == '/' ? std::string() : iBase) + std::string(entry), iFromVariable});
-    if (colon == std::string_view::npos) break;
-    iList.remove_prefix(colon + 1);
-  }
-}
-
-}  // namespace
+#include "VEKMsgCatalogSearchPath.h"
 
 std::vector<VEKMsgCatalogDirectory> VEKListMsgCatalogDirectories() {
+  const std::vector<std::string> searched = VEKMsgCatalog::SearchDirectories();
+  const std::size_t installed = VEKMsgCatalogSearchPath::InstalledCount();
+  const std::size_t fromVariable = searched.size() > installed ? searched.size() - installed : 0;
   std::vector<VEKMsgCatalogDirectory> directories;
-  if (const char* variable = VEKGetEnv("VEK_MSGCATALOG_PATH"))
-    AddEach(variable, std::string(), true, directories);
-  Dl_info info;
-  if (dladdr(&kLibraryAnchor, &info) == 0 || info.dli_fname == nullptr) return directories;
-  std::string library = info.dli_fname;
-  const std::unique_ptr<char, void (*)(void*)> real(realpath(info.dli_fname, nullptr), &std::free);
-  if (real) library = real.get();
-  const std::size_t slash = library.rfind('/');
-  if (slash == std::string::npos) return directories;
-  AddEach(VEK_CATALOG_DIRS_BESIDE_LIBRARY, library.substr(0, slash + 1), false, directories);
+  directories.reserve(searched.size());
+  for (std::size_t i = 0; i < searched.size(); ++i)
+    directories.push_back({searched[i], i < fromVariable});
   return directories;
 }

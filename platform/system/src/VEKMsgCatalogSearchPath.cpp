@@ -100,6 +100,8 @@ VEKMsgCatalogSearchPath::Directories VEKMsgCatalogSearchPath::Current() {
   return Resolve(value);
 }
 
+std::size_t VEKMsgCatalogSearchPath::InstalledCount() { return DirectoriesBesideLibrary().size(); }
+
 bool VEKMsgCatalogSearchPath::TakeIn() {
   char** const variables = environ;
   std::size_t slot = kUnset;

@@ -61,6 +61,10 @@ class VEKMsgCatalogSearchPath {
   /// without taking it in.
   static Directories Current();
 
+  /// How many directories at the end of every search path are the ones
+  /// installed beside this library.
+  static std::size_t InstalledCount();
+
  private:
   static Directories Resolve(const char* iValue);
 
