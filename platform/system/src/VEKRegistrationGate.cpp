@@ -5,7 +5,7 @@
 #include "VEKModulePin.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode) noexcept
-    : _module(VEKBaseUnknown::ModulePin::ForCode(iCode)) {}
+    : _module(VEKModulePin::ForCode(iCode)) {}
 
 VEKRegistrationGate::~VEKRegistrationGate() {
   if (_module != nullptr) _module->Unref();
@@ -44,7 +44,11 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGa
 
 VEKRegistrationGate::Pass::~Pass() {
   if (_open) _gate.Leave();
-  if (_pinned) _gate._module->DropUser();
+  if (!_pinned) return;
+  _gate._module->DropUser();
+  // The registered call has returned: a close its module's last user queued
+  // may run now.
+  VEKCloseLeftModules(nullptr);
 }
 
 void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {

@@ -1,7 +1,7 @@
 // Internal: what every registration of code (a creation function, a component
 // factory, an implementation maker) carries so that its code never runs
 // unmapped. A call passes the gate: it holds the module of the code open
-// (VEKBaseUnknown::ModulePin) and counts itself in flight; an object the call
+// (VEKModulePin) and counts itself in flight; an object the call
 // made keeps the module open until it is destroyed. Retiring the registration
 // (when it leaves its table) waits until no call of it is running.
 //
@@ -36,6 +36,8 @@ class VEKRegistrationGate {
 
   // True when a call must hold a module open (see Pass).
   bool HoldsModule() const noexcept { return _module != nullptr; }
+  // The module holding the code, or null for code that never leaves.
+  const VEKModulePin* Module() const noexcept { return _module; }
   // For code that holds no module: counts one call in flight unless the gate
   // is retired (then false, and nothing counted). May be called under a
   // table's lock, as it calls no loader.
@@ -68,7 +70,7 @@ class VEKRegistrationGate {
   struct alignas(64) Stripe {
     std::atomic<int> inFlight{0};
   };
-  VEKBaseUnknown::ModulePin* const _module;  // null: code that never leaves
+  VEKModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
   Stripe _calls[kVEKStripes];  // calls in flight, by the caller's stripe
 };

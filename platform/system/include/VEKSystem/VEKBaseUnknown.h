@@ -24,6 +24,7 @@
 #include <VEKSystem/IUnknown.h>
 
 class VEKMetaClass;
+class VEKModulePin;
 class VEKSysWeakRef;
 
 /// The interface identifier of VEKBaseUnknown, for QueryInterface.
@@ -140,15 +141,18 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   friend class VEKSysWeakRef;
   friend class VEKRegistrationGate;
   struct WeakControl;
-  struct ModulePin;
 
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
   /// asked only when the query reaches the dictionary.
   HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
 
+  /// Release's work; with the platform's own loader reference in *oSelf
+  /// when the object's death ended its last use (Release gives it back).
+  static ULONG ReleaseObject(VEKBaseUnknown* iObject, void** oSelf);
+
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
-  void KeepModule(ModulePin* iPin) noexcept;
+  void KeepModule(VEKModulePin* iPin) noexcept;
 
   /// Takes a reference unless the count already reached zero; lets a weak
   /// reference resolve without resurrecting an object being destroyed.
@@ -159,7 +163,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
   /// The module whose code made this object, held open while it lives.
-  std::atomic<ModulePin*> _module;
+  std::atomic<VEKModulePin*> _module;
 };
 
 /// Base objects constructed and not yet destroyed, in all, in the whole

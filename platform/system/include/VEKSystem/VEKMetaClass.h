@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <VEKSystem/VEKClassModule.h>
 #include <VEKSystem/VEKGuid.h>
 #include <VEKSystem/VEKSystemExport.h>
 
@@ -109,8 +110,43 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   VEKMetaClass* GetMetaObject() const override;         \
   const char* IsA() const override;                     \
   int IsAKindOf(const char* iClassName) const override; \
+  static void* operator new(std::size_t iSize) noexcept; \
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept; \
+  static void operator delete(void* iPointer) noexcept; \
+  static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept; \
                                                         \
  private:
+
+/// The class-wide allocator that VEK_DECLARE_CLASS_OPERATIONS declares
+/// (VEK_IMPLEMENT_CLASS and VEK_IMPLEMENT_INTERFACE define it),
+/// compiled into the module that defines the class: each object counts as one
+/// of that module's (VEKClassModule.h), so that the module stays mapped while
+/// any object of the class lives. The destructor function tells the platform
+/// as the module begins to finalise, before any of its static objects is
+/// destroyed, so that no call into its code is let in from then on.
+#define VEK_IMPLEMENT_CLASS_STORAGE_(Class)                                                 \
+  namespace {                                                                               \
+  const char Class##_VEKModuleAnchor = 0;                                                   \
+  VEKClassModule* Class##_VEKModule() noexcept {                                            \
+    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
+    return module;                                                                          \
+  }                                                                                         \
+  __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {                 \
+    VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                     \
+  }                                                                                         \
+  }                                                                                         \
+  void* Class::operator new(std::size_t iSize) noexcept {                                   \
+    return VEKClassModuleNew(Class##_VEKModule(), iSize);                                   \
+  }                                                                                         \
+  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {      \
+    return VEKClassModuleNewAligned(Class##_VEKModule(), iSize, iAlignment);                \
+  }                                                                                         \
+  void Class::operator delete(void* iPointer) noexcept {                                    \
+    VEKClassModuleDelete(Class##_VEKModule(), iPointer);                                    \
+  }                                                                                         \
+  void Class::operator delete(void* iPointer, std::align_val_t iAlignment) noexcept {       \
+    VEKClassModuleDeleteAligned(Class##_VEKModule(), iPointer, iAlignment);                 \
+  }
 
 /// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
 /// from the meta-class; used by the VEK_IMPLEMENT_ macros below.
@@ -129,6 +165,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
     return meta_object;                                                       \
   }                                                                           \
+  VEK_IMPLEMENT_CLASS_STORAGE_(Interface)                                     \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
 /// In a class's source: its meta-class of the given kind and late type. Base
@@ -142,6 +179,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
     return meta_object;                                                           \
   }                                                                               \
+  VEK_IMPLEMENT_CLASS_STORAGE_(Class)                                             \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H
