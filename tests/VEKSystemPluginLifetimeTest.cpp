@@ -1,6 +1,9 @@
 // A plugin unloaded while it is in use: objects made by its code keep it
-// mapped, calls in flight finish before its registrations leave, and once
-// nothing of it is in use it leaves the process.
+// mapped however they were made and however they die, calls in flight finish
+// before its registrations leave, no call into it is let in once it begins
+// to unload, and once nothing of it is in use it leaves the process, with
+// every registration of its instance. Both ways of loading it: a raw dlopen
+// and the platform's VEKLoadPlugin.
 #include <dlfcn.h>
 
 #include <atomic>
@@ -17,6 +20,8 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKPlugin.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -52,6 +57,56 @@ const struct {
   const char* name;
   VEKBaseUnknown* (*make)();
 } kWays[] = {{"dictionary", &AliasThroughDictionary}, {"component", &AliasAsComponent}};
+
+// The plugin opened the host's way (dlopen) or the platform's (VEKLoadPlugin).
+class LoadedPlugin {
+ public:
+  explicit LoadedPlugin(bool iByPlatform) {
+    if (iByPlatform)
+      _plugin = VEKLoadPlugin(kPlugin);
+    else
+      _handle = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_TRUE(_plugin != nullptr || _handle != nullptr) << dlerror();
+  }
+  ~LoadedPlugin() { Unload(); }
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  // A function the plugin exports, found while it is loaded.
+  template <class Function>
+  Function* Exported(const char* iName) const {
+    void* handle = dlopen(kPlugin, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return nullptr;
+    void* found = dlsym(handle, iName);
+    dlclose(handle);
+    return reinterpret_cast<Function*>(found);
+  }
+
+  void Unload() {
+    if (_handle != nullptr) dlclose(_handle);
+    VEKUnloadPlugin(_plugin);
+    _handle = nullptr;
+    _plugin = nullptr;
+  }
+
+ private:
+  void* _handle = nullptr;
+  VEKPlugin* _plugin = nullptr;
+};
+
+const struct {
+  const char* name;
+  bool byPlatform;
+} kLoaders[] = {{"dlopen", false}, {"VEKLoadPlugin", true}};
+
+// What the plugin's own code hands out: a child it makes with a plain new.
+VEKBaseUnknown* ChildOfThePlugin(const LoadedPlugin& iPlugin) {
+  auto* make = iPlugin.Exported<VEKBaseUnknown*()>("VEKTestPlugin_MakeChild");
+  return make != nullptr ? make() : nullptr;
+}
+
+// A safe point of the platform: an object's last Release.
+void ReleaseSomeObject() { VEKBaseUnknown_var(new VEKObject("VEKNull", nullptr), VEKAdoptRef); }
 
 TEST(VEKSystemPluginLifetime, AnObjectMadeByThePluginKeepsItMappedAfterDlclose) {
   ASSERT_FALSE(PluginIsLoaded());
@@ -123,6 +178,125 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
   EXPECT_GT(cycles, 0);
   EXPECT_GT(answered.load(), 0);
   EXPECT_FALSE(PluginIsLoaded());
+}
+
+
+TEST(VEKSystemPluginLifetime, AnObjectThePluginsOwnCodeMadeKeepsItMapped) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    LoadedPlugin plugin(loader.byPlatform);
+    VEKBaseUnknown* child = ChildOfThePlugin(plugin);
+    ASSERT_NE(child, nullptr);
+    plugin.Unload();
+    EXPECT_TRUE(PluginIsLoaded());
+    EXPECT_EQ(VEKAliasOf(child), "a child of the plugin");
+    child->Release();
+    EXPECT_FALSE(PluginIsLoaded());
+  }
+}
+
+// A plain delete gives the object's pin back: the plugin closes at the
+// platform's next safe point instead of staying mapped for ever.
+TEST(VEKSystemPluginLifetime, AnObjectDestroyedByPlainDeleteGivesItsPinBack) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    const struct {
+      const char* name;
+      VEKBaseUnknown* (*make)(const LoadedPlugin&);
+    } kMade[] = {{"child", &ChildOfThePlugin},
+                 {"component", [](const LoadedPlugin&) { return AliasAsComponent(); }}};
+    for (const auto& made : kMade) {
+      SCOPED_TRACE(made.name);
+      LoadedPlugin plugin(loader.byPlatform);
+      VEKBaseUnknown* object = made.make(plugin);
+      ASSERT_NE(object, nullptr);
+      plugin.Unload();
+      EXPECT_TRUE(PluginIsLoaded());
+      delete object;
+      ReleaseSomeObject();
+      EXPECT_FALSE(PluginIsLoaded());
+    }
+  }
+}
+
+// A registration the plugin never removed leaves with the instance that
+// made it: what it stood on top of is in force again, and a new instance
+// loaded from the same path never runs the old instance's code.
+TEST(VEKSystemPluginLifetime, ALeakedRegistrationLeavesWithItsInstance) {
+  ASSERT_FALSE(PluginIsLoaded());
+  constexpr const char* kLeaked = "VEKTestPlugin_Leaked";
+  const VEKSystemRegistration::ScopedComponentFactory host(
+      kLeaked, [] { return static_cast<VEKBaseUnknown*>(new VEKFakeAlias("from the host")); });
+  const auto made = [&] {
+    void* found = nullptr;
+    if (FAILED(VEKInstantiateComponent(kLeaked, IID_VEKIAlias, &found))) return std::string();
+    const VEKBaseUnknown_var object(static_cast<VEKBaseUnknown*>(found), VEKAdoptRef);
+    return VEKAliasOf(object.Get());
+  };
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    {
+      LoadedPlugin plugin(loader.byPlatform);
+      auto* leak = plugin.Exported<void(const char*)>("VEKTestPlugin_LeakRegistration");
+      ASSERT_NE(leak, nullptr);
+      leak(kLeaked);
+      EXPECT_EQ(made(), "a child of the plugin");
+    }
+    EXPECT_FALSE(PluginIsLoaded());
+    EXPECT_EQ(made(), "from the host");
+    // Loaded again from the same path: the old registration does not come back.
+    LoadedPlugin again(loader.byPlatform);
+    EXPECT_EQ(made(), "from the host");
+  }
+}
+
+// A static destructor of the plugin that asks for the plugin's own component
+// while the plugin unloads gets nothing: the code it would run is being
+// unmapped.
+TEST(VEKSystemPluginLifetime, NoCallIntoThePluginIsLetInWhileItFinalises) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    IUnknown* leftover = nullptr;
+    {
+      LoadedPlugin plugin(loader.byPlatform);
+      auto* atExit =
+          plugin.Exported<void(IUnknown**)>("VEKTestPlugin_MakeComponentAtExitInto");
+      ASSERT_NE(atExit, nullptr);
+      atExit(&leftover);
+    }
+    EXPECT_FALSE(PluginIsLoaded());
+    // Releasing one made now would run unmapped code: it is only reported.
+    EXPECT_EQ(leftover, nullptr);
+  }
+}
+
+// VEKUnloadPlugin takes the registrations out at once; the module closes
+// with the last object of its classes (at once when there is none).
+TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
+  ASSERT_FALSE(PluginIsLoaded());
+  VEKPlugin* plugin = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  std::vector<VEKBaseUnknown*> objects;
+  for (const auto& way : kWays) objects.push_back(way.make());
+  for (VEKBaseUnknown* object : objects) ASSERT_NE(object, nullptr);
+  VEKUnloadPlugin(plugin);
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    EXPECT_EQ(way.make(), nullptr);
+  }
+  for (VEKBaseUnknown* object : objects) {
+    EXPECT_TRUE(PluginIsLoaded());
+    EXPECT_EQ(VEKAliasOf(object), "from the plugin");
+    object->Release();
+  }
+  EXPECT_FALSE(PluginIsLoaded());
+
+  VEKUnloadPlugin(VEKLoadPlugin(kPlugin));
+  EXPECT_FALSE(PluginIsLoaded());
+  EXPECT_EQ(VEKLoadPlugin("/nonexistent/VEKNoSuchPlugin.so"), nullptr);
 }
 
 }  // namespace

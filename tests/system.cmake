@@ -97,6 +97,9 @@ target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework VEKMatFrame
 add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})
+# The headers only: the program opens the platform itself.
+target_include_directories(VEKSystemUnloadTest PRIVATE
+  $<TARGET_PROPERTY:VEKSystem,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(VEKSystemUnloadTest PRIVATE
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
   VEK_TEST_FRAMEWORK_PLUGIN_PATH="$<TARGET_FILE:VEKTestFrameworkPlugin>"

@@ -147,6 +147,14 @@ VEKBaseUnknown::~VEKBaseUnknown() {
     control->Release();
   }
   if (_impl != nullptr) _impl->Release();
+  // The pin of the module whose registered code made the object: given back
+  // however the object dies (Release or a plain delete). Its module is never
+  // closed here, with the module's destructors still on the stack: a close
+  // is queued and runs at the next safe point (VEKModulePin.h).
+  if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) {
+    module->DropUser();
+    module->Unref();
+  }
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
   gLiveCount.Add(-1);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
@@ -252,14 +260,7 @@ ULONG VEKBaseUnknown::ReleaseObject(VEKBaseUnknown* iObject, void** oSelf) {
   }
   if (previous == 1) {
     iObject->_refCount.store(kDestroyingCount, std::memory_order_relaxed);
-    // The module is let go only once the whole destruction, whose code may
-    // be the module's, has returned.
-    VEKModulePin* const module = iObject->_module.load(std::memory_order_acquire);
     delete iObject;
-    if (module != nullptr) {
-      module->DropUser();
-      module->Unref();
-    }
     // No code of the object's module runs on this thread any more: the close
     // its last user queued may run (the platform's own reference, if that
     // was its last use, goes as Release returns).
