@@ -10,7 +10,9 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -126,60 +128,70 @@ TEST(VEKSystemPluginLifetime, AnObjectMadeByThePluginKeepsItMappedAfterDlclose) 
   }
 }
 
-// Four threads use the plugin's late type and component while the main thread
-// loads and unloads it, for a bounded time.
+// Four threads use the plugin's late type, component and child objects while
+// the main thread loads and unloads it, for a bounded time, either way.
 TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
   ASSERT_FALSE(PluginIsLoaded());
-  // The loader orders a module's unloading before its next loading at the
-  // same address, but the thread sanitizer cannot see the loader's lock; a
-  // load waits for the users' current step so that it sees that order too.
-  // Unloading stays free to meet any step of theirs.
-  std::shared_mutex loading;
-  std::atomic<bool> stop{false};
-  std::atomic<long> answered{0};
-  std::vector<std::thread> users;
-  for (int t = 0; t < 4; ++t) {
-    users.emplace_back([&, t] {
-      std::vector<VEKBaseUnknown*> held;
-      while (!stop.load()) {
-        const std::shared_lock<std::shared_mutex> step(loading);
-        VEKBaseUnknown* alias = kWays[t % 2].make();
-        if (alias == nullptr) continue;
-        if (VEKAliasOf(alias) == "from the plugin") answered.fetch_add(1);
-        // Some are kept a while, so that unloading meets live objects.
-        held.push_back(alias);
-        if (held.size() > 8) {
-          for (VEKBaseUnknown* object : held) object->Release();
-          held.clear();
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    // The loader orders a module's unloading before its next loading at the
+    // same address, but the thread sanitizer cannot see the loader's lock; a
+    // load waits for the users' current step so that it sees that order too.
+    // Unloading stays free to meet any step of theirs.
+    std::shared_mutex loading;
+    std::atomic<bool> stop{false};
+    std::atomic<long> answered{0};
+    std::vector<std::thread> users;
+    for (int t = 0; t < 4; ++t) {
+      users.emplace_back([&, t] {
+        std::vector<VEKBaseUnknown*> held;
+        while (!stop.load()) {
+          const std::shared_lock<std::shared_mutex> step(loading);
+          VEKBaseUnknown* alias = kWays[t % 2].make();
+          if (alias == nullptr) continue;
+          if (VEKAliasOf(alias) == "from the plugin") answered.fetch_add(1);
+          // Some are kept a while, so that unloading meets live objects. A
+          // host that opened the plugin itself also has its exported code
+          // make children, which keep it too (code of a plugin the platform
+          // unloaded is reached only through its live objects).
+          held.push_back(alias);
+          if (!loader.byPlatform && held.size() % 3 == 0) {
+            void* handle = dlopen(kPlugin, RTLD_LAZY | RTLD_NOLOAD);
+            if (handle != nullptr) {
+              if (auto* make = reinterpret_cast<VEKBaseUnknown* (*)()>(
+                      dlsym(handle, "VEKTestPlugin_MakeChild")))
+                held.push_back(make());
+              dlclose(handle);
+            }
+          }
+          if (held.size() > 8) {
+            for (VEKBaseUnknown* object : held) object->Release();
+            held.clear();
+          }
         }
+        const std::shared_lock<std::shared_mutex> step(loading);
+        for (VEKBaseUnknown* object : held) object->Release();
+      });
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(750);
+    int cycles = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      std::optional<LoadedPlugin> plugin;
+      {
+        const std::unique_lock<std::shared_mutex> load(loading);
+        plugin.emplace(loader.byPlatform);
       }
-      const std::shared_lock<std::shared_mutex> step(loading);
-      for (VEKBaseUnknown* object : held) object->Release();
-    });
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  int cycles = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    void* plugin = nullptr;
-    {
-      const std::unique_lock<std::shared_mutex> load(loading);
-      plugin = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      plugin.reset();
+      ++cycles;
     }
-    if (plugin == nullptr) {
-      ADD_FAILURE() << dlerror();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    dlclose(plugin);
-    ++cycles;
+    stop.store(true);
+    for (std::thread& user : users) user.join();
+    EXPECT_GT(cycles, 0);
+    EXPECT_GT(answered.load(), 0);
+    EXPECT_FALSE(PluginIsLoaded());
   }
-  stop.store(true);
-  for (std::thread& user : users) user.join();
-  EXPECT_GT(cycles, 0);
-  EXPECT_GT(answered.load(), 0);
-  EXPECT_FALSE(PluginIsLoaded());
 }
-
 
 TEST(VEKSystemPluginLifetime, AnObjectThePluginsOwnCodeMadeKeepsItMapped) {
   ASSERT_FALSE(PluginIsLoaded());
@@ -297,6 +309,21 @@ TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
   VEKUnloadPlugin(VEKLoadPlugin(kPlugin));
   EXPECT_FALSE(PluginIsLoaded());
   EXPECT_EQ(VEKLoadPlugin("/nonexistent/VEKNoSuchPlugin.so"), nullptr);
+}
+
+
+// The second plugin's declaration is refused while the loader initialises
+// it: no handler can unwind out of the loader, so the process ends, and the
+// report names both modules by file (their framework names are the same).
+TEST(VEKSystemPluginLifetimeDeathTest, ADifferentSecondDeclarationNamesBothModuleFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        dlopen(VEK_CONFLICT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        dlopen(VEK_OTHER_CONFLICT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+      },
+      std::string("declared by VEKConflictPlugin in ") + VEK_CONFLICT_PLUGIN_PATH +
+          " and differently by VEKConflictPlugin in " + VEK_OTHER_CONFLICT_PLUGIN_PATH);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 /// registrations leave at once (after their calls in flight end), so that a
 /// lookup answers as if they never existed, and the module is closed as soon
 /// as no object of its classes and no call of its code is left. Must not be
-/// called from the plugin's own code.
+/// called from the plugin's own code. From then on the plugin's code is
+/// reached only through its live objects: a function it exports, found
+/// through another loader reference, must not be called any more.
 VEKSYSTEM_EXPORT void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept;
 
 #endif  // VEKSYSTEM_VEKPLUGIN_H
