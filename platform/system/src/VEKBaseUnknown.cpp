@@ -152,8 +152,9 @@ VEKBaseUnknown::~VEKBaseUnknown() {
   // closed here, with the module's destructors still on the stack: a close
   // is queued and runs at the next safe point (VEKModulePin.h).
   if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) {
+    const bool referenced = !module->PlatformLoaded();
     module->DropUser();
-    module->Unref();
+    if (referenced) module->Unref();
   }
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
   gLiveCount.Add(-1);
@@ -311,12 +312,17 @@ ULONG VEKBaseUnknown::Release() {
 
 void VEKBaseUnknown::KeepModule(VEKModulePin* iPin) noexcept {
   if (iPin == nullptr || _module.load(std::memory_order_acquire) != nullptr) return;
+  // An object of a class the module defines is pinned by its class already.
+  if (VEKIsClassPinnedBlock(this, iPin)) return;
+  // The record of a module the platform holds lives until the module closes,
+  // which this object's count delays: it needs no reference of its own.
+  const bool referenced = !iPin->PlatformLoaded();
   iPin->AddObject();
-  iPin->Ref();
+  if (referenced) iPin->Ref();
   VEKModulePin* none = nullptr;
   if (!_module.compare_exchange_strong(none, iPin, std::memory_order_acq_rel)) {
     iPin->DropUser();
-    iPin->Unref();
+    if (referenced) iPin->Unref();
   }
 }
 

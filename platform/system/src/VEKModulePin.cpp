@@ -169,6 +169,12 @@ std::vector<VEKModulePin*>* gTable = nullptr;
 
 thread_local const VEKModuleLoading* tLoading = nullptr;
 
+struct ClassPinnedBlock {
+  const void* block;
+  const VEKModulePin* module;
+};
+thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
+
 }  // namespace
 
 VEKModuleLoading::VEKModuleLoading(std::string iRealPath) noexcept
@@ -440,4 +446,16 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
   } catch (const std::bad_alloc&) {
     // The registrations stay; their gates refuse every call of a departed module.
   }
+}
+
+void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  tClassPinned = ClassPinnedBlock{iBlock, iModule};
+}
+
+void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
+  if (tClassPinned.block == iBlock) tClassPinned = ClassPinnedBlock{nullptr, nullptr};
+}
+
+bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  return iBlock != nullptr && tClassPinned.block == iBlock && tClassPinned.module == iModule;
 }

@@ -122,6 +122,13 @@ void VEKCloseLeftModules(void** oSelf) noexcept;
 // (components, implementations, dictionary), once their calls in flight end.
 void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept;
 
+// The block that VEKClassModuleNew last gave on this thread for a class of
+// iModule, until it is freed: an object made there is pinned by its class,
+// so that a registered call that made it need not pin it again.
+void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
+void VEKForgetClassPinnedBlock(const void* iBlock) noexcept;
+bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
+
 // The module records still held when the platform leaves are freed.
 void VEKLeaveModuleTable() noexcept;
 

@@ -82,19 +82,26 @@ VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
 
 void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
   void* block = VEKBaseUnknown::operator new(iSize);
-  if (block != nullptr && iModule != nullptr) PinOf(iModule)->AddObject();
+  if (block != nullptr && iModule != nullptr) {
+    PinOf(iModule)->AddObject();
+    VEKNoteClassPinnedBlock(block, PinOf(iModule));
+  }
   return block;
 }
 
 void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
                                std::align_val_t iAlignment) noexcept {
   void* block = VEKBaseUnknown::operator new(iSize, iAlignment);
-  if (block != nullptr && iModule != nullptr) PinOf(iModule)->AddObject();
+  if (block != nullptr && iModule != nullptr) {
+    PinOf(iModule)->AddObject();
+    VEKNoteClassPinnedBlock(block, PinOf(iModule));
+  }
   return block;
 }
 
 void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept {
   if (iPointer == nullptr) return;
+  if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
   VEKBaseUnknown::operator delete(iPointer);
   if (iModule != nullptr) PinOf(iModule)->DropUser();
 }
@@ -102,6 +109,7 @@ void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept {
 void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
                                  std::align_val_t iAlignment) noexcept {
   if (iPointer == nullptr) return;
+  if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
   VEKBaseUnknown::operator delete(iPointer, iAlignment);
   if (iModule != nullptr) PinOf(iModule)->DropUser();
 }

@@ -30,6 +30,11 @@ bool VEKRegistrationGate::TryEnter() noexcept {
   return false;
 }
 
+bool VEKRegistrationGate::TryEnterHeld() noexcept {
+  if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
+  return TryEnter();
+}
+
 void VEKRegistrationGate::Leave() noexcept {
   _calls[VEKThreadStripe()].inFlight.fetch_sub(1, std::memory_order_seq_cst);
 }

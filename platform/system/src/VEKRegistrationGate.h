@@ -42,12 +42,18 @@ class VEKRegistrationGate {
   // is retired (then false, and nothing counted). May be called under a
   // table's lock, as it calls no loader.
   bool TryEnter() noexcept;
+  // The same for code whose module the platform holds (VEKLoadPlugin): the
+  // counted call alone keeps the module, since unloading retires the
+  // module's registrations, which waits for their calls, before it lets the
+  // module close. False, with nothing counted, for any other module's code.
+  bool TryEnterHeld() noexcept;
 
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
-    // Takes over a call that TryEnter counted (iEntered true), or none.
+    // Takes over a call that TryEnter or TryEnterHeld counted (iEntered
+    // true), or none.
     Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
@@ -78,9 +84,10 @@ class VEKRegistrationGate {
 // One call of the code registered under iKey in iTable (an entry with a
 // `gate`), entered for the length of this object. Code that never leaves is
 // entered under the table's shared lock with no copy of its entry: the entry
-// lives while its call is counted, since removal waits for it. A plugin's
-// entry is copied out and entered with its module held, outside every lock
-// of ours (the loader may be called).
+// lives while its call is counted, since removal waits for it; so is the code
+// of a plugin the platform holds, as holding it calls no loader. Another
+// plugin's entry is copied out and entered with its module held, outside
+// every lock of ours (the loader may be called).
 template <class Entry>
 class VEKRegisteredCall {
  public:
@@ -91,10 +98,11 @@ class VEKRegisteredCall {
         iKey,
         [&](const std::shared_ptr<const Entry>& iEntry) {
           if (!iEntry) return false;
-          if (iEntry->gate.HoldsModule())
-            _pinned = iEntry;
-          else if (iEntry->gate.TryEnter())
+          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnter()
+                                          : iEntry->gate.TryEnterHeld())
             entered = iEntry.get();
+          else if (iEntry->gate.HoldsModule())
+            _pinned = iEntry;
           else
             return false;
           return true;

@@ -4,12 +4,26 @@
 /// by identifier or by name, the meta-class operations, weak references and the
 /// class-wide allocator.
 ///
-/// Lifetime of plugin code: an object made by code that a loadable module
-/// registered (a creation function of the interface dictionary, a component
-/// factory or an implementation registered with VEKSystemRegistration.h)
-/// keeps that module mapped until the object is destroyed by its last
-/// Release, so that its destructor and operations never run unmapped, even
-/// after the plugin's own dlclose.
+/// Lifetime of plugin code, for plugin authors:
+/// - Declare every class of the plugin with VEK_DECLARE_CLASS_OPERATIONS and
+///   VEK_IMPLEMENT_CLASS (VEKMetaClass.h). Every object of such a class keeps
+///   the module that defines it mapped until it dies, however it was made (a
+///   factory, a plain new in the plugin's own code, an exported function)
+///   and however it dies (its last Release, or a plain delete for an object
+///   that never handed out a weak reference).
+/// - An object of a class without those macros is kept only when registered
+///   code of the module (a creation function, a component factory, an
+///   implementation of VEKSystemRegistration.h) made it.
+/// - A module whose last object died closes at the platform's next safe
+///   point (at once after a Release; after a plain delete, at the next
+///   object's last Release or plugin load or unload), never while its code
+///   may still run. The platform stays mapped while any module is held.
+/// - Plugins loaded with VEKLoadPlugin (VEKPlugin.h) are held by the
+///   platform at no loader cost; a plugin opened with a raw dlopen is held
+///   with a loader reference while any of its objects lives.
+/// - From the moment a module starts to unload, calls of its registered code
+///   are refused ("cannot be made": VEKInstantiateComponent answers E_FAIL, a
+///   query E_NOINTERFACE), and its registrations leave with it.
 ///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
