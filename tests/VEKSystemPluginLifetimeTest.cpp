@@ -137,8 +137,10 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
     // The loader orders a module's unloading before its next loading at the
     // same address, but the thread sanitizer cannot see the loader's lock; a
     // load waits for the users' current step so that it sees that order too.
-    // Unloading stays free to meet any step of theirs.
+    // Unloading stays free to meet any step of theirs. The users hold back
+    // while a load waits, which the lock alone would let them starve.
     std::shared_mutex loading;
+    std::atomic<bool> loadWaiting{false};
     std::atomic<bool> stop{false};
     std::atomic<long> answered{0};
     std::vector<std::thread> users;
@@ -146,6 +148,7 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
       users.emplace_back([&, t] {
         std::vector<VEKBaseUnknown*> held;
         while (!stop.load()) {
+          while (loadWaiting.load()) std::this_thread::yield();
           const std::shared_lock<std::shared_mutex> step(loading);
           VEKBaseUnknown* alias = kWays[t % 2].make();
           if (alias == nullptr) continue;
@@ -177,10 +180,12 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
     int cycles = 0;
     while (std::chrono::steady_clock::now() < end) {
       std::optional<LoadedPlugin> plugin;
+      loadWaiting.store(true);
       {
         const std::unique_lock<std::shared_mutex> load(loading);
         plugin.emplace(loader.byPlatform);
       }
+      loadWaiting.store(false);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       plugin.reset();
       ++cycles;

@@ -114,43 +114,6 @@ bool NeverLeaves(const link_map* iModule) {
   return std::binary_search(beforeMain.begin(), beforeMain.end(), iModule);
 }
 
-// --- The platform's reference on itself ----------------------------------------
-
-std::mutex gSelfMutex;
-int gSelfHolds = 0;
-void* gSelfHandle = nullptr;
-
-void HoldSelf() noexcept {
-  {
-    const std::lock_guard<std::mutex> lock(gSelfMutex);
-    if (gSelfHolds++ > 0 && gSelfHandle != nullptr) return;
-  }
-  Dl_info info;
-  void* opened = nullptr;
-  if (dladdr(reinterpret_cast<const void*>(&HoldSelf), &info) != 0 && info.dli_fname != nullptr)
-    opened = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-  {
-    const std::lock_guard<std::mutex> lock(gSelfMutex);
-    // Kept only while someone still holds it and nobody installed one.
-    if (gSelfHolds > 0 && gSelfHandle == nullptr) std::swap(gSelfHandle, opened);
-  }
-  if (opened != nullptr) dlclose(opened);
-}
-
-void ReleaseSelf(int iHolds, void** oSelf) noexcept {
-  void* closing = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(gSelfMutex);
-    gSelfHolds -= iHolds;
-    if (gSelfHolds == 0) std::swap(closing, gSelfHandle);
-  }
-  if (closing == nullptr) return;
-  if (oSelf != nullptr)
-    *oSelf = closing;
-  else
-    dlclose(closing);
-}
-
 // --- Queued closes -------------------------------------------------------------
 
 struct QueuedClose {
@@ -278,16 +241,12 @@ bool VEKModulePin::AddLoaderUser() noexcept {
     Depart();
     return false;
   }
-  HoldSelf();
   {
     const std::lock_guard<std::mutex> lock(_mutex);
     if (_handle == nullptr) std::swap(_handle, opened);
     _users.fetch_add(1, std::memory_order_acq_rel);
   }
-  if (opened != nullptr) {  // another first user was quicker
-    dlclose(opened);
-    ReleaseSelf(1, nullptr);
-  }
+  if (opened != nullptr) dlclose(opened);  // another first user was quicker
   return true;
 }
 
@@ -354,25 +313,19 @@ void VEKModulePin::Unload() noexcept {
   if (!_state.compare_exchange_strong(loaded, kUnloading, std::memory_order_seq_cst)) return;
   // Its registrations leave at once; calls in flight end first.
   VEKRetireRegistrationsOf(this);
-  // Keeps the platform mapped while the close may come from an object's
-  // Release; handed back with the close.
-  HoldSelf();
   _drained.fetch_add(kDrainBias, std::memory_order_acq_rel);
   for (Stripe& stripe : _stripes)
     _drained.fetch_add(stripe.users.exchange(kDrainedMark, std::memory_order_acq_rel),
                        std::memory_order_acq_rel);
   if (_drained.fetch_sub(kDrainBias, std::memory_order_acq_rel) != kDrainBias) return;
-  // No user left: closed at the next safe point, which gives the hold back.
+  // No user left: closed at the next safe point.
   int unloading = kUnloading;
   void* handle = nullptr;
   if (_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) {
     const std::lock_guard<std::mutex> lock(_mutex);
     std::swap(handle, _handle);
   }
-  if (handle != nullptr)
-    QueueClose(handle);
-  else
-    ReleaseSelf(1, nullptr);
+  if (handle != nullptr) QueueClose(handle);
 }
 
 void VEKModulePin::Depart() noexcept {
@@ -402,17 +355,18 @@ void VEKCloseLeftModules(void** oSelf) noexcept {
     gAnyQueued.store(false, std::memory_order_release);
   }
   if (queued == nullptr) return;
-  int holds = 0;
+  // A plugin holds the platform as its dependency: closing the last one
+  // would take the platform away under an object's Release, whose caller
+  // may hold nothing of it. The caller gives this reference back last.
+  if (oSelf != nullptr) *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
   for (const QueuedClose& close : *queued) {
     dlclose(close.handle);
     if (close.departing != nullptr) {
       close.departing->Depart();
       close.departing->Unref();
     }
-    ++holds;
   }
   delete queued;
-  ReleaseSelf(holds, oSelf);
 }
 
 void VEKLeaveModuleTable() noexcept {

@@ -20,9 +20,9 @@
 // A module is never closed where its code may still be on the stack: the last
 // user queues the close, and it runs at the next safe point (the end of an
 // object's last Release, of a registered call, of VEKLoadPlugin or
-// VEKUnloadPlugin). While a close is queued or a loader reference is held,
-// the platform holds a reference on itself, so that closing a plugin never
-// takes the platform away under the code closing it.
+// VEKUnloadPlugin). While a plugin is mapped, so is the platform (a
+// dependency of the plugin); a close run by an object's Release holds a
+// reference of the platform on itself, given back as Release returns.
 //
 // Threading: every operation may be called from several threads at once. No
 // lock of ours is held while the loader is called, because the loader's own
@@ -113,9 +113,10 @@ class VEKModulePin {
 };
 
 // Runs the closes queued by the last users of modules (see above). With
-// oSelf, the platform's reference on itself, if this was its last use, is
-// handed to the caller, who must give it back with dlclose as its very last
-// act (an object's Release, as it returns); without, it is given back here.
+// oSelf, when anything was closed, *oSelf receives a reference of the
+// platform on itself, which the caller must give back with dlclose as its
+// very last act (an object's Release, as it returns); it is left as it was
+// when nothing was closed.
 void VEKCloseLeftModules(void** oSelf) noexcept;
 
 // Takes every registration of iModule's code out of the platform's tables
