@@ -37,9 +37,14 @@ const link_map* ModuleOf(const void* iAddress) noexcept {
   return module;
 }
 
+// Asked of the loader as the library loads (under the loader's own lock),
+// never on first use: a first use could wait for the loader while holding
+// the initialisation's guard that a module's initialisation, run under the
+// loader's lock, waits for in turn.
+const link_map* const gThisLibrary = ModuleOf(reinterpret_cast<const void*>(&ModuleOf));
 const link_map* ThisLibrary() noexcept {
-  static const link_map* const self = ModuleOf(reinterpret_cast<const void*>(&ModuleOf));
-  return self;
+  return gThisLibrary != nullptr ? gThisLibrary
+                                 : ModuleOf(reinterpret_cast<const void*>(&ModuleOf));
 }
 
 // --- Modules loaded before main ----------------------------------------------
@@ -106,12 +111,23 @@ std::vector<const link_map*> ComputeLoadedBeforeMain() {
   return loaded;
 }
 
+// Built as the library loads, for the reason given at gThisLibrary; freed
+// when it leaves.
+std::vector<const link_map*>* BuildBeforeMain() noexcept {
+  try {
+    return new std::vector<const link_map*>(ComputeLoadedBeforeMain());
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // every module then counts as one that may leave
+  }
+}
+std::vector<const link_map*>* gBeforeMain = BuildBeforeMain();
+
 bool NeverLeaves(const link_map* iModule) {
   // The main program has no name in the loader's list.
   if (iModule->l_name == nullptr || iModule->l_name[0] == '\0') return true;
   if (iModule == ThisLibrary()) return true;
-  static const std::vector<const link_map*> beforeMain = ComputeLoadedBeforeMain();
-  return std::binary_search(beforeMain.begin(), beforeMain.end(), iModule);
+  return gBeforeMain != nullptr &&
+         std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
 }
 
 // --- Queued closes -------------------------------------------------------------
@@ -379,9 +395,13 @@ void VEKLeaveModuleTable() noexcept {
     for (VEKModulePin* pin : *table) pin->Unref();
     delete table;
   }
-  const std::lock_guard<std::mutex> lock(gQueueMutex);
-  delete gQueue;
-  gQueue = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(gQueueMutex);
+    delete gQueue;
+    gQueue = nullptr;
+  }
+  delete gBeforeMain;
+  gBeforeMain = nullptr;
 }
 
 void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
