@@ -313,6 +313,14 @@ TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
 
   VEKUnloadPlugin(VEKLoadPlugin(kPlugin));
   EXPECT_FALSE(PluginIsLoaded());
+  // Loaded twice, it is unloaded with the second handle.
+  VEKPlugin* first = VEKLoadPlugin(kPlugin);
+  VEKPlugin* second = VEKLoadPlugin(kPlugin);
+  VEKUnloadPlugin(first);
+  const VEKBaseUnknown_var stillThere(AliasAsComponent(), VEKAdoptRef);
+  EXPECT_NE(stillThere, nullptr);
+  VEKUnloadPlugin(second);
+  EXPECT_EQ(AliasAsComponent(), nullptr);
   EXPECT_EQ(VEKLoadPlugin("/nonexistent/VEKNoSuchPlugin.so"), nullptr);
 }
 

@@ -314,17 +314,23 @@ void VEKModulePin::QueueClose(void* iHandle) noexcept {
   }
 }
 
-void VEKModulePin::TakeOver(void* iHandle) noexcept {
+bool VEKModulePin::TakeOver(void* iHandle) noexcept {
   void* extra = iHandle;
   {
     const std::lock_guard<std::mutex> lock(_mutex);
-    if (_handle == nullptr && _state.load(std::memory_order_acquire) == kLoaded)
-      std::swap(_handle, extra);
+    if (_state.load(std::memory_order_acquire) != kLoaded) return false;
+    if (_handle == nullptr) std::swap(_handle, extra);
+    ++_loads;
   }
-  if (extra != nullptr) dlclose(extra);  // the loader counts the load once for us
+  if (extra != nullptr) dlclose(extra);  // the loader counts the module's load once for us
+  return true;
 }
 
 void VEKModulePin::Unload() noexcept {
+  {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    if (--_loads > 0) return;  // another VEKLoadPlugin still holds it
+  }
   int loaded = kLoaded;
   if (!_state.compare_exchange_strong(loaded, kUnloading, std::memory_order_seq_cst)) return;
   // Its registrations leave at once; calls in flight end first.

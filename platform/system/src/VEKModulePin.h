@@ -70,10 +70,13 @@ class VEKModulePin {
   // another instance at its place.
   void Depart() noexcept;
 
-  // VEKLoadPlugin made this instance: the platform holds iHandle on it.
-  void TakeOver(void* iHandle) noexcept;
-  // VEKUnloadPlugin: no new call is let in, and the module is closed once its
-  // last user is gone (at once when there is none).
+  // VEKLoadPlugin loaded this instance (again): the platform holds iHandle
+  // on it, one load more. False, with iHandle left to the caller, once the
+  // instance is being unloaded.
+  bool TakeOver(void* iHandle) noexcept;
+  // VEKUnloadPlugin, for one load: after the last, no new call is let in,
+  // and the module is closed once its last user is gone (at once when there
+  // is none).
   void Unload() noexcept;
 
   bool Departed() const noexcept { return _departed.load(std::memory_order_acquire); }
@@ -101,6 +104,7 @@ class VEKModulePin {
   std::atomic<int> _users{0};
   std::mutex _mutex;        // guards _handle
   void* _handle = nullptr;  // raw: the loader's reference; platform-loaded: the platform's
+  int _loads = 0;           // platform-loaded: VEKLoadPlugin handles on it
 
   // Platform-loaded modules: users counted on the caller's stripe until the
   // module is unloaded; then the stripes are drained into _drained, which
