@@ -122,12 +122,19 @@ std::vector<const link_map*>* BuildBeforeMain() noexcept {
 }
 std::vector<const link_map*>* gBeforeMain = BuildBeforeMain();
 
+// A platform loaded before main never leaves before exit: closing a plugin
+// cannot take it away.
+bool LoadedBeforeMain(const link_map* iModule) noexcept {
+  return gBeforeMain != nullptr &&
+         std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
+}
+const bool gPlatformStays = LoadedBeforeMain(ThisLibrary());
+
 bool NeverLeaves(const link_map* iModule) {
   // The main program has no name in the loader's list.
   if (iModule->l_name == nullptr || iModule->l_name[0] == '\0') return true;
   if (iModule == ThisLibrary()) return true;
-  return gBeforeMain != nullptr &&
-         std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
+  return LoadedBeforeMain(iModule);
 }
 
 // --- Queued closes -------------------------------------------------------------
@@ -380,7 +387,8 @@ void VEKCloseLeftModules(void** oSelf) noexcept {
   // A plugin holds the platform as its dependency: closing the last one
   // would take the platform away under an object's Release, whose caller
   // may hold nothing of it. The caller gives this reference back last.
-  if (oSelf != nullptr) *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
+  if (oSelf != nullptr && !gPlatformStays)
+    *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
   for (const QueuedClose& close : *queued) {
     dlclose(close.handle);
     if (close.departing != nullptr) {
