@@ -242,12 +242,13 @@ void VEKModulePin::AddObject() noexcept {
 }
 
 bool VEKModulePin::AddLoaderUser() noexcept {
-  // While users hold the module, one more only counts itself.
+  // While users hold the module (and so the loader's reference), one more
+  // only counts itself.
   int users = _users.load(std::memory_order_relaxed);
   while (users > 0) {
     if (_users.compare_exchange_weak(users, users + 1, std::memory_order_acquire,
                                      std::memory_order_relaxed))
-      return !Departed();
+      return true;
   }
   if (Departed()) return false;
   // First user: take the loader's reference, without holding our lock.
