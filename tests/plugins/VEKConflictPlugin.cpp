@@ -9,7 +9,9 @@
 class VEKConflictPluginAlias : public VEKIAlias {
   VEK_DECLARE_CLASS_OPERATIONS(VEKConflictPluginAlias)
  public:
-  VEKUnicodeString GetAliasText() const override { return VEKUnicodeString("conflict"); }
+  VEKUnicodeString GetAliasText() const override {
+    return VEKUnicodeString(_padding[0] == 0 ? "conflict" : "");
+  }
 
  private:
   char _padding[VEK_CONFLICT_PADDING] = {};
