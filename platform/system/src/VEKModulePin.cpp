@@ -203,7 +203,9 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
       const bool same = real != nullptr && loading->realPath == real;
       std::free(real);
       if (same) {
-        pin->_platformLoaded.store(true, std::memory_order_release);
+        pin->_stripes = new (std::nothrow) Stripes;
+        // Without memory for the stripes the module is held the raw way.
+        if (pin->_stripes != nullptr) pin->_platformLoaded.store(true, std::memory_order_release);
         break;
       }
     }
@@ -290,7 +292,7 @@ void VEKModulePin::DropUser() noexcept {
 
 void VEKModulePin::CountOnStripes(long iDelta) noexcept {
   const long before =
-      _stripes[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
+      _stripes->of[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
   if (before > kDrainedMark / 2) return;
   // Drained: the single count knows the exact number of users.
   const long now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
@@ -344,7 +346,7 @@ void VEKModulePin::Unload() noexcept {
   // Its registrations leave at once; calls in flight end first.
   VEKRetireRegistrationsOf(this);
   _drained.fetch_add(kDrainBias, std::memory_order_acq_rel);
-  for (Stripe& stripe : _stripes)
+  for (Stripe& stripe : _stripes->of)
     _drained.fetch_add(stripe.users.exchange(kDrainedMark, std::memory_order_acq_rel),
                        std::memory_order_acq_rel);
   if (_drained.fetch_sub(kDrainBias, std::memory_order_acq_rel) != kDrainBias) return;

@@ -85,7 +85,7 @@ class VEKModulePin {
 
  private:
   VEKModulePin(const link_map* iModule, std::string iPath) noexcept;
-  ~VEKModulePin() = default;
+  ~VEKModulePin() { delete _stripes; }
 
   bool AddLoaderUser() noexcept;
   void CountOnStripes(long iDelta) noexcept;
@@ -112,7 +112,10 @@ class VEKModulePin {
   struct alignas(64) Stripe {
     std::atomic<long> users{0};
   };
-  Stripe _stripes[kVEKStripes];
+  struct Stripes {
+    Stripe of[kVEKStripes];
+  };
+  Stripes* _stripes = nullptr;  // only for a module the platform loads
   std::atomic<long> _drained{0};
 };
 

@@ -11,6 +11,11 @@
 ///   factory, a plain new in the plugin's own code, an exported function)
 ///   and however it dies (its last Release, or a plain delete for an object
 ///   that never handed out a weak reference).
+/// - So an object of the plugin's classes that the plugin keeps in its own
+///   static storage keeps the plugin loaded until it is released: release
+///   such caches when their last user is gone, or give their class the base
+///   object's allocator (declare VEK_DECLARE_CLASS_STORAGE and define the
+///   operators with VEKBaseUnknown's) so that it does not count.
 /// - An object of a class without those macros is kept only when registered
 ///   code of the module (a creation function, a component factory, an
 ///   implementation of VEKSystemRegistration.h) made it.

@@ -99,6 +99,17 @@ VEKSYSTEM_EXPORT VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID,
 /// The meta-class registered under iClassName, or null.
 VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 
+/// Declares, in a class body, the class-wide allocator that
+/// VEK_IMPLEMENT_CLASS_STORAGE defines (VEK_DECLARE_CLASS_OPERATIONS
+/// includes it): every class of a loadable module should have its own, so
+/// that its objects keep that module mapped.
+#define VEK_DECLARE_CLASS_STORAGE()                                                        \
+  static void* operator new(std::size_t iSize) noexcept;                                   \
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;      \
+  static void operator delete(void* iPointer, std::size_t iSize) noexcept;                 \
+  static void operator delete(void* iPointer, std::size_t iSize, std::align_val_t iAlignment) \
+      noexcept;
+
 /// Declares the class operations of an interface or class in its body. The
 /// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
 /// that only one library holds it.
@@ -110,24 +121,25 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   VEKMetaClass* GetMetaObject() const override;         \
   const char* IsA() const override;                     \
   int IsAKindOf(const char* iClassName) const override; \
-  static void* operator new(std::size_t iSize) noexcept; \
-  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept; \
-  static void operator delete(void* iPointer) noexcept; \
-  static void operator delete(void* iPointer, std::align_val_t iAlignment) noexcept; \
+  VEK_DECLARE_CLASS_STORAGE()                           \
                                                         \
  private:
 
-/// The class-wide allocator that VEK_DECLARE_CLASS_OPERATIONS declares
-/// (VEK_IMPLEMENT_CLASS and VEK_IMPLEMENT_INTERFACE define it),
+/// The class-wide allocator that VEK_DECLARE_CLASS_STORAGE declares
+/// (VEK_IMPLEMENT_CLASS and VEK_IMPLEMENT_INTERFACE include it), to use in
+/// the class's source, at namespace scope;
 /// compiled into the module that defines the class: each object counts as one
 /// of that module's (VEKClassModule.h), so that the module stays mapped while
-/// any object of the class lives. The destructor function tells the platform
+/// any object of the class lives. An object of a derived class that declares
+/// no class operations of its own (its size tells) may be defined elsewhere:
+/// it is not counted here. The destructor function tells the platform
 /// as the module begins to finalise, before any of its static objects is
 /// destroyed, so that no call into its code is let in from then on.
-#define VEK_IMPLEMENT_CLASS_STORAGE_(Class)                                                 \
+#define VEK_IMPLEMENT_CLASS_STORAGE(Class)                                                 \
   namespace {                                                                               \
   const char Class##_VEKModuleAnchor = 0;                                                   \
-  VEKClassModule* Class##_VEKModule() noexcept {                                            \
+  VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                         \
+    if (iSize != sizeof(Class)) return nullptr;                                             \
     static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
     return module;                                                                          \
   }                                                                                         \
@@ -136,16 +148,17 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   }                                                                                         \
   }                                                                                         \
   void* Class::operator new(std::size_t iSize) noexcept {                                   \
-    return VEKClassModuleNew(Class##_VEKModule(), iSize);                                   \
+    return VEKClassModuleNew(Class##_VEKModuleOf(iSize), iSize);                            \
   }                                                                                         \
   void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {      \
-    return VEKClassModuleNewAligned(Class##_VEKModule(), iSize, iAlignment);                \
+    return VEKClassModuleNewAligned(Class##_VEKModuleOf(iSize), iSize, iAlignment);         \
   }                                                                                         \
-  void Class::operator delete(void* iPointer) noexcept {                                    \
-    VEKClassModuleDelete(Class##_VEKModule(), iPointer);                                    \
+  void Class::operator delete(void* iPointer, std::size_t iSize) noexcept {                 \
+    VEKClassModuleDelete(Class##_VEKModuleOf(iSize), iPointer);                             \
   }                                                                                         \
-  void Class::operator delete(void* iPointer, std::align_val_t iAlignment) noexcept {       \
-    VEKClassModuleDeleteAligned(Class##_VEKModule(), iPointer, iAlignment);                 \
+  void Class::operator delete(void* iPointer, std::size_t iSize,                            \
+                              std::align_val_t iAlignment) noexcept {                       \
+    VEKClassModuleDeleteAligned(Class##_VEKModuleOf(iSize), iPointer, iAlignment);          \
   }
 
 /// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
@@ -165,7 +178,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
     return meta_object;                                                       \
   }                                                                           \
-  VEK_IMPLEMENT_CLASS_STORAGE_(Interface)                                     \
+  VEK_IMPLEMENT_CLASS_STORAGE(Interface)                                     \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
 /// In a class's source: its meta-class of the given kind and late type. Base
@@ -179,7 +192,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
     return meta_object;                                                           \
   }                                                                               \
-  VEK_IMPLEMENT_CLASS_STORAGE_(Class)                                             \
+  VEK_IMPLEMENT_CLASS_STORAGE(Class)                                             \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H
