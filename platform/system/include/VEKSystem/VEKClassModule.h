@@ -26,12 +26,14 @@ VEKSYSTEM_EXPORT VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept
 /// VEKBaseUnknown's allocator (null when no memory is given), counted as one
 /// object of iModule.
 VEKSYSTEM_EXPORT void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept;
+/// The same for a class whose alignment exceeds the default one.
 VEKSYSTEM_EXPORT void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
                                                 std::align_val_t iAlignment) noexcept;
 /// Frees a block of VEKClassModuleNew and gives its count back; a module
 /// whose last object this was is closed at the platform's next safe point,
 /// never while its code may still run on this thread.
 VEKSYSTEM_EXPORT void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept;
+/// Frees a block of VEKClassModuleNewAligned the same way.
 VEKSYSTEM_EXPORT void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
                                                   std::align_val_t iAlignment) noexcept;
 
