@@ -88,8 +88,7 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
   const std::string asked = CheckPlugin("hangs_when_asked");
   const Case cases[] = {
       {CheckPlugin("clash"), 1,
-       "error: loading failed: class name clash: class VEKObject declared by VEKSystem and "
-       "differently by VEKCheckPlugin\n"},
+       "and differently by VEKCheckPlugin in " + CheckPlugin("clash") + "\n"},
       {VEK_THROWING_PLUGIN_PATH, 1,
        "error: loading failed: it threw std::runtime_error: initialisation failed on purpose\n"},
       {VEK_CRASHING_PLUGIN_PATH, 1, "error: loading failed: it "},

@@ -1,13 +1,18 @@
 // A plugin unloaded while it is in use: objects made by its code keep it
-// mapped, calls in flight finish before its registrations leave, and once
-// nothing of it is in use it leaves the process.
+// mapped however they were made and however they die, calls in flight finish
+// before its registrations leave, no call into it is let in once it begins
+// to unload, and once nothing of it is in use it leaves the process, with
+// every registration of its instance. Both ways of loading it: a raw dlopen
+// and the platform's VEKLoadPlugin.
 #include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +22,8 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKPlugin.h>
+#include <VEKSystem/VEKSystemRegistration.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -53,6 +60,56 @@ const struct {
   VEKBaseUnknown* (*make)();
 } kWays[] = {{"dictionary", &AliasThroughDictionary}, {"component", &AliasAsComponent}};
 
+// The plugin opened the host's way (dlopen) or the platform's (VEKLoadPlugin).
+class LoadedPlugin {
+ public:
+  explicit LoadedPlugin(bool iByPlatform) {
+    if (iByPlatform)
+      _plugin = VEKLoadPlugin(kPlugin);
+    else
+      _handle = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_TRUE(_plugin != nullptr || _handle != nullptr) << dlerror();
+  }
+  ~LoadedPlugin() { Unload(); }
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  // A function the plugin exports, found while it is loaded.
+  template <class Function>
+  Function* Exported(const char* iName) const {
+    void* handle = dlopen(kPlugin, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) return nullptr;
+    void* found = dlsym(handle, iName);
+    dlclose(handle);
+    return reinterpret_cast<Function*>(found);
+  }
+
+  void Unload() {
+    if (_handle != nullptr) dlclose(_handle);
+    VEKUnloadPlugin(_plugin);
+    _handle = nullptr;
+    _plugin = nullptr;
+  }
+
+ private:
+  void* _handle = nullptr;
+  VEKPlugin* _plugin = nullptr;
+};
+
+const struct {
+  const char* name;
+  bool byPlatform;
+} kLoaders[] = {{"dlopen", false}, {"VEKLoadPlugin", true}};
+
+// What the plugin's own code hands out: a child it makes with a plain new.
+VEKBaseUnknown* ChildOfThePlugin(const LoadedPlugin& iPlugin) {
+  auto* make = iPlugin.Exported<VEKBaseUnknown*()>("VEKTestPlugin_MakeChild");
+  return make != nullptr ? make() : nullptr;
+}
+
+// A safe point of the platform: an object's last Release.
+void ReleaseSomeObject() { VEKBaseUnknown_var(new VEKObject("VEKNull", nullptr), VEKAdoptRef); }
+
 TEST(VEKSystemPluginLifetime, AnObjectMadeByThePluginKeepsItMappedAfterDlclose) {
   ASSERT_FALSE(PluginIsLoaded());
   for (const auto& way : kWays) {
@@ -71,58 +128,215 @@ TEST(VEKSystemPluginLifetime, AnObjectMadeByThePluginKeepsItMappedAfterDlclose) 
   }
 }
 
-// Four threads use the plugin's late type and component while the main thread
-// loads and unloads it, for a bounded time.
+// Four threads use the plugin's late type, component and child objects while
+// the main thread loads and unloads it, for a bounded time, either way.
 TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
   ASSERT_FALSE(PluginIsLoaded());
-  // The loader orders a module's unloading before its next loading at the
-  // same address, but the thread sanitizer cannot see the loader's lock; a
-  // load waits for the users' current step so that it sees that order too.
-  // Unloading stays free to meet any step of theirs.
-  std::shared_mutex loading;
-  std::atomic<bool> stop{false};
-  std::atomic<long> answered{0};
-  std::vector<std::thread> users;
-  for (int t = 0; t < 4; ++t) {
-    users.emplace_back([&, t] {
-      std::vector<VEKBaseUnknown*> held;
-      while (!stop.load()) {
-        const std::shared_lock<std::shared_mutex> step(loading);
-        VEKBaseUnknown* alias = kWays[t % 2].make();
-        if (alias == nullptr) continue;
-        if (VEKAliasOf(alias) == "from the plugin") answered.fetch_add(1);
-        // Some are kept a while, so that unloading meets live objects.
-        held.push_back(alias);
-        if (held.size() > 8) {
-          for (VEKBaseUnknown* object : held) object->Release();
-          held.clear();
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    // The loader orders a module's unloading before its next loading at the
+    // same address, but the thread sanitizer cannot see the loader's lock; a
+    // load waits for the users' current step so that it sees that order too.
+    // Unloading stays free to meet any step of theirs. The users hold back
+    // while a load waits, which the lock alone would let them starve.
+    std::shared_mutex loading;
+    std::atomic<bool> loadWaiting{false};
+    std::atomic<bool> stop{false};
+    std::atomic<long> answered{0};
+    std::vector<std::thread> users;
+    for (int t = 0; t < 4; ++t) {
+      users.emplace_back([&, t] {
+        std::vector<VEKBaseUnknown*> held;
+        while (!stop.load()) {
+          while (loadWaiting.load()) std::this_thread::yield();
+          const std::shared_lock<std::shared_mutex> step(loading);
+          VEKBaseUnknown* alias = kWays[t % 2].make();
+          if (alias == nullptr) continue;
+          if (VEKAliasOf(alias) == "from the plugin") answered.fetch_add(1);
+          // Some are kept a while, so that unloading meets live objects. A
+          // host that opened the plugin itself also has its exported code
+          // make children, which keep it too (code of a plugin the platform
+          // unloaded is reached only through its live objects).
+          held.push_back(alias);
+          if (!loader.byPlatform && held.size() % 3 == 0) {
+            void* handle = dlopen(kPlugin, RTLD_LAZY | RTLD_NOLOAD);
+            if (handle != nullptr) {
+              if (auto* make = reinterpret_cast<VEKBaseUnknown* (*)()>(
+                      dlsym(handle, "VEKTestPlugin_MakeChild")))
+                held.push_back(make());
+              dlclose(handle);
+            }
+          }
+          if (held.size() > 8) {
+            for (VEKBaseUnknown* object : held) object->Release();
+            held.clear();
+          }
         }
+        const std::shared_lock<std::shared_mutex> step(loading);
+        for (VEKBaseUnknown* object : held) object->Release();
+      });
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(750);
+    int cycles = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      std::optional<LoadedPlugin> plugin;
+      loadWaiting.store(true);
+      {
+        const std::unique_lock<std::shared_mutex> load(loading);
+        plugin.emplace(loader.byPlatform);
       }
-      const std::shared_lock<std::shared_mutex> step(loading);
-      for (VEKBaseUnknown* object : held) object->Release();
-    });
+      loadWaiting.store(false);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      plugin.reset();
+      ++cycles;
+    }
+    stop.store(true);
+    for (std::thread& user : users) user.join();
+    EXPECT_GT(cycles, 0);
+    EXPECT_GT(answered.load(), 0);
+    EXPECT_FALSE(PluginIsLoaded());
   }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  int cycles = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    void* plugin = nullptr;
+}
+
+TEST(VEKSystemPluginLifetime, AnObjectThePluginsOwnCodeMadeKeepsItMapped) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    LoadedPlugin plugin(loader.byPlatform);
+    VEKBaseUnknown* child = ChildOfThePlugin(plugin);
+    ASSERT_NE(child, nullptr);
+    plugin.Unload();
+    EXPECT_TRUE(PluginIsLoaded());
+    EXPECT_EQ(VEKAliasOf(child), "a child of the plugin");
+    child->Release();
+    EXPECT_FALSE(PluginIsLoaded());
+  }
+}
+
+// A plain delete gives the object's pin back: the plugin closes at the
+// platform's next safe point instead of staying mapped for ever.
+TEST(VEKSystemPluginLifetime, AnObjectDestroyedByPlainDeleteGivesItsPinBack) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    const struct {
+      const char* name;
+      VEKBaseUnknown* (*make)(const LoadedPlugin&);
+    } kMade[] = {{"child", &ChildOfThePlugin},
+                 {"component", [](const LoadedPlugin&) { return AliasAsComponent(); }}};
+    for (const auto& made : kMade) {
+      SCOPED_TRACE(made.name);
+      LoadedPlugin plugin(loader.byPlatform);
+      VEKBaseUnknown* object = made.make(plugin);
+      ASSERT_NE(object, nullptr);
+      plugin.Unload();
+      EXPECT_TRUE(PluginIsLoaded());
+      delete object;
+      ReleaseSomeObject();
+      EXPECT_FALSE(PluginIsLoaded());
+    }
+  }
+}
+
+// A registration the plugin never removed leaves with the instance that
+// made it: what it stood on top of is in force again, and a new instance
+// loaded from the same path never runs the old instance's code.
+TEST(VEKSystemPluginLifetime, ALeakedRegistrationLeavesWithItsInstance) {
+  ASSERT_FALSE(PluginIsLoaded());
+  constexpr const char* kLeaked = "VEKTestPlugin_Leaked";
+  const VEKSystemRegistration::ScopedComponentFactory host(
+      kLeaked, [] { return static_cast<VEKBaseUnknown*>(new VEKFakeAlias("from the host")); });
+  const auto made = [&] {
+    void* found = nullptr;
+    if (FAILED(VEKInstantiateComponent(kLeaked, IID_VEKIAlias, &found))) return std::string();
+    const VEKBaseUnknown_var object(static_cast<VEKBaseUnknown*>(found), VEKAdoptRef);
+    return VEKAliasOf(object.Get());
+  };
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
     {
-      const std::unique_lock<std::shared_mutex> load(loading);
-      plugin = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+      LoadedPlugin plugin(loader.byPlatform);
+      auto* leak = plugin.Exported<void(const char*)>("VEKTestPlugin_LeakRegistration");
+      ASSERT_NE(leak, nullptr);
+      leak(kLeaked);
+      EXPECT_EQ(made(), "a child of the plugin");
     }
-    if (plugin == nullptr) {
-      ADD_FAILURE() << dlerror();
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    dlclose(plugin);
-    ++cycles;
+    EXPECT_FALSE(PluginIsLoaded());
+    EXPECT_EQ(made(), "from the host");
+    // Loaded again from the same path: the old registration does not come back.
+    LoadedPlugin again(loader.byPlatform);
+    EXPECT_EQ(made(), "from the host");
   }
-  stop.store(true);
-  for (std::thread& user : users) user.join();
-  EXPECT_GT(cycles, 0);
-  EXPECT_GT(answered.load(), 0);
+}
+
+// A static destructor of the plugin that asks for the plugin's own component
+// while the plugin unloads gets nothing: the code it would run is being
+// unmapped.
+TEST(VEKSystemPluginLifetime, NoCallIntoThePluginIsLetInWhileItFinalises) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    IUnknown* leftover = nullptr;
+    {
+      LoadedPlugin plugin(loader.byPlatform);
+      auto* atExit =
+          plugin.Exported<void(IUnknown**)>("VEKTestPlugin_MakeComponentAtExitInto");
+      ASSERT_NE(atExit, nullptr);
+      atExit(&leftover);
+    }
+    EXPECT_FALSE(PluginIsLoaded());
+    // Releasing one made now would run unmapped code: it is only reported.
+    EXPECT_EQ(leftover, nullptr);
+  }
+}
+
+// VEKUnloadPlugin takes the registrations out at once; the module closes
+// with the last object of its classes (at once when there is none).
+TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
+  ASSERT_FALSE(PluginIsLoaded());
+  VEKPlugin* plugin = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  std::vector<VEKBaseUnknown*> objects;
+  for (const auto& way : kWays) objects.push_back(way.make());
+  for (VEKBaseUnknown* object : objects) ASSERT_NE(object, nullptr);
+  VEKUnloadPlugin(plugin);
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    EXPECT_EQ(way.make(), nullptr);
+  }
+  for (VEKBaseUnknown* object : objects) {
+    EXPECT_TRUE(PluginIsLoaded());
+    EXPECT_EQ(VEKAliasOf(object), "from the plugin");
+    object->Release();
+  }
   EXPECT_FALSE(PluginIsLoaded());
+
+  VEKUnloadPlugin(VEKLoadPlugin(kPlugin));
+  EXPECT_FALSE(PluginIsLoaded());
+  // Loaded twice, it is unloaded with the second handle.
+  VEKPlugin* first = VEKLoadPlugin(kPlugin);
+  VEKPlugin* second = VEKLoadPlugin(kPlugin);
+  VEKUnloadPlugin(first);
+  const VEKBaseUnknown_var stillThere(AliasAsComponent(), VEKAdoptRef);
+  EXPECT_NE(stillThere, nullptr);
+  VEKUnloadPlugin(second);
+  EXPECT_EQ(AliasAsComponent(), nullptr);
+  EXPECT_EQ(VEKLoadPlugin("/nonexistent/VEKNoSuchPlugin.so"), nullptr);
+}
+
+
+// The second plugin's declaration is refused while the loader initialises
+// it: no handler can unwind out of the loader, so the process ends, and the
+// report names both modules by file (their framework names are the same).
+TEST(VEKSystemPluginLifetimeDeathTest, ADifferentSecondDeclarationNamesBothModuleFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        dlopen(VEK_CONFLICT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        dlopen(VEK_OTHER_CONFLICT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+      },
+      std::string("declared by VEKConflictPlugin in ") + VEK_CONFLICT_PLUGIN_PATH +
+          " and differently by VEKConflictPlugin in " + VEK_OTHER_CONFLICT_PLUGIN_PATH);
 }
 
 }  // namespace

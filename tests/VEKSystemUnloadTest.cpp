@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <VEKSystem/IUnknown.h>
+
 namespace {
 
 struct Plugin {
@@ -62,6 +64,35 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
     // test framework may keep a few dozen bytes of their own.
     const double perCycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
     EXPECT_LE(perCycle, 256.0) << "heap grew by " << perCycle << " bytes a cycle";
+  }
+}
+
+
+// The host closes the plugin, then the platform, while an object of the
+// plugin is alive: both stay mapped, and both leave with the object's last
+// Release, which returns to the host without running unmapped code.
+TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
+  ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH)) << "the program must not be linked to the platform";
+  const struct {
+    const char* name;
+    bool platformFirst;  // the host opened the platform itself before the plugin
+  } kHosts[] = {{"plugin only", false}, {"platform, then plugin", true}};
+  for (const auto& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    void* platform = host.platformFirst ? dlopen(VEK_SYSTEM_LIBRARY_PATH, RTLD_NOW) : nullptr;
+    void* plugin = dlopen(VEK_TEST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(plugin, nullptr) << dlerror();
+    auto* make = reinterpret_cast<IUnknown* (*)()>(dlsym(plugin, "VEKTestPlugin_MakeChild"));
+    ASSERT_NE(make, nullptr);
+    IUnknown* child = make();
+    ASSERT_NE(child, nullptr);
+    dlclose(plugin);
+    if (platform != nullptr) dlclose(platform);
+    EXPECT_TRUE(IsLoaded(VEK_TEST_PLUGIN_PATH));
+    EXPECT_TRUE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
+    EXPECT_EQ(child->Release(), 0u);
+    EXPECT_FALSE(IsLoaded(VEK_TEST_PLUGIN_PATH));
+    EXPECT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
   }
 }
 

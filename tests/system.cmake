@@ -87,9 +87,17 @@ set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PRO
 add_library(VEKTestPlugin MODULE plugin/VEKTestPlugin.cpp)
 target_link_libraries(VEKTestPlugin PRIVATE VEKSystem vek_compile_options)
 vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS})
+# Two builds of one plugin that declare one class name differently.
+foreach(variant IN ITEMS 1 64)
+  add_library(VEKConflictPlugin_${variant} MODULE plugins/VEKConflictPlugin.cpp)
+  target_link_libraries(VEKConflictPlugin_${variant} PRIVATE VEKSystem vek_compile_options)
+  target_compile_definitions(VEKConflictPlugin_${variant} PRIVATE VEK_CONFLICT_PADDING=${variant})
+endforeach()
 target_compile_definitions(VEKSystemPluginTest PRIVATE
-  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
-add_dependencies(VEKSystemPluginTest VEKTestPlugin)
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
+  VEK_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_1>"
+  VEK_OTHER_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_64>")
+add_dependencies(VEKSystemPluginTest VEKTestPlugin VEKConflictPlugin_1 VEKConflictPlugin_64)
 
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).
@@ -99,6 +107,9 @@ target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework VEKMatFrame
 add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})
+# The headers only: the program opens the platform itself.
+target_include_directories(VEKSystemUnloadTest PRIVATE
+  $<TARGET_PROPERTY:VEKSystem,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_definitions(VEKSystemUnloadTest PRIVATE
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
   VEK_TEST_FRAMEWORK_PLUGIN_PATH="$<TARGET_FILE:VEKTestFrameworkPlugin>"

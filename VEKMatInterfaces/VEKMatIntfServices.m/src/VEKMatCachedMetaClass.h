@@ -27,15 +27,32 @@ inline VEKMetaClass* VEKMatCachedMetaObject(std::atomic<VEKMetaClass*>& ioCache,
   return meta;
 }
 
-// The class operations that read the class's own meta-class, and
-// CreateItself, which makes nothing: no class of the library can be made by
-// name.
+// The class operations that read the class's own meta-class, the class's
+// own allocator and CreateItself, which makes nothing: no class of the
+// library can be made by name. The allocator is the base object's: the
+// library keeps objects of its own classes in static storage (cached
+// infos), which would hold it mapped for ever if they counted as its
+// objects; and it must not count as objects of the module of its base
+// either. Its objects are held by the registered calls that made them.
 #define VEKMAT_IMPLEMENT_CLASS_OPERATIONS(Class, Base)                                    \
   std::atomic<VEKMetaClass*> Class::meta_object{nullptr};                                 \
   VEKMetaClass* Class::MetaObject() {                                                     \
     return VEKMatCachedMetaObject(meta_object, #Class, &Base::MetaObject, sizeof(Class)); \
   }                                                                                       \
   VEKBaseUnknown* Class::CreateItself() { return nullptr; }                               \
+  void* Class::operator new(std::size_t iSize) noexcept {                                 \
+    return VEKBaseUnknown::operator new(iSize);                                           \
+  }                                                                                       \
+  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {    \
+    return VEKBaseUnknown::operator new(iSize, iAlignment);                               \
+  }                                                                                       \
+  void Class::operator delete(void* iPointer, std::size_t) noexcept {                     \
+    VEKBaseUnknown::operator delete(iPointer);                                            \
+  }                                                                                       \
+  void Class::operator delete(void* iPointer, std::size_t,                                \
+                              std::align_val_t iAlignment) noexcept {                     \
+    VEKBaseUnknown::operator delete(iPointer, iAlignment);                                \
+  }                                                                                       \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKMATINTERFACES_SRC_VEKMATCACHEDMETACLASS_H

@@ -57,6 +57,8 @@ class VEKMATINTERFACES_EXPORT VEKAppliedMatNotif : public VEKNotification {
   static const char* ClassName();
   /// Null: the class cannot be made by name.
   static VEKBaseUnknown* CreateItself();
+  /// The class's own allocator: the base object's.
+  VEK_DECLARE_CLASS_STORAGE()
   /// Same as MetaObject().
   VEKMetaClass* GetMetaObject() const override;
   /// Same as ClassName().

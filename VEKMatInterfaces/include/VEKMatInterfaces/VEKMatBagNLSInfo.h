@@ -38,6 +38,8 @@ class VEKMATINTERFACES_EXPORT VEKMatBagNLSInfo : public VEKOmbLifeCycleOwnerNLSA
   /// Null: the class cannot be made by name, so a query through the
   /// interface dictionary makes nothing.
   static VEKBaseUnknown* CreateItself();
+  /// The class's own allocator: the base object's.
+  VEK_DECLARE_CLASS_STORAGE()
   /// Same as MetaObject().
   VEKMetaClass* GetMetaObject() const override;
   /// Same as ClassName().

@@ -74,6 +74,8 @@ class VEKMATINTERFACES_EXPORT VEKMaterialProtectedTools : public VEKBaseUnknown 
   static const char* ClassName();
   /// Null: the class cannot be made by name.
   static VEKBaseUnknown* CreateItself();
+  /// The class's own allocator: the base object's.
+  VEK_DECLARE_CLASS_STORAGE()
   /// Same as MetaObject().
   VEKMetaClass* GetMetaObject() const override;
   /// "VEKMaterialProtectedTools".

@@ -1,5 +1,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
+#include <dlfcn.h>
+
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
@@ -48,12 +50,15 @@ class VEKMetaClassTable {
 
   VEKMetaClass* Retrieve(const GUID* iClassId, const char* iClassName, int iKind,
                          VEKMetaClass* iBase, const char* iLateType, const char* iFramework,
-                         std::size_t iInstanceSize) {
+                         std::size_t iInstanceSize, const void* iCaller) {
     if (iClassName == nullptr || *iClassName == '\0') return nullptr;
     const char* lateType = OrNullLateType(iLateType);
     const char* framework = OrNullLateType(iFramework);
     VEKMetaClass* existing = Find(iClassName);
     if (existing == nullptr) {
+      // Asked of the loader before our lock is taken: the loader's lock is
+      // held while a module's initialisation declares its classes.
+      const std::string declaredIn = ModulePathOf(iCaller);
       std::unique_lock<std::shared_mutex> lock(_mutex);
       auto found = _byName.find(iClassName);
       if (found == _byName.end()) {
@@ -62,6 +67,7 @@ class VEKMetaClassTable {
             new VEKMetaClass(id, iClassName, iKind, iBase, lateType, framework, iInstanceSize));
         VEKMetaClass* result = meta.get();
         _byName.emplace(iClassName, std::move(meta));
+        _declaredIn.emplace(result, declaredIn);
         return result;
       }
       existing = found->second.get();
@@ -72,7 +78,7 @@ class VEKMetaClassTable {
     const bool same = existing->_kind == iKind && existing->_base == iBase &&
                       existing->_lateType == lateType && existing->_instanceSize == iInstanceSize &&
                       (iClassId == nullptr || existing->_classId == *iClassId);
-    if (!same) ReportConflict(*existing, iClassName, framework);
+    if (!same) ReportConflict(*existing, iClassName, framework, iCaller);
     return existing;
   }
 
@@ -90,17 +96,38 @@ class VEKMetaClassTable {
   }
 
  private:
-  [[noreturn]] static void ReportConflict(const VEKMetaClass& iExisting, const char* iClassName,
-                                          const char* iFramework) {
+  // The file of the module holding iCode, which tells two plugins of one
+  // framework apart.
+  static std::string ModulePathOf(const void* iCode) {
+    Dl_info info;
+    if (iCode == nullptr || dladdr(iCode, &info) == 0 || info.dli_fname == nullptr ||
+        info.dli_fname[0] == '\0')
+      return "an unknown module";
+    return info.dli_fname;
+  }
+
+  // Each declaration is named by its framework and the file of its module.
+  [[noreturn]] void ReportConflict(const VEKMetaClass& iExisting, const char* iClassName,
+                                   const char* iFramework, const void* iCaller) {
+    std::string firstModule;
+    {
+      std::shared_lock<std::shared_mutex> lock(_mutex);
+      const auto found = _declaredIn.find(&iExisting);
+      firstModule = found != _declaredIn.end() ? found->second : "an unknown module";
+    }
     const std::string name = std::string("class ") + iClassName;
-    const std::string first = std::string("declared by ") + iExisting.FrameworkName();
-    const std::string second = std::string("and differently by ") + iFramework;
+    const std::string first =
+        std::string("declared by ") + iExisting.FrameworkName() + " in " + firstModule;
+    const std::string second =
+        std::string("and differently by ") + iFramework + " in " + ModulePathOf(iCaller);
     VEKFatalError("AssertionFailed:one declaration per class name", name.c_str(), first.c_str(),
                   second.c_str(), __FILE__, __LINE__);
   }
 
   std::shared_mutex _mutex;
   std::map<std::string, std::unique_ptr<VEKMetaClass>, std::less<>> _byName;
+  // The file of the module that declared each meta-class first.
+  std::map<const VEKMetaClass*, std::string> _declaredIn;
 };
 
 namespace {
@@ -151,14 +178,16 @@ VEKMetaClass* fct_RetrieveMetaObject(const char* iClassName, int iClassKind,
                                      VEKMetaClass* iBaseMetaClass, const char* iLateType,
                                      const char* iFrameworkName, std::size_t iInstanceSize) {
   return VEKMetaClassTable::Get().Retrieve(nullptr, iClassName, iClassKind, iBaseMetaClass,
-                                           iLateType, iFrameworkName, iInstanceSize);
+                                           iLateType, iFrameworkName, iInstanceSize,
+                                           __builtin_return_address(0));
 }
 
 VEKMetaClass* fct_RetrieveInterfaceMetaObject(const IID& iIID, const char* iInterfaceName,
                                               VEKMetaClass* iBaseMetaClass,
                                               const char* iFrameworkName) {
   return VEKMetaClassTable::Get().Retrieve(&iIID, iInterfaceName, VEKClassKindInterface,
-                                           iBaseMetaClass, nullptr, iFrameworkName, 0);
+                                           iBaseMetaClass, nullptr, iFrameworkName, 0,
+                                           __builtin_return_address(0));
 }
 
 VEKMetaClass* VEKFindMetaObject(const char* iClassName) {

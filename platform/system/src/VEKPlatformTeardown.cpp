@@ -3,6 +3,7 @@
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
 #include "VEKDictionaryDeclarationLog.h"
+#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct VEKPlatformTeardown {
     VEKLeaveMetaClassTable();
     VEKLeaveDictionaryDeclarations();
     VEKLeaveCatalogTables();
+    VEKLeaveModuleTable();
     VEKFreeKeptBlocks();
   }
   VEKPlatformTeardown(const VEKPlatformTeardown&) = delete;

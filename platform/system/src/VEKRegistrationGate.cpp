@@ -5,7 +5,7 @@
 #include "VEKModulePin.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode) noexcept
-    : _module(VEKBaseUnknown::ModulePin::ForCode(iCode)) {}
+    : _module(VEKModulePin::ForCode(iCode)) {}
 
 VEKRegistrationGate::~VEKRegistrationGate() {
   if (_module != nullptr) _module->Unref();
@@ -30,6 +30,11 @@ bool VEKRegistrationGate::TryEnter() noexcept {
   return false;
 }
 
+bool VEKRegistrationGate::TryEnterHeld() noexcept {
+  if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
+  return TryEnter();
+}
+
 void VEKRegistrationGate::Leave() noexcept {
   _calls[VEKThreadStripe()].inFlight.fetch_sub(1, std::memory_order_seq_cst);
 }
@@ -44,7 +49,11 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGa
 
 VEKRegistrationGate::Pass::~Pass() {
   if (_open) _gate.Leave();
-  if (_pinned) _gate._module->DropUser();
+  if (!_pinned) return;
+  _gate._module->DropUser();
+  // The registered call has returned: a close its module's last user queued
+  // may run now.
+  VEKCloseLeftModules(nullptr);
 }
 
 void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {

@@ -1,7 +1,7 @@
 // Internal: what every registration of code (a creation function, a component
 // factory, an implementation maker) carries so that its code never runs
 // unmapped. A call passes the gate: it holds the module of the code open
-// (VEKBaseUnknown::ModulePin) and counts itself in flight; an object the call
+// (VEKModulePin) and counts itself in flight; an object the call
 // made keeps the module open until it is destroyed. Retiring the registration
 // (when it leaves its table) waits until no call of it is running.
 //
@@ -36,16 +36,24 @@ class VEKRegistrationGate {
 
   // True when a call must hold a module open (see Pass).
   bool HoldsModule() const noexcept { return _module != nullptr; }
+  // The module holding the code, or null for code that never leaves.
+  const VEKModulePin* Module() const noexcept { return _module; }
   // For code that holds no module: counts one call in flight unless the gate
   // is retired (then false, and nothing counted). May be called under a
   // table's lock, as it calls no loader.
   bool TryEnter() noexcept;
+  // The same for code whose module the platform holds (VEKLoadPlugin): the
+  // counted call alone keeps the module, since unloading retires the
+  // module's registrations, which waits for their calls, before it lets the
+  // module close. False, with nothing counted, for any other module's code.
+  bool TryEnterHeld() noexcept;
 
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
-    // Takes over a call that TryEnter counted (iEntered true), or none.
+    // Takes over a call that TryEnter or TryEnterHeld counted (iEntered
+    // true), or none.
     Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
@@ -68,7 +76,7 @@ class VEKRegistrationGate {
   struct alignas(64) Stripe {
     std::atomic<int> inFlight{0};
   };
-  VEKBaseUnknown::ModulePin* const _module;  // null: code that never leaves
+  VEKModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
   Stripe _calls[kVEKStripes];  // calls in flight, by the caller's stripe
 };
@@ -76,9 +84,10 @@ class VEKRegistrationGate {
 // One call of the code registered under iKey in iTable (an entry with a
 // `gate`), entered for the length of this object. Code that never leaves is
 // entered under the table's shared lock with no copy of its entry: the entry
-// lives while its call is counted, since removal waits for it. A plugin's
-// entry is copied out and entered with its module held, outside every lock
-// of ours (the loader may be called).
+// lives while its call is counted, since removal waits for it; so is the code
+// of a plugin the platform holds, as holding it calls no loader. Another
+// plugin's entry is copied out and entered with its module held, outside
+// every lock of ours (the loader may be called).
 template <class Entry>
 class VEKRegisteredCall {
  public:
@@ -89,10 +98,11 @@ class VEKRegisteredCall {
         iKey,
         [&](const std::shared_ptr<const Entry>& iEntry) {
           if (!iEntry) return false;
-          if (iEntry->gate.HoldsModule())
-            _pinned = iEntry;
-          else if (iEntry->gate.TryEnter())
+          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnter()
+                                          : iEntry->gate.TryEnterHeld())
             entered = iEntry.get();
+          else if (iEntry->gate.HoldsModule())
+            _pinned = iEntry;
           else
             return false;
           return true;

@@ -4,12 +4,31 @@
 /// by identifier or by name, the meta-class operations, weak references and the
 /// class-wide allocator.
 ///
-/// Lifetime of plugin code: an object made by code that a loadable module
-/// registered (a creation function of the interface dictionary, a component
-/// factory or an implementation registered with VEKSystemRegistration.h)
-/// keeps that module mapped until the object is destroyed by its last
-/// Release, so that its destructor and operations never run unmapped, even
-/// after the plugin's own dlclose.
+/// Lifetime of plugin code, for plugin authors:
+/// - Declare every class of the plugin with VEK_DECLARE_CLASS_OPERATIONS and
+///   VEK_IMPLEMENT_CLASS (VEKMetaClass.h). Every object of such a class keeps
+///   the module that defines it mapped until it dies, however it was made (a
+///   factory, a plain new in the plugin's own code, an exported function)
+///   and however it dies (its last Release, or a plain delete for an object
+///   that never handed out a weak reference).
+/// - So an object of the plugin's classes that the plugin keeps in its own
+///   static storage keeps the plugin loaded until it is released: release
+///   such caches when their last user is gone, or give their class the base
+///   object's allocator (declare VEK_DECLARE_CLASS_STORAGE and define the
+///   operators with VEKBaseUnknown's) so that it does not count.
+/// - An object of a class without those macros is kept only when registered
+///   code of the module (a creation function, a component factory, an
+///   implementation of VEKSystemRegistration.h) made it.
+/// - A module whose last object died closes at the platform's next safe
+///   point (at once after a Release; after a plain delete, at the next
+///   object's last Release or plugin load or unload), never while its code
+///   may still run. The platform stays mapped while any module is held.
+/// - Plugins loaded with VEKLoadPlugin (VEKPlugin.h) are held by the
+///   platform at no loader cost; a plugin opened with a raw dlopen is held
+///   with a loader reference while any of its objects lives.
+/// - From the moment a module starts to unload, calls of its registered code
+///   are refused ("cannot be made": VEKInstantiateComponent answers E_FAIL, a
+///   query E_NOINTERFACE), and its registrations leave with it.
 ///
 /// Threading: AddRef, Release, QueryInterface and GetComponentWeakRef may be
 /// called from several threads on the same object at once.
@@ -24,6 +43,7 @@
 #include <VEKSystem/IUnknown.h>
 
 class VEKMetaClass;
+class VEKModulePin;
 class VEKSysWeakRef;
 
 /// The interface identifier of VEKBaseUnknown, for QueryInterface.
@@ -146,15 +166,18 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   friend class VEKSysWeakRef;
   friend class VEKRegistrationGate;
   struct WeakControl;
-  struct ModulePin;
 
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
   /// asked only when the query reaches the dictionary.
   HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
 
+  /// Release's work; with the platform's own loader reference in *oSelf
+  /// when the object's death ended its last use (Release gives it back).
+  static ULONG ReleaseObject(VEKBaseUnknown* iObject, void** oSelf);
+
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
-  void KeepModule(ModulePin* iPin) noexcept;
+  void KeepModule(VEKModulePin* iPin) noexcept;
 
   /// Takes a reference unless the count already reached zero; lets a weak
   /// reference resolve without resurrecting an object being destroyed.
@@ -165,7 +188,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   mutable std::atomic<WeakControl*> _weakControl;
   VEKBaseUnknown* _impl;
   /// The module whose code made this object, held open while it lives.
-  std::atomic<ModulePin*> _module;
+  std::atomic<VEKModulePin*> _module;
 };
 
 /// Base objects constructed and not yet destroyed, in all, in the whole

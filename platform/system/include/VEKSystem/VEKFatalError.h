@@ -5,6 +5,13 @@
 /// VEKFatalError aborts, so it never returns to its caller. Whatever handler is
 /// in force receives the report's detail texts inside its assertion text.
 ///
+/// Some reports end the process whatever the handler does, as no exception
+/// can leave the code that makes them: a report made while the dynamic
+/// loader runs a module's initialisation or finalisation (a second,
+/// different declaration of a class name in a plugin being loaded, say) and
+/// a report made in a destructor (an object with a weak reference destroyed
+/// without its last Release) terminate the process if the handler throws.
+///
 /// Threading: safe from any thread; the handler is swapped atomically.
 #ifndef VEKSYSTEM_VEKFATALERROR_H
 #define VEKSYSTEM_VEKFATALERROR_H

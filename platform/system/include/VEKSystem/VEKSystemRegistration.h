@@ -7,9 +7,19 @@
 /// the newest one in force wins, and removing any of them, in any order,
 /// leaves the newest remaining one (or nothing) in force.
 ///
-/// Lifetime: a factory registered from a plugin (the module that called the
-/// registration function or built the guard) runs with that module held open,
-/// and the object it makes keeps the module open until its last Release.
+/// Lifetime: a registration belongs to the loaded instance of the module
+/// that called the registration function or built the guard. Its factory
+/// runs with that module held, and the object it makes keeps the module
+/// mapped until it dies (as every object of a class the module defines does,
+/// see VEKBaseUnknown.h). When the instance unloads (VEKUnloadPlugin, or the
+/// start of its finalisation after dlclose, which the class macros of
+/// VEKMetaClass.h report), every registration it still has leaves with it,
+/// even one it never removed: lookups answer as if it never existed, and a
+/// new instance loaded from the same path never runs the old one's code.
+/// From that moment no factory of the module is called ("cannot be made"),
+/// also not from the module's own exit-time destructors. A module opened
+/// with a raw dlopen that defines no class with those macros is known only
+/// by its loader record and load address.
 /// Removing a registration waits until no call of its factory is running, and
 /// destroys the factory (with what it captured) before it returns; a factory
 /// must not remove its own registration.

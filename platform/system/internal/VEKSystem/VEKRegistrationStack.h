@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -77,6 +78,29 @@ class VEKRegistrationStack {
       }
     }
     if (stack.empty()) _entries.erase(stackIt);
+    return removed;
+  }
+
+  // Takes out every registration whose value iMatches, and gives them back
+  // with their tokens, to be destroyed outside the lock.
+  template <class Predicate>
+  std::vector<std::pair<Token, Value>> RemoveIf(Predicate&& iMatches) {
+    std::vector<std::pair<Token, Value>> removed;
+    std::unique_lock<VEKReadMostlyLock> lock(_mutex);
+    for (auto stackIt = _entries.begin(); stackIt != _entries.end();) {
+      auto& stack = stackIt->second;
+      for (auto it = stack.begin(); it != stack.end();) {
+        if (!iMatches(it->value)) {
+          ++it;
+          continue;
+        }
+        removed.emplace_back(it->token, std::move(it->value));
+        _keyOfToken.erase(it->token);
+        it = stack.erase(it);
+      }
+      stackIt = stack.empty() ? _entries.erase(stackIt) : std::next(stackIt);
+    }
+    _count.store(_keyOfToken.size(), std::memory_order_release);
     return removed;
   }
 

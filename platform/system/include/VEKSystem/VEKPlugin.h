@@ -1,0 +1,44 @@
+/// @file
+/// Plugins that the platform loads and unloads itself. A plugin loaded with
+/// VEKLoadPlugin is held by the platform: its objects and the calls of its
+/// registered code count on their thread's stripe and take no loader
+/// reference, so they cost what the same code in the main program costs.
+/// VEKUnloadPlugin takes its registrations (component factories,
+/// implementations, dictionary entries) out at once; the module itself is
+/// closed when its last object has died and its last call has returned,
+/// at once when none is left.
+///
+/// A plugin opened with a raw dlopen keeps working too: an object of one of
+/// its classes, or one that its registered code made, holds a loader
+/// reference on it (taken when its first such object or call arrives), so
+/// that its code stays mapped after the host's dlclose until the last of
+/// them is gone. Modules loaded before main (the program's DT_NEEDED
+/// dependencies) never leave before exit and need neither.
+///
+/// Threading: both functions may be called from several threads at once.
+#ifndef VEKSYSTEM_VEKPLUGIN_H
+#define VEKSYSTEM_VEKPLUGIN_H
+
+#include <VEKSystem/VEKSystemExport.h>
+
+/// A plugin loaded by VEKLoadPlugin, until VEKUnloadPlugin.
+struct VEKPlugin;
+
+/// Loads the module at iPath (dlopen, immediate binding, local symbols) and
+/// runs its initialisation, which may register code. Gives a handle owned by
+/// the caller, or null when the module cannot be loaded (dlerror() then
+/// tells why) or iPath is null. Loading a module that is loaded already
+/// gives another handle on the same instance; it is unloaded with the last
+/// one.
+VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
+
+/// Unloads the plugin of iPlugin and frees the handle (null is ignored): its
+/// registrations leave at once (after their calls in flight end), so that a
+/// lookup answers as if they never existed, and the module is closed as soon
+/// as no object of its classes and no call of its code is left. Must not be
+/// called from the plugin's own code. From then on the plugin's code is
+/// reached only through its live objects: a function it exports, found
+/// through another loader reference, must not be called any more.
+VEKSYSTEM_EXPORT void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept;
+
+#endif  // VEKSYSTEM_VEKPLUGIN_H
