@@ -214,7 +214,7 @@ void CheckPlugin(const std::string& iPath, const std::set<std::string>& iAskedNa
   const VEKRegistrationSnapshot before = VEKRegistrationSnapshot::Take();
   const std::size_t liveBefore = VEKLiveObjectCount();
   std::string error;
-  void* handle = VEKPluginLoader::Load(iPath, error);
+  void* handle = VEKPluginLoader::Open(iPath, error);
   if (handle == nullptr) {
     Error(error);
     VEKPluginChild::EndStep();
@@ -240,7 +240,7 @@ void CheckPlugin(const std::string& iPath, const std::set<std::string>& iAskedNa
     Error(Objects(liveAsked - liveLoaded) + " still alive after everything made was released");
 
   VEKPluginChild::BeginStep("unload", {iPath});
-  if (!VEKPluginLoader::Unload(handle, error)) Error("dlclose failed: " + error);
+  if (!VEKPluginLoader::Close(handle, error)) Error("dlclose failed: " + error);
   VEKRegistrationSnapshot left =
       VEKRegistrationSnapshot::Added(before, VEKRegistrationSnapshot::Take());
   left.classes.clear();  // meta-classes live as long as the platform

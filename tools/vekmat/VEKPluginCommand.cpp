@@ -23,9 +23,7 @@ int VEKPluginCommand::Run(const std::string& iCommand, const std::vector<std::st
         for (const std::string& path : paths) {
           VEKPluginChild::BeginStep("load", {path});
           std::string error;
-          // The handle is never closed: the plugin's code must stay callable
-          // for as long as the work may ask what it registered.
-          if (VEKPluginLoader::Load(path, error) == nullptr) {
+          if (!VEKPluginLoader::Load(path, error)) {
             std::cerr << prefix << error << '\n';
             return kVEKExitFailure;
           }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <VEKSystem/VEKPlugin.h>
+
 #include "VEKExamplePlugins.h"
 #include "VEKPluginFile.h"
 
@@ -30,6 +32,13 @@ int FindMapped(struct dl_phdr_info* iInfo, size_t, void* ioSearch) {
     return 1;
   }
   return 0;
+}
+
+// The loader's reason for the failure that just happened, in the message
+// every load failure gives.
+std::string LoaderFailure(const std::string& iPath) {
+  const char* error = dlerror();
+  return CannotLoad(iPath, error != nullptr ? error : "unknown error");
 }
 
 }  // namespace
@@ -68,15 +77,21 @@ bool VEKPluginLoader::Resolve(const std::string& iName, std::string& oPath, std:
   return true;
 }
 
-void* VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
-  void* handle = dlopen(iPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle != nullptr) return handle;
-  const char* error = dlerror();
-  oError = CannotLoad(iPath, error != nullptr ? error : "unknown error");
-  return nullptr;
+bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
+  // The handle is never given back: the plugin's code must stay callable
+  // for as long as the work may ask what it registered.
+  if (VEKLoadPlugin(iPath.c_str()) != nullptr) return true;
+  oError = LoaderFailure(iPath);
+  return false;
 }
 
-bool VEKPluginLoader::Unload(void* iHandle, std::string& oError) {
+void* VEKPluginLoader::Open(const std::string& iPath, std::string& oError) {
+  void* handle = dlopen(iPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) oError = LoaderFailure(iPath);
+  return handle;
+}
+
+bool VEKPluginLoader::Close(void* iHandle, std::string& oError) {
   if (dlclose(iHandle) == 0) return true;
   const char* error = dlerror();
   oError = error != nullptr ? error : "dlclose failed";

@@ -24,13 +24,20 @@ class VEKPluginLoader {
   /// it. On failure answers false with oError "cannot load plugin 'P': ...".
   static bool Resolve(const std::string& iName, std::string& oPath, std::string& oError);
 
-  /// Loads the resolved plugin iPath with dlopen(RTLD_NOW | RTLD_LOCAL):
-  /// its handle, or null with oError "cannot load plugin 'P': ..." giving
-  /// the loader's reason.
-  static void* Load(const std::string& iPath, std::string& oError);
+  /// Loads the resolved plugin iPath through the platform (VEKLoadPlugin),
+  /// which then holds it: its code costs what main-program code costs. The
+  /// plugin stays loaded until the process ends. On failure answers false
+  /// with oError "cannot load plugin 'P': ..." giving the loader's reason.
+  static bool Load(const std::string& iPath, std::string& oError);
 
-  /// Closes a handle that Load gave; false with oError when dlclose fails.
-  static bool Unload(void* iHandle, std::string& oError);
+  /// Opens the resolved plugin iPath with a raw dlopen(RTLD_NOW |
+  /// RTLD_LOCAL), as a host that loads plugins itself does: its handle, or
+  /// null with oError as for Load. `check` uses it, so that it sees what
+  /// such a host sees when it closes the plugin again.
+  static void* Open(const std::string& iPath, std::string& oError);
+
+  /// Closes a handle that Open gave; false with oError when dlclose fails.
+  static bool Close(void* iHandle, std::string& oError);
 
   /// Answers whether the file iPath is mapped in the process.
   static bool IsMapped(const std::string& iPath);
