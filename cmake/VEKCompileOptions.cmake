@@ -32,7 +32,9 @@ endif()
 # a shared library of the project with its generated export and version
 # headers (in include/DIR, EXPORT_BASE by default), alias, SONAME and install
 # rules. A TEST_KIT library comes from the source directory's testkit/ folder
-# and is installed as the TestKit component, with an export set of its own.
+# and is installed as the TestKit component, with an export set of its own;
+# the others install the library as Runtime and its headers and .so link as
+# Development.
 function(vek_library target alias export_base)
   cmake_parse_arguments(arg "TEST_KIT" "HEADER_DIR" "" ${ARGN})
   if(NOT arg_HEADER_DIR)
@@ -43,11 +45,13 @@ function(vek_library target alias export_base)
     set(binary_dir ${CMAKE_CURRENT_BINARY_DIR}/testkit)
     set(export_set VEKMatInterfacesTestKitTargets)
     set(component TestKit)
+    set(dev_component TestKit)
   else()
     set(source_dir ${CMAKE_CURRENT_SOURCE_DIR})
     set(binary_dir ${CMAKE_CURRENT_BINARY_DIR})
     set(export_set VEKMatInterfacesTargets)
     set(component Runtime)
+    set(dev_component Development)
   endif()
   add_library(${target} SHARED ${arg_UNPARSED_ARGUMENTS})
   add_library(VEK::${alias} ALIAS ${target})
@@ -81,9 +85,10 @@ function(vek_library target alias export_base)
   if(VEK_INSTALL)
     install(TARGETS ${target} EXPORT ${export_set}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
-      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
+              NAMELINK_COMPONENT ${dev_component}
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${dev_component}
       RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
     install(DIRECTORY ${source_dir}/include/ ${binary_dir}/include/
-      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${component})
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${dev_component})
   endif()
 endfunction()

@@ -26,7 +26,8 @@ vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest
 # install manifest, hence the lock.
 set(vek_package_checks AddSubdirectory)
 if(VEK_INSTALL)
-  list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog)
+  list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog
+              Components)
 endif()
 foreach(check IN LISTS vek_package_checks)
   set(mode_of_FindPackage find_package)
@@ -35,6 +36,7 @@ foreach(check IN LISTS vek_package_checks)
   set(mode_of_Headers headers)
   set(mode_of_Version version)
   set(mode_of_RelocatedCatalog relocated-catalog)
+  set(mode_of_Components components)
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
       -DVEK_CHECK=${mode_of_${check}}
@@ -45,6 +47,10 @@ foreach(check IN LISTS vek_package_checks)
       -DVEK_INSTALL_LIBDIR=${CMAKE_INSTALL_LIBDIR}
       -DVEK_INSTALL_INCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
       -DVEK_CATALOG_INSTALL_DIR=${VEK_CATALOG_INSTALL_DIR}
+      -DVEK_EXAMPLES_PLUGIN_INSTALL_DIR=${VEK_EXAMPLES_PLUGIN_INSTALL_DIR}
+      -DVEK_EXAMPLES_CATALOG_INSTALL_DIR=${VEK_EXAMPLES_CATALOG_INSTALL_DIR}
+      -DVEK_WITH_TOOLS=${VEK_BUILD_TOOLS}
+      -DVEK_WITH_EXAMPLES=${VEK_BUILD_EXAMPLES}
       -DVEK_CATALOG_PROGRAM_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/installed/VEKRelocatedCatalogMain.cpp
       -DVEK_HEADER_LIST=${CMAKE_CURRENT_SOURCE_DIR}/VEKInstalledHeaders.txt
       -DVEK_VERSION=${PROJECT_VERSION}
