@@ -17,6 +17,14 @@ target_include_directories(vek_internal_headers INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/internal
   ${PROJECT_SOURCE_DIR}/platform/matframework/internal)
 
+# The thread stripes of VEKThreadStripe.h, compiled into each library (and
+# test) that counts or locks on them, so that none has to export them.
+# VEKSystem lists the source itself.
+add_library(vek_thread_stripe INTERFACE)
+target_sources(vek_thread_stripe INTERFACE
+  ${PROJECT_SOURCE_DIR}/platform/system/src/VEKThreadStripe.cpp)
+target_link_libraries(vek_thread_stripe INTERFACE vek_internal_headers)
+
 # The library ABI: every 0.x minor release may break it, so while the major
 # version is 0 the SONAME carries the minor version too (libX.so.0.1), and a
 # request for 0.1 accepts 0.1.y only. From 1.0 on the major version alone.
@@ -28,15 +36,18 @@ else()
   set(VEK_PACKAGE_COMPATIBILITY SameMajorVersion)
 endif()
 
-# vek_library(TARGET ALIAS EXPORT_BASE [HEADER_DIR DIR] [TEST_KIT] SOURCES...):
+# vek_library(TARGET ALIAS EXPORT_BASE [HEADER_DIR DIR] [TEST_KIT]
+#             SOURCES... [EXPORTS pattern...]):
 # a shared library of the project with its generated export and version
 # headers (in include/DIR, EXPORT_BASE by default), alias, SONAME and install
 # rules. A TEST_KIT library comes from the source directory's testkit/ folder
 # and is installed as the TestKit component, with an export set of its own;
 # the others install the library as Runtime and its headers and .so link as
-# Development.
+# Development. The library exports what its linker version script
+# (cmake/VEKExports.map.in) lets out: names starting with VEK, and the mangled
+# or plain names given after EXPORTS, for the declared API named otherwise.
 function(vek_library target alias export_base)
-  cmake_parse_arguments(arg "TEST_KIT" "HEADER_DIR" "" ${ARGN})
+  cmake_parse_arguments(arg "TEST_KIT" "HEADER_DIR" "EXPORTS" ${ARGN})
   if(NOT arg_HEADER_DIR)
     set(arg_HEADER_DIR ${export_base})
   endif()
@@ -75,6 +86,15 @@ function(vek_library target alias export_base)
   target_compile_features(${target} PUBLIC cxx_std_17)
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vek_compile_options>
                                           $<BUILD_INTERFACE:vek_internal_headers>)
+  set(VEK_EXPORTS_LIBRARY ${target})
+  set(VEK_EXPORTS_EXTRA "")
+  foreach(pattern IN LISTS arg_EXPORTS)
+    string(APPEND VEK_EXPORTS_EXTRA "    ${pattern};\n")
+  endforeach()
+  set(version_script ${binary_dir}/${target}.map)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKExports.map.in ${version_script} @ONLY)
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${version_script}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
   # Installed, the libraries find each other beside themselves wherever the
   # tree was installed.
   set_target_properties(${target} PROPERTIES

@@ -5,7 +5,7 @@ target_sources(vek_test_support PRIVATE
   support/VEKSystemFakes.cpp
 )
 
-vek_add_test(VEKSystemTest LIBS vek_internal_headers SOURCES
+vek_add_test(VEKSystemTest LIBS vek_internal_headers vek_thread_stripe SOURCES
   VEKSystemHandleTest.cpp
   VEKSystemLateTypeTest.cpp
   VEKSystemMetaClassTest.cpp
@@ -111,12 +111,38 @@ target_compile_definitions(VEKSystemUnloadTest PRIVATE
 add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
 gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")
 
-# The runtime libraries carry none of the test kit; the test kit's do.
+# Every library exports only what its installed headers declare; the runtime
+# libraries carry none of the test kit; the test kit's do, and the slots of
+# the test hooks.
 find_program(VEK_NM NAMES nm)
 if(VEK_NM)
+  set(vek_header_dirs)
+  foreach(library VEKSystem VEKMatFramework VEKMatIntfServices VEKSystemTestKit
+                  VEKMatFrameworkTestKit)
+    string(APPEND vek_header_dirs "$<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>;")
+  endforeach()
   add_test(NAME VEKTestKitApartTest
     COMMAND ${CMAKE_COMMAND} -DVEK_NM=${VEK_NM}
             "-DVEK_RUNTIME_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>"
             "-DVEK_TESTKIT_LIBRARIES=$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            "-DVEK_HEADER_DIRS=${vek_header_dirs}"
+            "-DVEK_HOOK_SLOTS=VEKSystemTestKitHooks;VEKMatFrameworkTestKitHooks"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKTestKitApartTest.cmake)
+endif()
+
+# A host in C opens the library stack and closes it again: every library
+# leaves. Not in sanitized builds, whose runtime must come first in the
+# program.
+include(CheckLanguage)
+check_language(C)
+if(CMAKE_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  enable_language(C)
+  add_executable(VEKCHostUnloadTest unload/VEKCHostUnload.c)
+  target_link_libraries(VEKCHostUnloadTest PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
+  target_compile_definitions(VEKCHostUnloadTest PRIVATE
+    VEK_MATINTFSERVICES_PATH="$<TARGET_FILE:VEKMatIntfServices>"
+    VEK_MATFRAMEWORK_PATH="$<TARGET_FILE:VEKMatFramework>"
+    VEK_SYSTEM_PATH="$<TARGET_FILE:VEKSystem>")
+  add_dependencies(VEKCHostUnloadTest VEKMatIntfServices)
+  add_test(NAME VEKCHostUnloadTest COMMAND VEKCHostUnloadTest)
 endif()

@@ -100,8 +100,8 @@ void Close(void* iHandle, const char* iPath) {
 }
 
 // How many times the platform was asked for the component iName, as the test
-// kit counts it (opened once, with the platform it holds); -1 where the
-// platform is not held between cycles.
+// kit counts it (opened once, before the platform, which it brings with it);
+// -1 where the platform is not held between cycles.
 long RequestCount(void* iSystem, const char* iName) {
   using Count = std::size_t (*)(const char*);
   if (iSystem == nullptr) return -1;
@@ -217,6 +217,9 @@ bool Cycle(const Case& iCase, void* iSystem) {
 int Run(const Case& iCase, int iCycles) {
   setenv("VEK_MSGCATALOG_PATH", VEK_CATALOG_DIR, 1);
   unsetenv("VEK_CYCLE_VARIABLE");
+  // The test kit comes first and brings the platform: the platform binds the
+  // kit's hooks only when the kit is loaded with it, never later.
+  if (!iCase.unloadPlatform) RequestCount(Open(VEK_SYSTEMTESTKIT_PATH), "");
   void* system = iCase.unloadPlatform ? nullptr : Open(VEK_SYSTEM_PATH);
   void* framework = iCase.unloadPlatform ? nullptr : Open(VEK_MATFRAMEWORK_PATH);
   const auto probe = [&] {
