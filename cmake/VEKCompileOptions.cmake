@@ -68,13 +68,26 @@ function(vek_library target alias export_base)
   add_library(VEK::${alias} ALIAS ${target})
   string(TOUPPER ${export_base} upper)
   set(generated ${binary_dir}/include/${arg_HEADER_DIR})
+  # Every public header includes its library's export header before any use
+  # of C++17: a user building with an older standard gets one sentence, and
+  # the compilation stops there.
+  set(VEK_EXPORT_HEADER_EXTRA [=[
+#if !defined(__cplusplus) || __cplusplus < 201703L
+#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 (the VEK:: CMake targets and pkg-config's flags ask for it)"
+/* Stops the compilation here, before the headers' C++17 gives dozens of errors. */
+#include <VEKMatInterfaces_needs_CXX17_or_later>
+#endif
+]=])
   generate_export_header(${target}
     BASE_NAME ${export_base}
+    CUSTOM_CONTENT_FROM_VARIABLE VEK_EXPORT_HEADER_EXTRA
     EXPORT_MACRO_NAME ${upper}_EXPORT
     EXPORT_FILE_NAME ${generated}/${export_base}Export.h)
   set(VEK_VERSION_PREFIX ${upper})
   set(VEK_VERSION_LIBRARY ${target})
   set(VEK_VERSION_HEADER ${export_base}Version.h)
+  math(EXPR VEK_VERSION_NUMBER
+       "${PROJECT_VERSION_MAJOR} * 10000 + ${PROJECT_VERSION_MINOR} * 100 + ${PROJECT_VERSION_PATCH}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKVersion.h.in
                  ${generated}/${export_base}Version.h @ONLY)
   target_include_directories(${target} PUBLIC

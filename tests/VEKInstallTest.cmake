@@ -27,7 +27,7 @@
 #   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
 #                         (relocated-catalog, components)
 #   VEK_EXAMPLES_PLUGIN_INSTALL_DIR, VEK_EXAMPLES_CATALOG_INSTALL_DIR, VEK_SOVERSION,
-#   VEK_WITH_TOOLS, VEK_WITH_EXAMPLES   (components)
+#   VEK_WITH_TOOLS, VEK_WITH_EXAMPLES, VEK_TESTKIT_MISSING_DIR   (components)
 #   VEK_CXX_COMPILER, VEK_CXX_FLAGS, VEK_EXE_LINKER_FLAGS, VEK_BUILD_TYPE,
 #   VEK_GENERATOR, VEK_MAKE_PROGRAM   how the build tree was built; the
 #                         consumer is built the same way, sanitizers included
@@ -111,6 +111,23 @@ if(VEK_CHECK STREQUAL "headers")
      OR NOT EXISTS "${work}/development/include/VEKSystem/VEKSystemRegistration.h")
     message(FATAL_ERROR "the Development component holds test kit files: ${development_kit}")
   endif()
+  # Included by a C++14 user, each header stops at one clear sentence (all
+  # but the version headers, macros only, which any standard may test).
+  foreach(header IN LISTS listed)
+    if(header MATCHES "Version\\.h$")
+      continue()
+    endif()
+    file(WRITE "${work}/cxx14.cpp" "#include <${header}>\n")
+    execute_process(COMMAND "${VEK_CXX_COMPILER}" -std=c++14 -fsyntax-only "-I${include_dir}"
+                            "${work}/cxx14.cpp"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX MATCHALL "error:" errors "${output}")
+    list(LENGTH errors error_count)
+    if(result EQUAL 0 OR NOT output MATCHES "VEKMatInterfaces needs C\\+\\+17 or later"
+       OR error_count GREATER 2)
+      message(FATAL_ERROR "${header} under C++14 gave ${error_count} errors:\n${output}")
+    endif()
+  endforeach()
   if(unlisted OR missing)
     list(JOIN unlisted "\n  " unlisted)
     list(JOIN missing "\n  " missing)
@@ -230,6 +247,16 @@ elseif(VEK_CHECK STREQUAL "components")
       endforeach()
     endforeach()
   endforeach()
+  # Asked for the test kit, a package installed without it says so.
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/Runtime"
+          --component Development)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${VEK_TESTKIT_MISSING_DIR}" -B "${work}/missing"
+                          ${configure_args} "-DVEK_PREFIX=${work}/Runtime"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "installed without its TestKit component")
+    message(FATAL_ERROR "find_package(... COMPONENTS TestKit) on a package without it gave "
+                        "${result}:\n${output}")
+  endif()
   # An application on a Runtime-only install shows the domains' names from
   # the catalogs installed beside the libraries.
   if(VEK_WITH_TOOLS)
