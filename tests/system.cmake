@@ -147,3 +147,14 @@ if(CMAKE_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   add_dependencies(VEKCHostUnloadTest VEKMatIntfServices)
   add_test(NAME VEKCHostUnloadTest COMMAND VEKCHostUnloadTest)
 endif()
+
+# The libraries carry no path of the machine that built them.
+find_program(VEK_OBJCOPY NAMES objcopy)
+if(VEK_OBJCOPY)
+  add_test(NAME VEKNoBuildPathsTest
+    COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}
+            "-DVEK_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>;$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            "-DVEK_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}"
+            -DVEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/VEKNoBuildPathsTest
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
+endif()
