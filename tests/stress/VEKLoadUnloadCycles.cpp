@@ -22,6 +22,16 @@
 #include <VEKSystem/VEKResult.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+// The coverage build's profile runtime keeps resident memory for every load
+// of an instrumented library (measured: 4.7 KiB a cycle with the library and
+// a plugin, 9.4 KiB with the platform too); the bound grows by this much a
+// cycle there, so it only catches far larger leaks.
+#ifdef VEK_COVERAGE_RUNTIME
+constexpr long kRuntimeBytesPerCycle = 16 * 1024;
+#else
+constexpr long kRuntimeBytesPerCycle = 0;
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VEK_SANITIZED 1
 #elif defined(__has_feature)
@@ -244,16 +254,17 @@ int Run(const Case& iCase, int iCycles) {
       static_cast<double>(residentGrowth) / (iCycles - warmUp > 0 ? iCycles - warmUp : 1),
       end.openFds - start.openFds, end.liveObjects - start.liveObjects);
   bool ok = end.openFds == start.openFds && end.liveObjects == start.liveObjects;
+  const long bound = iCase.residentBoundBytes + kRuntimeBytesPerCycle * (iCycles - warmUp);
 #ifndef VEK_SANITIZED
   // Sanitizer runtimes keep freed memory back on purpose; there the leak
   // checker, not the resident size, says whether memory was lost.
-  ok = ok && residentGrowth <= iCase.residentBoundBytes;
+  ok = ok && residentGrowth <= bound;
 #endif
   if (!ok) {
     std::fprintf(stderr,
                  "%s: growth beyond the bound (resident %ld bytes allowed, fds and live "
                  "objects none)\n",
-                 iCase.name, iCase.residentBoundBytes);
+                 iCase.name, bound);
     if (iCase.knownFault != nullptr) std::fprintf(stderr, "known cause: %s\n", iCase.knownFault);
   }
   // The platform stays loaded to the end of the process: unloading it is
