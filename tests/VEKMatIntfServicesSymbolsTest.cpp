@@ -134,9 +134,8 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
   // Every class of the library is there, and the creation function.
   for (const char* name : kExportedClasses) {
     const std::string owner = std::string(name) + "::";
-    const bool found = std::any_of(demangled.begin(), demangled.end(), [&](const std::string& s) {
-      return s.rfind(owner, 0) == 0;
-    });
+    const bool found = std::any_of(demangled.begin(), demangled.end(),
+                                   [&](const std::string& s) { return s.rfind(owner, 0) == 0; });
     EXPECT_TRUE(found) << name;
   }
   EXPECT_EQ(demangled.count(kCreationFunction), 1u);

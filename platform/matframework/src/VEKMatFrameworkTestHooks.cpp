@@ -3,8 +3,8 @@
 // with the framework.
 #include <VEKMatFramework/VEKMatFrameworkTestHooks.h>
 
-extern "C" __attribute__((weak, visibility("default"))) VEKMatFrameworkTestHooksSlot
-    VEKMatFrameworkTestKitHooks;
+extern "C" __attribute__((weak, visibility("default")))
+VEKMatFrameworkTestHooksSlot VEKMatFrameworkTestKitHooks;
 
 const VEKMatFrameworkTestHooks* VEKMatFrameworkTestHooksInForce() noexcept {
   VEKMatFrameworkTestHooksSlot* const slot = &VEKMatFrameworkTestKitHooks;

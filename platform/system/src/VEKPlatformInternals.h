@@ -163,8 +163,8 @@ IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
 
 // The test kit's slot (VEKSystemTestHooks.h): a weak reference, null unless
 // the test kit library was loaded with the platform.
-extern "C" __attribute__((weak, visibility("default"))) VEKSystemTestHooksSlot
-    VEKSystemTestKitHooks;
+extern "C" __attribute__((weak, visibility("default")))
+VEKSystemTestHooksSlot VEKSystemTestKitHooks;
 // The test kit's hooks, null unless it is loaded and installed them.
 inline const VEKSystemTestHooks* VEKTestHooks() noexcept {
   VEKSystemTestHooksSlot* const slot = &VEKSystemTestKitHooks;
