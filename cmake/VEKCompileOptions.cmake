@@ -4,11 +4,15 @@ target_compile_options(vek_compile_options INTERFACE -Wall -Wextra -Wpedantic)
 if(VEK_WARNINGS_AS_ERRORS)
   target_compile_options(vek_compile_options INTERFACE -Werror)
 endif()
-# __FILE__ names a source relative to the source tree, so that the libraries
-# carry no path of the machine that built them (debug information keeps its
-# paths, for the debugger).
+# __FILE__ and the debug information name a source relative to the source
+# tree, and the compilation directory as ".", so that the libraries carry no
+# path of the machine that built them and two trees built from the same
+# sources give the same binaries (and ABI dumps). A debugger started at the
+# top of the source tree finds the sources.
 target_compile_options(vek_compile_options INTERFACE
-  "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=" "-fmacro-prefix-map=${PROJECT_BINARY_DIR}/=")
+  "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=" "-fmacro-prefix-map=${PROJECT_BINARY_DIR}/="
+  "-fdebug-prefix-map=${PROJECT_SOURCE_DIR}/=" "-fdebug-prefix-map=${PROJECT_BINARY_DIR}/="
+  "-fdebug-prefix-map=${PROJECT_BINARY_DIR}=.")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Unique symbols would pin a library in the process and defeat dlclose.
   target_compile_options(vek_compile_options INTERFACE -fno-gnu-unique)
