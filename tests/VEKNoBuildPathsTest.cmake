@@ -1,20 +1,37 @@
-# Fails when a library's data (the sections a loaded program reads, debug
-# information left aside) holds the path of the source or build tree, as
-# __FILE__ would put there. Run with cmake -P and:
+# Installs the Runtime and TestKit components of a build tree and fails when
+# an installed library holds the path of the source or build tree, as
+# __FILE__ or the debug information would put there: the whole file, or
+# with VEK_DATA_ONLY the data a loaded program reads (sanitizer and coverage
+# runtimes record their own source paths elsewhere). Run with cmake -P and:
 #   VEK_OBJCOPY    objcopy
-#   VEK_LIBRARIES  the libraries (list)
+#   VEK_BUILD_DIR  the build tree
+#   VEK_LIBRARIES  the libraries' file names (list)
 #   VEK_PATHS      the paths none may hold (list)
 #   VEK_WORK_DIR   where the sections are written
 cmake_minimum_required(VERSION 3.25)
-file(MAKE_DIRECTORY "${VEK_WORK_DIR}")
-foreach(library IN LISTS VEK_LIBRARIES)
-  get_filename_component(name "${library}" NAME)
+file(REMOVE_RECURSE "${VEK_WORK_DIR}")
+foreach(component Runtime TestKit)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${VEK_WORK_DIR}/prefix"
+                          --component ${component}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${output}installing the ${component} component failed")
+  endif()
+endforeach()
+foreach(name IN LISTS VEK_LIBRARIES)
+  file(GLOB library "${VEK_WORK_DIR}/prefix/lib*/${name}")
+  if(NOT library)
+    message(FATAL_ERROR "${name} was not installed")
+  endif()
   set(data "${VEK_WORK_DIR}/${name}.data")
   execute_process(COMMAND "${VEK_OBJCOPY}" -O binary --only-section=.rodata
                           --only-section=.data --only-section=.data.rel.ro "${library}" "${data}"
                   RESULT_VARIABLE result ERROR_VARIABLE error)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "cannot read the data of ${library}: ${error}")
+  endif()
+  if(NOT VEK_DATA_ONLY)
+    set(data "${library}")
   endif()
   file(READ "${data}" text HEX)
   file(SIZE "${data}" size)

@@ -155,12 +155,20 @@ if(VEK_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
 endif()
 
 # The libraries carry no path of the machine that built them.
+string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" vek_sanitize_at)
+set(vek_sanitized OFF)
+if(NOT vek_sanitize_at EQUAL -1)
+  set(vek_sanitized ON)
+endif()
 find_program(VEK_OBJCOPY NAMES objcopy)
 if(VEK_OBJCOPY)
   add_test(NAME VEKNoBuildPathsTest
     COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}
-            "-DVEK_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>;$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
+            "-DVEK_LIBRARIES=$<TARGET_FILE_NAME:VEKSystem>;$<TARGET_FILE_NAME:VEKMatFramework>;$<TARGET_FILE_NAME:VEKMatIntfServices>;$<TARGET_FILE_NAME:VEKSystemTestKit>;$<TARGET_FILE_NAME:VEKMatFrameworkTestKit>"
             "-DVEK_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}"
             -DVEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/VEKNoBuildPathsTest
+            "-DVEK_DATA_ONLY=$<OR:$<BOOL:${VEK_COVERAGE}>,$<BOOL:${vek_sanitized}>>"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
+  set_tests_properties(VEKNoBuildPathsTest PROPERTIES RESOURCE_LOCK VEKInstallManifest)
 endif()
