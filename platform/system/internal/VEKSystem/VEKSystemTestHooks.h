@@ -3,7 +3,10 @@
 // which holds its table of hooks while it is loaded; the platform refers to
 // the slot weakly, so the dynamic linker binds that reference when the
 // platform is loaded: to the slot where the test kit is loaded with it, to
-// null everywhere else. No production library exports a way in: a caller
+// null everywhere else. So the test kit must come with the platform or before
+// it (linked to the program, or opened first, or by the same dlopen): a kit
+// opened after the platform is loaded goes unseen. No production library
+// exports a way in: a caller
 // that links only the runtime cannot reach the hooks. A production path pays
 // one load of the bound address, one atomic load of the slot when there is
 // one, and nothing else (no lock, no loader call). Not installed: only the
