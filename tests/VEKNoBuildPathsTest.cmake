@@ -1,8 +1,8 @@
 # Installs the Runtime and TestKit components of a build tree and fails when
 # an installed library holds the path of the source or build tree, as
 # __FILE__ or the debug information would put there: the whole file, or
-# with VEK_DATA_ONLY the data a loaded program reads (sanitizer and coverage
-# runtimes record their own source paths elsewhere). Run with cmake -P and:
+# with VEK_DATA_ONLY the data a loaded program reads (the coverage build
+# records its source paths in sections of its own). Run with cmake -P and:
 #   VEK_OBJCOPY    objcopy
 #   VEK_BUILD_DIR  the build tree
 #   VEK_LIBRARIES  the libraries' file names (list)

@@ -154,21 +154,23 @@ if(VEK_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   add_test(NAME VEKCHostUnloadTest COMMAND VEKCHostUnloadTest)
 endif()
 
-# The libraries carry no path of the machine that built them.
+# The libraries carry no path of the machine that built them. Not in the
+# sanitized builds, whose runtimes record each module's source path in its
+# data.
 string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" vek_sanitize_at)
 set(vek_sanitized OFF)
 if(NOT vek_sanitize_at EQUAL -1)
   set(vek_sanitized ON)
 endif()
 find_program(VEK_OBJCOPY NAMES objcopy)
-if(VEK_OBJCOPY)
+if(VEK_OBJCOPY AND NOT vek_sanitized)
   add_test(NAME VEKNoBuildPathsTest
     COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}
             -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
             "-DVEK_LIBRARIES=$<TARGET_FILE_NAME:VEKSystem>;$<TARGET_FILE_NAME:VEKMatFramework>;$<TARGET_FILE_NAME:VEKMatIntfServices>;$<TARGET_FILE_NAME:VEKSystemTestKit>;$<TARGET_FILE_NAME:VEKMatFrameworkTestKit>"
             "-DVEK_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}"
             -DVEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/VEKNoBuildPathsTest
-            "-DVEK_DATA_ONLY=$<OR:$<BOOL:${VEK_COVERAGE}>,$<BOOL:${vek_sanitized}>>"
+            "-DVEK_DATA_ONLY=$<BOOL:${VEK_COVERAGE}>"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
   set_tests_properties(VEKNoBuildPathsTest PROPERTIES RESOURCE_LOCK VEKInstallManifest)
 endif()
