@@ -6,14 +6,8 @@ file(MAKE_DIRECTORY ${out}/profiles)
 # %m merges the profiles of one binary in place; %p keeps concurrent
 # processes of it apart.
 set(ENV{LLVM_PROFILE_FILE} "${out}/profiles/%p-%m.profraw")
-# The exported-symbols check is left out: instrumentation adds the profile
-# runtime's symbols to every library.
 execute_process(COMMAND ${CTEST} --test-dir ${BINARY_DIR} -j 4 --output-on-failure
-                        -E "^VEKMatIntfServicesSymbolsTest\\."
                 RESULT_VARIABLE tests_result)
-if(NOT tests_result EQUAL 0)
-  message(WARNING "some tests failed; the report covers the runs that were made")
-endif()
 
 file(GLOB raw ${out}/profiles/*.profraw)
 execute_process(COMMAND ${PROFDATA} merge -sparse ${raw} -o ${out}/merged.profdata
@@ -49,3 +43,7 @@ execute_process(COMMAND ${LLVM_COV} show ${objects} -instr-profile=${out}/merged
 file(READ ${out}/summary.txt summary)
 message("${summary}")
 message("HTML report: ${out}/html/index.html")
+# The report is written either way; a failed test fails the target.
+if(NOT tests_result EQUAL 0)
+  message(FATAL_ERROR "some tests failed (ctest gave ${tests_result}); the report covers the runs made")
+endif()

@@ -1,6 +1,14 @@
 # Runs Doxygen and fails when it wrote any warning: cmake -P with
-# VEK_DOXYGEN (the program), VEK_DOXYFILE and VEK_WARNING_LOG.
+# VEK_DOXYGEN (the program found at configure time, or empty: looked for
+# now), VEK_DOXYFILE and VEK_WARNING_LOG.
 cmake_minimum_required(VERSION 3.25)
+if(NOT VEK_DOXYGEN OR NOT EXISTS "${VEK_DOXYGEN}")
+  find_program(VEK_DOXYGEN_NOW NAMES doxygen)
+  if(NOT VEK_DOXYGEN_NOW)
+    message(FATAL_ERROR "docs: doxygen is not installed (Debian package doxygen)")
+  endif()
+  set(VEK_DOXYGEN "${VEK_DOXYGEN_NOW}")
+endif()
 file(REMOVE "${VEK_WARNING_LOG}")
 execute_process(COMMAND "${VEK_DOXYGEN}" "${VEK_DOXYFILE}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -11,6 +11,10 @@
 #                         listed in VEK_HEADER_LIST;
 #                         version: the SONAMEs and which find_package
 #                         versions the package accepts;
+#                         components: each install component alone in a
+#                         prefix of its own holds what its package holds and
+#                         nothing else, and the inspector of a Runtime-only
+#                         install shows the domains' display names;
 #                         relocated-catalog: move the prefix, then build
 #                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
 #                         with VEK_MSGCATALOG_PATH unset
@@ -21,7 +25,9 @@
 #   VEK_HEADER_LIST       the expected header list (headers)
 #   VEK_VERSION, VEK_SOVERSION, VEK_VERSION_CHECK_DIR   (version)
 #   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
-#                         (relocated-catalog only)
+#                         (relocated-catalog, components)
+#   VEK_EXAMPLES_PLUGIN_INSTALL_DIR, VEK_EXAMPLES_CATALOG_INSTALL_DIR, VEK_SOVERSION,
+#   VEK_WITH_TOOLS, VEK_WITH_EXAMPLES, VEK_TESTKIT_MISSING_DIR   (components)
 #   VEK_CXX_COMPILER, VEK_CXX_FLAGS, VEK_EXE_LINKER_FLAGS, VEK_BUILD_TYPE,
 #   VEK_GENERATOR, VEK_MAKE_PROGRAM   how the build tree was built; the
 #                         consumer is built the same way, sanitizers included
@@ -57,7 +63,7 @@ if(VEK_CHECK STREQUAL "pkg-config")
     message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
     return()
   endif()
-elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog)$")
+elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog|components)$")
   message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
 endif()
 
@@ -71,7 +77,7 @@ endif()
 set(prefix "${work}/prefix")
 set(libdir "${prefix}/${VEK_INSTALL_LIBDIR}")
 
-if(NOT VEK_CHECK STREQUAL "add_subdirectory")
+if(NOT VEK_CHECK MATCHES "^(add_subdirectory|components)$")
   vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${prefix}")
 endif()
 
@@ -97,13 +103,31 @@ if(VEK_CHECK STREQUAL "headers")
   list(REMOVE_ITEM unlisted ${listed})
   set(missing ${listed})
   list(REMOVE_ITEM missing ${installed})
-  # Installed without the TestKit component, the package holds none of it.
-  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/runtime"
-          --component Runtime)
-  file(GLOB_RECURSE runtime_kit RELATIVE "${work}/runtime" "${work}/runtime/*TestKit*")
-  if(runtime_kit OR NOT EXISTS "${work}/runtime/include/VEKSystem/VEKSystemRegistration.h")
-    message(FATAL_ERROR "the Runtime component holds test kit files: ${runtime_kit}")
+  # The Development component's headers hold none of the test kit's.
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/development"
+          --component Development)
+  file(GLOB_RECURSE development_kit RELATIVE "${work}/development" "${work}/development/*TestKit*")
+  if(development_kit
+     OR NOT EXISTS "${work}/development/include/VEKSystem/VEKSystemRegistration.h")
+    message(FATAL_ERROR "the Development component holds test kit files: ${development_kit}")
   endif()
+  # Included by a C++14 user, each header stops at one clear sentence (all
+  # but the version headers, macros only, which any standard may test).
+  foreach(header IN LISTS listed)
+    if(header MATCHES "Version\\.h$")
+      continue()
+    endif()
+    file(WRITE "${work}/cxx14.cpp" "#include <${header}>\n")
+    execute_process(COMMAND "${VEK_CXX_COMPILER}" -std=c++14 -fsyntax-only "-I${include_dir}"
+                            "${work}/cxx14.cpp"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX MATCHALL "error:" errors "${output}")
+    list(LENGTH errors error_count)
+    if(result EQUAL 0 OR NOT output MATCHES "VEKMatInterfaces needs C\\+\\+17 or later"
+       OR error_count GREATER 2)
+      message(FATAL_ERROR "${header} under C++14 gave ${error_count} errors:\n${output}")
+    endif()
+  endforeach()
   if(unlisted OR missing)
     list(JOIN unlisted "\n  " unlisted)
     list(JOIN missing "\n  " missing)
@@ -161,6 +185,95 @@ elseif(VEK_CHECK MATCHES "^(find_package|add_subdirectory)$")
   vek_run(${CMAKE_COMMAND} --build "${consumer}")
   vek_run("${consumer}/vek_consumer")
   vek_run("${consumer}/vek_consumer_testkit")
+elseif(VEK_CHECK STREQUAL "components")
+  # Per component: files that must be there (globs) and files that must not
+  # (regular expressions on the paths below the prefix).
+  set(runtime_libraries VEKSystem VEKMatFramework VEKMatIntfServices)
+  set(kit_libraries VEKSystemTestKit VEKMatFrameworkTestKit)
+  set(lib "${VEK_INSTALL_LIBDIR}")
+  set(Runtime_needs "${VEK_CATALOG_INSTALL_DIR}/VEKMDI.nls")
+  foreach(library IN LISTS runtime_libraries)
+    list(APPEND Runtime_needs "${lib}/lib${library}.so.${VEK_SOVERSION}"
+                              "${lib}/lib${library}.so.${VEK_VERSION}")
+  endforeach()
+  set(Runtime_refuses "^${VEK_INSTALL_INCLUDEDIR}/" "\\\\.so$" "/cmake/" "/pkgconfig/"
+                      "TestKit" "Sample" "/examples/")
+  set(Development_needs "${VEK_INSTALL_INCLUDEDIR}/VEKSystem/VEKBaseUnknown.h"
+      "${VEK_INSTALL_INCLUDEDIR}/VEKMatInterfaces/VEKMDI.h"
+      "${VEK_INSTALL_INCLUDEDIR}/VEKSystem/VEKSystemVersion.h"
+      "${lib}/cmake/VEKMatInterfaces/VEKMatInterfacesConfig.cmake"
+      "${lib}/cmake/VEKMatInterfaces/VEKMatInterfacesTargets.cmake"
+      "${lib}/pkgconfig/VEKMatInterfaces.pc")
+  foreach(library IN LISTS runtime_libraries)
+    list(APPEND Development_needs "${lib}/lib${library}.so")
+  endforeach()
+  set(Development_refuses "\\\\.so\\\\." "\\\\.nls$" "TestKit" "Sample" "^bin/")
+  set(TestKit_needs "${VEK_INSTALL_INCLUDEDIR}/VEKSystem/VEKSystemTestKit.h"
+      "${VEK_INSTALL_INCLUDEDIR}/VEKMatFramework/VEKMatFrameworkTestKit.h"
+      "${lib}/cmake/VEKMatInterfaces/VEKMatInterfacesTestKitTargets.cmake"
+      "${lib}/pkgconfig/VEKMatInterfacesTestKit.pc")
+  foreach(library IN LISTS kit_libraries)
+    list(APPEND TestKit_needs "${lib}/lib${library}.so" "${lib}/lib${library}.so.${VEK_SOVERSION}")
+  endforeach()
+  set(TestKit_refuses "\\\\.nls$" "Sample" "^bin/" "VEKBaseUnknown\\\\.h$"
+                      "/libVEK(System|MatFramework|MatIntfServices)\\\\.so")
+  set(Examples_needs "${VEK_EXAMPLES_PLUGIN_INSTALL_DIR}/libVEKSampleDomain.so"
+      "${VEK_EXAMPLES_PLUGIN_INSTALL_DIR}/libVEKSampleServices.so"
+      "${VEK_EXAMPLES_CATALOG_INSTALL_DIR}/VEKSampleDomain.nls")
+  set(Examples_refuses "^${VEK_INSTALL_INCLUDEDIR}/" "^bin/" "VEKMDI\\\\.nls$" "/cmake/"
+                       "^${lib}/libVEK")
+  set(components Runtime Development TestKit)
+  if(VEK_WITH_TOOLS)
+    list(APPEND Runtime_needs "bin/vekmat")
+  endif()
+  if(VEK_WITH_EXAMPLES)
+    list(APPEND components Examples)
+  endif()
+  foreach(component IN LISTS components)
+    set(root "${work}/${component}")
+    vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${root}"
+            --component ${component})
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+    foreach(needed IN LISTS ${component}_needs)
+      if(NOT EXISTS "${root}/${needed}" AND NOT IS_SYMLINK "${root}/${needed}")
+        message(FATAL_ERROR "the ${component} component lacks ${needed}; it holds:\n${files}")
+      endif()
+    endforeach()
+    foreach(file IN LISTS files)
+      foreach(refused IN LISTS ${component}_refuses)
+        if(file MATCHES "${refused}")
+          message(FATAL_ERROR "the ${component} component holds ${file} (matches ${refused})")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  # Asked for the test kit, a package installed without it says so.
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/Runtime"
+          --component Development)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${VEK_TESTKIT_MISSING_DIR}" -B "${work}/missing"
+                          ${configure_args} "-DVEK_PREFIX=${work}/Runtime"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "installed without its TestKit component")
+    message(FATAL_ERROR "find_package(... COMPONENTS TestKit) on a package without it gave "
+                        "${result}:\n${output}")
+  endif()
+  # An application on a Runtime-only install shows the domains' names from
+  # the catalogs installed beside the libraries.
+  if(VEK_WITH_TOOLS)
+    unset(ENV{VEK_MSGCATALOG_PATH})
+    execute_process(COMMAND "${work}/Runtime/bin/vekmat" domains --json
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Rendering\"[^}]*\"nls\":\"Rendering\"")
+      message(FATAL_ERROR "vekmat of a Runtime-only install: exit status ${result}, "
+                          "stdout '${output}', stderr:\n${error}")
+    endif()
+  endif()
+  # Installed without naming a component, the package holds no example.
+  vek_run(QUIET ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/default")
+  file(GLOB_RECURSE samples RELATIVE "${work}/default" "${work}/default/*Sample*")
+  if(samples)
+    message(FATAL_ERROR "a default install holds the examples: ${samples}")
+  endif()
 elseif(VEK_CHECK STREQUAL "relocated-catalog")
   # Nothing may find the catalogs by the path they were installed to.
   set(moved "${work}/moved")

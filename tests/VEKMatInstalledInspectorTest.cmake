@@ -1,7 +1,7 @@
-# Installs a build tree into a temporary prefix, moves the prefix elsewhere
-# and runs the installed vekmat there: it must find the example plugins in
-# the installed plugin directory and the catalogs beside it, relative to its
-# own location. Run with cmake -P and:
+# Installs a build tree into a temporary prefix (the default components, then
+# the Examples component), moves the prefix elsewhere and runs the installed
+# vekmat there: it must find the example plugins where the Examples component
+# put them and their catalog, relative to its own location. Run with cmake -P and:
 #   VEK_BUILD_DIR  the build tree to install
 #   VEK_WORK_ROOT  where this run makes its own temporary directory
 #   VEK_VERSION    the project version vekmat --version must print
@@ -15,6 +15,17 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${output}installing ${VEK_BUILD_DIR} failed (${result})")
+endif()
+# A default install carries no example.
+file(GLOB_RECURSE samples RELATIVE "${work}/prefix" "${work}/prefix/*Sample*")
+if(samples)
+  message(FATAL_ERROR "a default install holds the examples: ${samples}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${VEK_BUILD_DIR}" --prefix "${work}/prefix"
+                        --component Examples
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${output}installing the Examples component failed (${result})")
 endif()
 file(RENAME "${work}/prefix" "${work}/moved")
 set(vekmat "${work}/moved/bin/vekmat")

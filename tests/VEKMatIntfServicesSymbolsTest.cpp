@@ -84,15 +84,16 @@ bool BelongsToAnExportedClass(const std::string& iDemangled) {
   return false;
 }
 
-// Instantiations of standard templates for the platform's exported types
-// (std::vector<VEKUnicodeString>, ...) have vague linkage and the default
-// visibility of the standard library; the dynamic linker merges them with
-// the other libraries' copies.
+// An instance of a standard template (std::vector<VEKUnicodeString>, ...):
+// libstdc++ gives them default visibility, and where a library exports its
+// copy the dynamic linker binds the standard library's own code to it.
 bool IsStandardTemplateInstance(const Symbol& iSymbol) {
-  const bool weak = iSymbol.kind == 'W' || iSymbol.kind == 'V';
-  for (const char* prefix : {"_ZSt", "_ZNSt", "_ZNKSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx"})
-    if (iSymbol.mangled.rfind(prefix, 0) == 0) return weak;
-  return false;
+  for (const char* prefix : {"_ZSt", "_ZNSt", "_ZNKSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZTISt",
+                             "_ZTSSt", "_ZTVSt", "_ZZNSt", "_ZGVZNSt"})
+    if (iSymbol.mangled.rfind(prefix, 0) == 0) return true;
+  return iSymbol.demangled.find("std::") != std::string::npos &&
+         !BelongsToAnExportedClass(iSymbol.demangled) &&
+         iSymbol.demangled.rfind("CreateBOA", 0) != 0;
 }
 
 bool IsAllowed(const Symbol& iSymbol) {
@@ -106,7 +107,7 @@ bool IsAllowed(const Symbol& iSymbol) {
   // The start-up switch, exported as plain data.
   if (iSymbol.mangled == "_createCoreVector") return true;
   if (iSymbol.demangled == kCreationFunction) return true;
-  return BelongsToAnExportedClass(iSymbol.demangled) || IsStandardTemplateInstance(iSymbol);
+  return BelongsToAnExportedClass(iSymbol.demangled);
 }
 
 class VEKMatIntfServicesSymbolsTest : public testing::Test {
@@ -133,9 +134,8 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
   // Every class of the library is there, and the creation function.
   for (const char* name : kExportedClasses) {
     const std::string owner = std::string(name) + "::";
-    const bool found = std::any_of(demangled.begin(), demangled.end(), [&](const std::string& s) {
-      return s.rfind(owner, 0) == 0;
-    });
+    const bool found = std::any_of(demangled.begin(), demangled.end(),
+                                   [&](const std::string& s) { return s.rfind(owner, 0) == 0; });
     EXPECT_TRUE(found) << name;
   }
   EXPECT_EQ(demangled.count(kCreationFunction), 1u);
@@ -145,6 +145,13 @@ TEST_F(VEKMatIntfServicesSymbolsTest, ExportsItsClassesAndNothingElse) {
                             "unsigned char)"),
             1u);
   EXPECT_EQ(demangled.count("vtable for VEKMaterialTools"), 1u);
+}
+
+// The library's own copies of standard templates stay inside it: exported,
+// they would bind libstdc++ to this library and pin it in the process.
+TEST_F(VEKMatIntfServicesSymbolsTest, ExportsNoStandardTemplateInstance) {
+  for (const Symbol& symbol : _symbols)
+    EXPECT_FALSE(IsStandardTemplateInstance(symbol)) << symbol.kind << ' ' << symbol.demangled;
 }
 
 // The meta-class caches and the bag NLS info's instance are the library's

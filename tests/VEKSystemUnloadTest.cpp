@@ -46,6 +46,15 @@ constexpr bool kPlainHeap = false;  // the sanitizers' allocators replace it
 constexpr bool kPlainHeap = true;
 #endif
 
+#ifdef VEK_COVERAGE_RUNTIME
+// The profile runtime of each instrumented library keeps about 150 bytes a
+// load (measured: 316 bytes a cycle for one plugin and the platform, 434 with
+// the framework), still well below the platform's tables.
+constexpr double kRuntimeBytesPerCycle = 512.0;
+#else
+constexpr double kRuntimeBytesPerCycle = 0.0;
+#endif
+
 TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
   for (const Plugin& plugin : kPlugins) {
     SCOPED_TRACE(plugin.path);
@@ -63,7 +72,8 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
     // The platform's tables took about 1.5 KB a cycle; the loader and the
     // test framework may keep a few dozen bytes of their own.
     const double perCycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
-    EXPECT_LE(perCycle, 256.0) << "heap grew by " << perCycle << " bytes a cycle";
+    EXPECT_LE(perCycle, 256.0 + kRuntimeBytesPerCycle)
+        << "heap grew by " << perCycle << " bytes a cycle";
   }
 }
 

@@ -66,15 +66,19 @@ vek_add_test(VEKMatInspectorTextTest
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
 target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
 
-# The ./vekmat wrapper script, on a copy of the sources.
-add_test(NAME VEKMatWrapperScriptTest
-  COMMAND ${CMAKE_COMMAND}
-    -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-    -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatWrapperScriptTest
-    -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
-    -DVEK_VERSION=${PROJECT_VERSION}
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatWrapperScriptTest.cmake)
-set_tests_properties(VEKMatWrapperScriptTest PROPERTIES TIMEOUT 900)
+# The ./vekmat wrapper script, on a copy of the sources: it builds the tree
+# anew, so it runs in one preset (dev) only.
+option(VEK_TEST_WRAPPER_SCRIPT "Run the ./vekmat wrapper script's test (it builds a copy of the sources)" ON)
+if(VEK_TEST_WRAPPER_SCRIPT)
+  add_test(NAME VEKMatWrapperScriptTest
+    COMMAND ${CMAKE_COMMAND}
+      -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DVEK_WORK_ROOT=${CMAKE_CURRENT_BINARY_DIR}/VEKMatWrapperScriptTest
+      -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+      -DVEK_VERSION=${PROJECT_VERSION}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKMatWrapperScriptTest.cmake)
+  set_tests_properties(VEKMatWrapperScriptTest PROPERTIES TIMEOUT 900)
+endif()
 
 # The installed tool in a moved prefix. Installing writes the build tree's
 # install manifest, hence the lock shared with the other install checks.
@@ -93,3 +97,8 @@ endif()
 # The platform's listings of its registration tables, which `check` reads.
 vek_add_test(VEKRegistrationListingTest SOURCES VEKRegistrationListingTest.cpp
   LIBS VEKMatFramework VEKSystem)
+
+# The wrapper script's test runs in the dev preset alone.
+add_test(NAME VEKPresetsTest
+  COMMAND ${CMAKE_COMMAND} -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKPresetsTest.cmake)

@@ -59,3 +59,7 @@ if(TARGET vekmat AND TARGET VEKSampleDomain)
     "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
   add_dependencies(VEKMatDomainsCommandTest vekmat VEKSampleDomain)
 endif()
+
+# Every public constant and enumerator value, which the ABI check cannot see.
+vek_add_test(VEKPublicConstantsTest SOURCES VEKPublicConstantsTest.cpp
+  LIBS VEKMatIntfServices VEKMatFramework)

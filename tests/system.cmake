@@ -5,7 +5,7 @@ target_sources(vek_test_support PRIVATE
   support/VEKSystemFakes.cpp
 )
 
-vek_add_test(VEKSystemTest LIBS vek_internal_headers SOURCES
+vek_add_test(VEKSystemTest LIBS vek_internal_headers vek_thread_stripe SOURCES
   VEKSystemHandleTest.cpp
   VEKSystemLateTypeTest.cpp
   VEKSystemMetaClassTest.cpp
@@ -28,7 +28,8 @@ vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest
 # install manifest, hence the lock.
 set(vek_package_checks AddSubdirectory)
 if(VEK_INSTALL)
-  list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog)
+  list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog
+              Components)
 endif()
 foreach(check IN LISTS vek_package_checks)
   set(mode_of_FindPackage find_package)
@@ -37,6 +38,7 @@ foreach(check IN LISTS vek_package_checks)
   set(mode_of_Headers headers)
   set(mode_of_Version version)
   set(mode_of_RelocatedCatalog relocated-catalog)
+  set(mode_of_Components components)
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
       -DVEK_CHECK=${mode_of_${check}}
@@ -47,11 +49,16 @@ foreach(check IN LISTS vek_package_checks)
       -DVEK_INSTALL_LIBDIR=${CMAKE_INSTALL_LIBDIR}
       -DVEK_INSTALL_INCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
       -DVEK_CATALOG_INSTALL_DIR=${VEK_CATALOG_INSTALL_DIR}
+      -DVEK_EXAMPLES_PLUGIN_INSTALL_DIR=${VEK_EXAMPLES_PLUGIN_INSTALL_DIR}
+      -DVEK_EXAMPLES_CATALOG_INSTALL_DIR=${VEK_EXAMPLES_CATALOG_INSTALL_DIR}
+      -DVEK_WITH_TOOLS=${VEK_BUILD_TOOLS}
+      -DVEK_WITH_EXAMPLES=${VEK_BUILD_EXAMPLES}
       -DVEK_CATALOG_PROGRAM_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/installed/VEKRelocatedCatalogMain.cpp
       -DVEK_HEADER_LIST=${CMAKE_CURRENT_SOURCE_DIR}/VEKInstalledHeaders.txt
       -DVEK_VERSION=${PROJECT_VERSION}
       -DVEK_SOVERSION=${VEK_SOVERSION}
       -DVEK_VERSION_CHECK_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package/version
+      -DVEK_TESTKIT_MISSING_DIR=${CMAKE_CURRENT_SOURCE_DIR}/package/testkit_missing
       -DVEK_GENERATOR=${CMAKE_GENERATOR}
       -DVEK_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
       -DVEK_CXX_COMPILER=${CMAKE_CXX_COMPILER}
@@ -118,12 +125,65 @@ target_compile_definitions(VEKSystemUnloadTest PRIVATE
 add_dependencies(VEKSystemUnloadTest VEKTestPlugin VEKTestFrameworkPlugin)
 gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemUnloadTest.")
 
-# The runtime libraries carry none of the test kit; the test kit's do.
+# Every library exports only what its installed headers declare; the runtime
+# libraries carry none of the test kit; the test kit's do, and the slots of
+# the test hooks.
 find_program(VEK_NM NAMES nm)
 if(VEK_NM)
+  set(vek_header_dirs)
+  foreach(library VEKSystem VEKMatFramework VEKMatIntfServices VEKSystemTestKit
+                  VEKMatFrameworkTestKit)
+    string(APPEND vek_header_dirs "$<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>;")
+  endforeach()
   add_test(NAME VEKTestKitApartTest
     COMMAND ${CMAKE_COMMAND} -DVEK_NM=${VEK_NM}
             "-DVEK_RUNTIME_LIBRARIES=$<TARGET_FILE:VEKSystem>;$<TARGET_FILE:VEKMatFramework>;$<TARGET_FILE:VEKMatIntfServices>"
             "-DVEK_TESTKIT_LIBRARIES=$<TARGET_FILE:VEKSystemTestKit>;$<TARGET_FILE:VEKMatFrameworkTestKit>"
+            "-DVEK_HEADER_DIRS=${vek_header_dirs}"
+            "-DVEK_HOOK_SLOTS=VEKSystemTestKitHooks;VEKMatFrameworkTestKitHooks"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKTestKitApartTest.cmake)
+endif()
+
+# A host in C opens the library stack and closes it again: every library
+# leaves. Not in sanitized builds, whose runtime must come first in the
+# program.
+# The C driver of the C++ compiler (gcc for g++, clang-14 for clang++-14), so
+# that the build's linker flags suit it.
+get_filename_component(vek_cxx_name "${CMAKE_CXX_COMPILER}" NAME)
+get_filename_component(vek_cxx_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
+string(REPLACE "clang++" "clang" vek_c_name "${vek_cxx_name}")
+string(REPLACE "g++" "gcc" vek_c_name "${vek_c_name}")
+find_program(VEK_C_COMPILER NAMES ${vek_c_name} HINTS "${vek_cxx_dir}")
+if(VEK_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(CMAKE_C_COMPILER "${VEK_C_COMPILER}")
+  enable_language(C)
+  add_executable(VEKCHostUnloadTest unload/VEKCHostUnload.c)
+  target_link_libraries(VEKCHostUnloadTest PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
+  target_compile_definitions(VEKCHostUnloadTest PRIVATE
+    VEK_MATINTFSERVICES_PATH="$<TARGET_FILE:VEKMatIntfServices>"
+    VEK_MATFRAMEWORK_PATH="$<TARGET_FILE:VEKMatFramework>"
+    VEK_SYSTEM_PATH="$<TARGET_FILE:VEKSystem>")
+  add_dependencies(VEKCHostUnloadTest VEKMatIntfServices)
+  add_test(NAME VEKCHostUnloadTest COMMAND VEKCHostUnloadTest)
+endif()
+
+# The libraries carry no path of the machine that built them. Not in the
+# sanitized builds, whose runtimes record each module's source path in its
+# data.
+string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" vek_sanitize_at)
+set(vek_sanitized OFF)
+if(NOT vek_sanitize_at EQUAL -1)
+  set(vek_sanitized ON)
+endif()
+find_program(VEK_OBJCOPY NAMES objcopy)
+if(VEK_OBJCOPY AND NOT vek_sanitized)
+  add_test(NAME VEKNoBuildPathsTest
+    COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}
+            -DVEK_BUILD_DIR=${PROJECT_BINARY_DIR}
+            "-DVEK_LIBRARIES=$<TARGET_FILE_NAME:VEKSystem>;$<TARGET_FILE_NAME:VEKMatFramework>;$<TARGET_FILE_NAME:VEKMatIntfServices>;$<TARGET_FILE_NAME:VEKSystemTestKit>;$<TARGET_FILE_NAME:VEKMatFrameworkTestKit>"
+            "-DVEK_PATHS=${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}"
+            -DVEK_WORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/VEKNoBuildPathsTest
+            "-DVEK_DATA_ONLY=$<BOOL:${VEK_COVERAGE}>"
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
+  set_tests_properties(VEKNoBuildPathsTest PROPERTIES RESOURCE_LOCK VEKInstallManifest)
 endif()

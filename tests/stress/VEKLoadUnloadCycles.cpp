@@ -22,6 +22,16 @@
 #include <VEKSystem/VEKResult.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+// The coverage build's profile runtime keeps resident memory for every load
+// of an instrumented library (measured: 4.7 KiB a cycle with the library and
+// a plugin, 9.4 KiB with the platform too); the bound grows by this much a
+// cycle there, so it only catches far larger leaks.
+#ifdef VEK_COVERAGE_RUNTIME
+constexpr long kRuntimeBytesPerCycle = 16 * 1024;
+#else
+constexpr long kRuntimeBytesPerCycle = 0;
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VEK_SANITIZED 1
 #elif defined(__has_feature)
@@ -100,8 +110,8 @@ void Close(void* iHandle, const char* iPath) {
 }
 
 // How many times the platform was asked for the component iName, as the test
-// kit counts it (opened once, with the platform it holds); -1 where the
-// platform is not held between cycles.
+// kit counts it (opened once, before the platform, which it brings with it);
+// -1 where the platform is not held between cycles.
 long RequestCount(void* iSystem, const char* iName) {
   using Count = std::size_t (*)(const char*);
   if (iSystem == nullptr) return -1;
@@ -217,6 +227,9 @@ bool Cycle(const Case& iCase, void* iSystem) {
 int Run(const Case& iCase, int iCycles) {
   setenv("VEK_MSGCATALOG_PATH", VEK_CATALOG_DIR, 1);
   unsetenv("VEK_CYCLE_VARIABLE");
+  // The test kit comes first and brings the platform: the platform binds the
+  // kit's hooks only when the kit is loaded with it, never later.
+  if (!iCase.unloadPlatform) RequestCount(Open(VEK_SYSTEMTESTKIT_PATH), "");
   void* system = iCase.unloadPlatform ? nullptr : Open(VEK_SYSTEM_PATH);
   void* framework = iCase.unloadPlatform ? nullptr : Open(VEK_MATFRAMEWORK_PATH);
   const auto probe = [&] {
@@ -241,16 +254,17 @@ int Run(const Case& iCase, int iCycles) {
       static_cast<double>(residentGrowth) / (iCycles - warmUp > 0 ? iCycles - warmUp : 1),
       end.openFds - start.openFds, end.liveObjects - start.liveObjects);
   bool ok = end.openFds == start.openFds && end.liveObjects == start.liveObjects;
+  const long bound = iCase.residentBoundBytes + kRuntimeBytesPerCycle * (iCycles - warmUp);
 #ifndef VEK_SANITIZED
   // Sanitizer runtimes keep freed memory back on purpose; there the leak
   // checker, not the resident size, says whether memory was lost.
-  ok = ok && residentGrowth <= iCase.residentBoundBytes;
+  ok = ok && residentGrowth <= bound;
 #endif
   if (!ok) {
     std::fprintf(stderr,
                  "%s: growth beyond the bound (resident %ld bytes allowed, fds and live "
                  "objects none)\n",
-                 iCase.name, iCase.residentBoundBytes);
+                 iCase.name, bound);
     if (iCase.knownFault != nullptr) std::fprintf(stderr, "known cause: %s\n", iCase.knownFault);
   }
   // The platform stays loaded to the end of the process: unloading it is

@@ -13,7 +13,9 @@ VEK_ABI_SUPPRESSIONS="$VEK_ABI_DIR/suppressions.abignore"
 # vek_abi_dump BUILD_DIR LIBRARY OUT: the ABI of BUILD_DIR/lib/libLIBRARY.so
 # as abidw writes it, limited to the types of the public headers, without
 # paths or source locations so that the file does not depend on where the
-# tree was built.
+# tree was built: no corpus or compilation directory, type ids derived from
+# the types (not from the order they were met in), and each translation
+# unit named relative to the source (or build) tree.
 vek_abi_dump() {
   local build_dir=$1 library=$2 out=$3
   local headers=()
@@ -26,8 +28,18 @@ vek_abi_dump() {
              "$build_dir"/platform/matframework/testkit/include; do
     [ -d "$dir" ] && headers+=(--headers-dir "$dir")
   done
-  abidw --no-corpus-path --no-show-locs --drop-private-types "${headers[@]}" \
-        --suppressions "$VEK_ABI_SUPPRESSIONS" --out-file "$out" "$build_dir/lib/lib$library.so"
+  local build_abs
+  build_abs=$(cd "$build_dir" && pwd)
+  abidw --no-corpus-path --no-show-locs --no-comp-dir-path --type-id-style hash \
+        --drop-private-types "${headers[@]}" --suppressions "$VEK_ABI_SUPPRESSIONS" \
+        --out-file "$out.raw" "$build_dir/lib/lib$library.so"
+  sed -e "s|path='$build_abs/|path='|g" -e "s|path='$VEK_SOURCE_DIR/|path='|g" "$out.raw" > "$out"
+  rm -f "$out.raw"
+  if grep -q "path='/" "$out"; then
+    echo "abi: $out still names an absolute path:" >&2
+    grep -o "path='/[^']*'" "$out" | sort -u >&2
+    return 1
+  fi
 }
 
 # vek_abi_soname FILE: the SONAME recorded in an abidw file.

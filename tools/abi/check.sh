@@ -2,7 +2,10 @@
 # Compares the ABI of each library in BUILD_DIR (default build/dev, a dev
 # build) with its committed baseline tools/abi/<library>.abi and fails on any
 # change, compatible or not, unless the library's SONAME changed with it (a
-# declared break). Refresh the baselines with update-baselines.sh.
+# declared break). It also fails when a refresh would rewrite a baseline at
+# all (a stale or hand-edited baseline, a change abidiff does not report):
+# the dump is deterministic, so a baseline must equal a fresh dump byte for
+# byte. Refresh the baselines with update-baselines.sh.
 set -euo pipefail
 # shellcheck source=abi-common.sh
 source "$(dirname "$0")/abi-common.sh"
@@ -26,12 +29,21 @@ for library in "${VEK_ABI_LIBRARIES[@]}"; do
   new_soname=$(vek_abi_soname "$current")
   if [ "$old_soname" != "$new_soname" ]; then
     echo "abi: $library: SONAME $old_soname -> $new_soname, a declared ABI break;" \
-         "refresh the baseline with tools/abi/update-baselines.sh"
+         "refresh the baseline with tools/abi/update-baselines.sh" >&2
+    status=1
     continue
   fi
   if abidiff --no-show-locs --suppressions "$VEK_ABI_SUPPRESSIONS" "$baseline" "$current" \
        > "$work/$library.diff"; then
-    echo "abi: $library ($new_soname) matches its baseline"
+    if cmp -s "$baseline" "$current"; then
+      echo "abi: $library ($new_soname) matches its baseline"
+    else
+      echo "abi: $library ($new_soname): a refresh would rewrite tools/abi/$library.abi" \
+           "($(diff "$baseline" "$current" | grep -c '^[<>]') lines); run" \
+           "tools/abi/update-baselines.sh and commit the result:" >&2
+      diff "$baseline" "$current" | head -n 40 >&2 || true
+      status=1
+    fi
   else
     echo "abi: $library ($new_soname) differs from tools/abi/$library.abi:" >&2
     cat "$work/$library.diff" >&2

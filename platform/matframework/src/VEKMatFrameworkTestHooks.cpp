@@ -1,17 +1,12 @@
-// The framework's one pointer to the test kit's hooks (VEKMatFrameworkTestHooks.h).
+// The framework's weak reference to the test kit's slot
+// (VEKMatFrameworkTestHooks.h): null unless the test kit library was loaded
+// with the framework.
 #include <VEKMatFramework/VEKMatFrameworkTestHooks.h>
 
-#include <atomic>
-
-namespace {
-std::atomic<const VEKMatFrameworkTestHooks*> gHooks{nullptr};
-}  // namespace
-
-const VEKMatFrameworkTestHooks* VEKInstallMatFrameworkTestHooks(
-    const VEKMatFrameworkTestHooks* iHooks) noexcept {
-  return gHooks.exchange(iHooks, std::memory_order_acq_rel);
-}
+extern "C" __attribute__((weak, visibility("default")))
+VEKMatFrameworkTestHooksSlot VEKMatFrameworkTestKitHooks;
 
 const VEKMatFrameworkTestHooks* VEKMatFrameworkTestHooksInForce() noexcept {
-  return gHooks.load(std::memory_order_acquire);
+  VEKMatFrameworkTestHooksSlot* const slot = &VEKMatFrameworkTestKitHooks;
+  return slot != nullptr ? slot->load(std::memory_order_acquire) : nullptr;
 }

@@ -190,12 +190,6 @@ std::size_t VEKLiveObjectCount() noexcept {
   return live > 0 ? static_cast<std::size_t>(live) : 0;
 }
 
-std::atomic<const VEKSystemTestHooks*> gVEKTestHooks{nullptr};
-
-const VEKSystemTestHooks* VEKInstallSystemTestHooks(const VEKSystemTestHooks* iHooks) noexcept {
-  return gVEKTestHooks.exchange(iHooks, std::memory_order_acq_rel);
-}
-
 VEKMetaClass* VEKBaseUnknown::MetaObject() {
   static VEKMetaClass* const meta_object =
       fct_RetrieveInterfaceMetaObject(IID_VEKBaseUnknown, "VEKBaseUnknown", nullptr, "VEKSystem");

@@ -166,10 +166,14 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
 // reference the caller had on iObject: the interface or null.
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
 
-// The test kit's hooks, null unless it installed them (VEKSystemTestHooks.h).
-extern std::atomic<const VEKSystemTestHooks*> gVEKTestHooks;
+// The test kit's slot (VEKSystemTestHooks.h): a weak reference, null unless
+// the test kit library was loaded with the platform.
+extern "C" __attribute__((weak, visibility("default")))
+VEKSystemTestHooksSlot VEKSystemTestKitHooks;
+// The test kit's hooks, null unless it is loaded and installed them.
 inline const VEKSystemTestHooks* VEKTestHooks() noexcept {
-  return gVEKTestHooks.load(std::memory_order_acquire);
+  VEKSystemTestHooksSlot* const slot = &VEKSystemTestKitHooks;
+  return slot != nullptr ? slot->load(std::memory_order_acquire) : nullptr;
 }
 
 #endif  // VEKSYSTEM_SRC_VEKPLATFORMINTERNALS_H

@@ -6,6 +6,9 @@
 #ifndef VEKMATFRAMEWORK_VEKMATAPPLIEDTYPE_H
 #define VEKMATFRAMEWORK_VEKMATAPPLIEDTYPE_H
 
+// First: it stops a build with a standard older than C++17 at one sentence.
+#include <VEKMatFramework/VEKMatFrameworkExport.h>
+
 #include <cstdint>
 
 /// How a material is applied (see the file's description).

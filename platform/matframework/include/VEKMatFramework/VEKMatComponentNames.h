@@ -6,6 +6,9 @@
 #ifndef VEKMATFRAMEWORK_VEKMATCOMPONENTNAMES_H
 #define VEKMATFRAMEWORK_VEKMATCOMPONENTNAMES_H
 
+// First: it stops a build with a standard older than C++17 at one sentence.
+#include <VEKMatFramework/VEKMatFrameworkExport.h>
+
 /// VEKIMatVisuServices.
 constexpr const char kVEKMatVisuServices[] = "VEKMatVisuServices";
 /// VEKIMaterialDomainServices.

@@ -1,17 +1,22 @@
 // VEKMatFrameworkTestHooks: where the framework's test kit
-// (VEKMatFrameworkTestKit) plugs into the framework. The framework holds one
-// pointer to a table of hooks, null unless the test kit installed one; a
-// production path pays one atomic load of it and nothing else. Not installed:
-// only the framework and its test kit build against it.
+// (VEKMatFrameworkTestKit) plugs into the framework. As for the object model
+// (VEKSystemTestHooks.h): the test kit library defines the slot
+// VEKMatFrameworkTestKitHooks and the framework refers to it weakly, so the
+// reference is null unless the test kit was loaded with the framework, and no
+// production library exports a way in. A production path pays one load of
+// the bound address, one atomic load of the slot when there is one, and
+// nothing else. Not installed: only the framework and its test kit build
+// against it.
 //
 // Threading: the table installed must stay valid and unchanged until it is
 // replaced; hooks may be called from several threads at once.
 #ifndef VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTHOOKS_H
 #define VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTHOOKS_H
 
+#include <atomic>
+
 #include <VEKMatFramework/VEKILqeObject.h>
 #include <VEKMatFramework/VEKIType.h>
-#include <VEKMatFramework/VEKMatFrameworkExport.h>
 
 // The functions of VEKIMatTypingServices, in the order of the test kit's
 // TypingFunction (which checks it).
@@ -41,11 +46,10 @@ struct VEKMatFrameworkTestHooks {
   void (*knowledgeTypeRequested)() noexcept;
 };
 
-// Installs iHooks (null: none) and gives the table that was installed.
-VEKMATFRAMEWORK_EXPORT const VEKMatFrameworkTestHooks* VEKInstallMatFrameworkTestHooks(
-    const VEKMatFrameworkTestHooks* iHooks) noexcept;
+// The type of the slot VEKMatFrameworkTestKitHooks (C linkage).
+using VEKMatFrameworkTestHooksSlot = std::atomic<const VEKMatFrameworkTestHooks*>;
 
-// The table installed, or null.
+// The table the test kit installed, or null (in the framework only).
 const VEKMatFrameworkTestHooks* VEKMatFrameworkTestHooksInForce() noexcept;
 
 #endif  // VEKMATFRAMEWORK_VEKMATFRAMEWORKTESTHOOKS_H

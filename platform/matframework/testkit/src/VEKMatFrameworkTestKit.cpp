@@ -7,6 +7,13 @@
 
 #include "VEKTypingAnswers.h"
 
+// The slot through which the framework reaches the kit's hooks
+// (VEKMatFrameworkTestHooks.h); constant-initialised, so valid before any
+// constructor of this library runs.
+extern "C" {
+VEKMATFRAMEWORKTESTKIT_EXPORT VEKMatFrameworkTestHooksSlot VEKMatFrameworkTestKitHooks{nullptr};
+}
+
 namespace VEKMatFrameworkTestKit {
 
 namespace {
@@ -63,9 +70,10 @@ constexpr VEKMatFrameworkTestHooks kHooks{&AnswerTypeGetter, &AnswerCheck, &Know
 // Plugs the kit in while its library is loaded; as it leaves, the hooks go
 // first, then the answers.
 struct TestKitInstallation {
-  TestKitInstallation() noexcept : previous(VEKInstallMatFrameworkTestHooks(&kHooks)) {}
+  TestKitInstallation() noexcept
+      : previous(VEKMatFrameworkTestKitHooks.exchange(&kHooks, std::memory_order_acq_rel)) {}
   ~TestKitInstallation() {
-    VEKInstallMatFrameworkTestHooks(previous);
+    VEKMatFrameworkTestKitHooks.exchange(previous, std::memory_order_acq_rel);
     VEKTypingAnswers::Leave();
   }
   TestKitInstallation(const TestKitInstallation&) = delete;

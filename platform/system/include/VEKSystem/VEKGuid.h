@@ -4,6 +4,9 @@
 #ifndef VEKSYSTEM_VEKGUID_H
 #define VEKSYSTEM_VEKGUID_H
 
+// First: it stops a build with a standard older than C++17 at one sentence.
+#include <VEKSystem/VEKSystemExport.h>
+
 #include <cstdint>
 #include <cstring>
 

@@ -4,6 +4,9 @@
 #ifndef VEKSYSTEM_VEKRESULT_H
 #define VEKSYSTEM_VEKRESULT_H
 
+// First: it stops a build with a standard older than C++17 at one sentence.
+#include <VEKSystem/VEKSystemExport.h>
+
 #include <cstdint>
 
 /// A result code: non-negative for success, negative for failure.

@@ -3,6 +3,11 @@
 // one line. A thread keeps to one stripe, handed out in turn as threads first
 // ask; threads may share a stripe (only their sum means anything).
 //
+// Not exported: every library that uses it compiles VEKThreadStripe.cpp into
+// itself (vek_thread_stripe) and hands out its own stripes. Only a thread's
+// own counts in one library's tables must land on one stripe, and a lock is
+// always taken and released by code of the library that holds it.
+//
 // Threading: VEKThreadStripe may be called from any thread; the stripe of a
 // thread lives in trivially destructible thread-local storage, so that no
 // thread exit runs code of this library.
@@ -12,15 +17,13 @@
 #include <atomic>
 #include <cstddef>
 
-#include <VEKSystem/VEKSystemExport.h>
-
 // Stripes are handed out in turn, so threads started together get stripes of
 // their own; 64 leaves an older thread (a main thread) rarely sharing with a
 // group of newer ones.
 constexpr std::size_t kVEKStripes = 64;
 
 // This thread's stripe, below kVEKStripes (one for the whole process).
-VEKSYSTEM_EXPORT std::size_t VEKThreadStripe() noexcept;
+std::size_t VEKThreadStripe() noexcept;
 
 // A counter spread over the stripes; a stripe may go below zero when what one
 // thread counted up another counts down.

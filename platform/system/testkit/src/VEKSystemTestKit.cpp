@@ -13,6 +13,13 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKSystemTestHooks.h>
 
+// The slot through which the platform reaches the kit's hooks
+// (VEKSystemTestHooks.h); constant-initialised, so valid before any
+// constructor of this library runs.
+extern "C" {
+VEKSYSTEMTESTKIT_EXPORT VEKSystemTestHooksSlot VEKSystemTestKitHooks{nullptr};
+}
+
 namespace VEKSystemTestKit {
 
 namespace {
@@ -46,8 +53,10 @@ using KitString = std::basic_string<char, std::char_traits<char>, MallocAllocato
 // the constructor and taken out by the destructor before the tables go.
 class TestKitState {
  public:
-  TestKitState() noexcept { _previous = VEKInstallSystemTestHooks(&kHooks); }
-  ~TestKitState() { VEKInstallSystemTestHooks(_previous); }
+  TestKitState() noexcept {
+    _previous = VEKSystemTestKitHooks.exchange(&kHooks, std::memory_order_acq_rel);
+  }
+  ~TestKitState() { VEKSystemTestKitHooks.exchange(_previous, std::memory_order_acq_rel); }
   TestKitState(const TestKitState&) = delete;
   TestKitState& operator=(const TestKitState&) = delete;
 

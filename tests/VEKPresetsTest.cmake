@@ -1,0 +1,47 @@
+# Fails unless exactly one configure preset that builds the tests (dev) runs
+# the wrapper script's test, which builds a copy of the whole tree. Run with
+# cmake -P -DVEK_SOURCE_DIR=<source tree>.
+cmake_minimum_required(VERSION 3.25)
+file(READ "${VEK_SOURCE_DIR}/CMakePresets.json" presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${presets}" configurePresets ${i} name)
+  set(index_${name} ${i})
+endforeach()
+
+# The value of a cache variable in preset name, following its inherits.
+function(vek_preset_value variable name cache_variable)
+  set(value "")
+  set(current "${name}")
+  while(value STREQUAL "" AND NOT current STREQUAL "")
+    string(JSON value ERROR_VARIABLE missing GET "${presets}" configurePresets
+           ${index_${current}} cacheVariables ${cache_variable})
+    if(missing)
+      set(value "")
+    endif()
+    string(JSON current ERROR_VARIABLE missing GET "${presets}" configurePresets
+           ${index_${current}} inherits)
+    if(missing)
+      set(current "")
+    endif()
+  endwhile()
+  set(${variable} "${value}" PARENT_SCOPE)
+endfunction()
+
+set(running)
+foreach(i RANGE ${last})
+  string(JSON name GET "${presets}" configurePresets ${i} name)
+  string(JSON hidden ERROR_VARIABLE missing GET "${presets}" configurePresets ${i} hidden)
+  if(hidden STREQUAL "ON")
+    continue()
+  endif()
+  vek_preset_value(tests ${name} VEK_BUILD_TESTS)
+  vek_preset_value(wrapper ${name} VEK_TEST_WRAPPER_SCRIPT)
+  if(tests AND NOT wrapper STREQUAL "OFF")
+    list(APPEND running ${name})
+  endif()
+endforeach()
+if(NOT running STREQUAL "dev")
+  message(FATAL_ERROR "the wrapper script's test runs in the presets '${running}', not in dev alone")
+endif()
