@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
+#include <VEKSystem/VEKPlugin.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 
 #include "VEKGuideCheck.h"
@@ -22,14 +23,17 @@ int main() {
   const char* const path = VEK_GUIDE_DOMAIN_PLUGIN;
   //! [unload]
   // Load the extension before the registry is first built, so that it is in.
-  void* plugin = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // The platform holds a plugin it loads: calls of its code take no loader
+  // lock.
+  VEKPlugin* plugin = VEKLoadPlugin(path);
   const VEKMDI& registry = VEKMDI::GetSingle();
   const int guide = registry.Type2Index("Guide");
 
-  // An object made by the plugin's code keeps the plugin loaded while it
-  // lives, whatever dlclose is asked: its code stays callable.
+  // Unloading takes the plugin's registrations out at once, but an object
+  // of one of its classes keeps it loaded while it lives: its code stays
+  // callable.
   VEKIMaterialDomainInfo* manager = registry.DomainInfo(guide);
-  dlclose(plugin);
+  VEKUnloadPlugin(plugin);
   const bool heldByTheManager = IsLoaded(path);  // true
 
   // Released, the last object lets the plugin go.
