@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include <VEKSystem/VEKPlugin.h>
 
 #include "VEKExamplePlugins.h"
@@ -78,11 +80,18 @@ bool VEKPluginLoader::Resolve(const std::string& iName, std::string& oPath, std:
 }
 
 bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
-  // The handle is never given back: the plugin's code must stay callable
-  // for as long as the work may ask what it registered.
-  if (VEKLoadPlugin(iPath.c_str()) != nullptr) return true;
-  oError = LoaderFailure(iPath);
-  return false;
+  // The handles are kept, never given back, and their list is never
+  // destroyed: the plugins' code must stay callable for as long as the work,
+  // or an exit-time handler, may ask what they registered.
+  static auto* const held = new std::vector<VEKPlugin*>();
+  held->reserve(held->size() + 1);
+  VEKPlugin* const plugin = VEKLoadPlugin(iPath.c_str());
+  if (plugin == nullptr) {
+    oError = LoaderFailure(iPath);
+    return false;
+  }
+  held->push_back(plugin);
+  return true;
 }
 
 void* VEKPluginLoader::Open(const std::string& iPath, std::string& oError) {
