@@ -38,10 +38,7 @@ struct MakingFrame {
   const IID* iid;
   const MakingFrame* outer;
 };
-// Initial-exec, as the thread's stripe (VEKThreadStripe.cpp): one word read
-// at a fixed offset from the thread pointer on every query that reaches the
-// dictionary.
-__attribute__((tls_model("initial-exec"))) thread_local const MakingFrame* tMaking = nullptr;
+thread_local const MakingFrame* tMaking = nullptr;
 
 bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
   for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)

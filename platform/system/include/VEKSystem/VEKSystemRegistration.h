@@ -10,9 +10,12 @@
 /// Lifetime: a factory registered from a plugin (the module that called the
 /// registration function or built the guard) runs with that module held open,
 /// and the object it makes keeps the module open until its last Release.
-/// Removing a registration waits until no call of its factory is running, and
-/// destroys the factory (with what it captured) before it returns; a factory
-/// must not remove its own registration.
+/// Removing a registration waits (blocked, not spinning) until no call of its
+/// factory is running, and destroys the factory (with what it captured) before
+/// it returns; a factory must not remove its own registration: doing so from
+/// inside its call on the same thread is reported through the fatal-error
+/// handler with the registration's name (the report ends the process whatever
+/// the handler does).
 ///
 /// Threading: every function here may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKSYSTEMREGISTRATION_H

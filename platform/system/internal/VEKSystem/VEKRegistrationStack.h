@@ -28,6 +28,7 @@ template <class Key, class Value, class Compare = std::less<>>
 class VEKRegistrationStack {
  public:
   using Token = std::uint64_t;
+  using KeyType = Key;
 
   /// Enters iValue under iKey, in force until a newer one arrives or it is
   /// removed. Gives its token, never 0, so that 0 can stand for "no
@@ -58,12 +59,14 @@ class VEKRegistrationStack {
 
   // Takes one registration out and gives its value back, so that the caller
   // destroys it outside the lock (releasing an object may run any code);
-  // nothing for an unknown or already removed token.
-  std::optional<Value> Remove(Token iToken) {
+  // nothing for an unknown or already removed token. oKey, if given,
+  // receives the registration's key.
+  std::optional<Value> Remove(Token iToken, Key* oKey = nullptr) {
     std::unique_lock<VEKReadMostlyLock> lock(_mutex);
     const auto keyIt = _keyOfToken.find(iToken);
     if (keyIt == _keyOfToken.end()) return std::nullopt;
     const auto stackIt = _entries.find(keyIt->second);
+    if (oKey != nullptr) *oKey = std::move(keyIt->second);
     _keyOfToken.erase(keyIt);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
