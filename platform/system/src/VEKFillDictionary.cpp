@@ -60,14 +60,72 @@ class MakingScope {
   MakingFrame _frame;
 };
 
+// What this thread last found in the dictionary for a few (late type,
+// identifier) pairs, present or not, with the dictionary's generation then:
+// while it is unchanged, the answer is the same, and a lookup among many
+// late types with long common prefixes becomes one comparison of the name.
+// Trivially destructible, so that no thread exit runs code of this library.
+struct FoundImplementation {
+  static constexpr std::size_t kNameRoom = 64;
+  std::uint64_t generation = 0;  // 0: empty
+  const VEKImplementationTable* table = nullptr;
+  const std::shared_ptr<const VEKImplementationEntry>* entry = nullptr;  // null: none
+  GUID iid{};
+  std::size_t length = 0;
+  char lateType[kNameRoom] = {};
+};
+constexpr std::size_t kFoundImplementations = 8;
+thread_local FoundImplementation tFound[kFoundImplementations];
+thread_local std::size_t tNextFound = 0;
+
+// The dictionary as VEKRegisteredCall reads it: through this thread's
+// answers where they still hold.
+class RememberedImplementations {
+ public:
+  explicit RememberedImplementations(const VEKImplementationTable& iTable) : _table(iTable) {}
+
+  template <class Visitor>
+  bool Visit(const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit, bool iMissing) const {
+    const std::size_t length = std::strlen(iKey.first);
+    return _table.Read([&](const VEKImplementationTable& iRead) {
+      const std::shared_ptr<const VEKImplementationEntry>* entry = Find(iRead, iKey, length);
+      return entry != nullptr ? iVisit(*entry) : iMissing;
+    });
+  }
+
+ private:
+  static const std::shared_ptr<const VEKImplementationEntry>* Find(
+      const VEKImplementationTable& iRead, const VEKImplementationKeyLess::Probe& iKey,
+      std::size_t iLength) {
+    const std::uint64_t generation = iRead.Generation();
+    if (iLength >= FoundImplementation::kNameRoom) return iRead.FindInForce(iKey);
+    for (const FoundImplementation& found : tFound)
+      if (found.generation == generation && found.table == &iRead && found.length == iLength &&
+          found.iid == *iKey.second && std::memcmp(found.lateType, iKey.first, iLength) == 0)
+        return found.entry;
+    const std::shared_ptr<const VEKImplementationEntry>* entry = iRead.FindInForce(iKey);
+    FoundImplementation& slot = tFound[tNextFound++ % kFoundImplementations];
+    slot.generation = generation;
+    slot.table = &iRead;
+    slot.entry = entry;
+    slot.iid = *iKey.second;
+    slot.length = iLength;
+    std::memcpy(slot.lateType, iKey.first, iLength);
+    return entry;
+  }
+
+  const VEKImplementationTable& _table;
+};
+
 }  // namespace
 
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
+  const RememberedImplementations dictionary(VEKImplementations());
   const VEKRegisteredCall<VEKImplementationEntry> call(
-      VEKImplementations(), VEKImplementationKeyLess::Probe(iLateType, &iIID));
+      dictionary, VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!call) return nullptr;
   const MakingScope making(iOwner, iIID);
   // The maker runs outside the dictionary's lock (it may itself query

@@ -111,8 +111,9 @@ std::size_t VEKThreadSlot() noexcept {
 std::size_t VEKThreadStripe() noexcept { return VEKThreadSlot() % kVEKStripes; }
 
 void VEKWriterBarrier() noexcept {
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (!WritersHaveBarrier()) return;  // every reader is on a shared stripe and fences
+  // Without the barrier every reader is on a shared stripe, where its
+  // seq_cst read-modify-write and the writer's seq_cst operations order both.
+  if (!WritersHaveBarrier()) return;
   if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
   // A fork child is not registered yet.
   if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&

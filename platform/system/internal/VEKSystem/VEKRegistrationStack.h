@@ -53,6 +53,7 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
+    _generation = NextGeneration();
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
@@ -68,6 +69,7 @@ class VEKRegistrationStack {
     const auto stackIt = _entries.find(keyIt->second);
     if (oKey != nullptr) *oKey = std::move(keyIt->second);
     _keyOfToken.erase(keyIt);
+    _generation = NextGeneration();
     _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
@@ -103,6 +105,25 @@ class VEKRegistrationStack {
     return iVisit(it->second.back().value);
   }
 
+  // Calls iRead(*this) under the shared lock and gives what it returns; iRead
+  // may call FindInForce and Generation. Must be short and must not change
+  // this table.
+  template <class Reader>
+  decltype(auto) Read(Reader&& iRead) const {
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    return iRead(*this);
+  }
+  // Under Read only: the value in force for iKey or null, valid while the
+  // lock is held.
+  template <class K>
+  const Value* FindInForce(const K& iKey) const {
+    const auto it = _entries.find(iKey);
+    return it != _entries.end() ? &it->second.back().value : nullptr;
+  }
+  // Under Read only: changes with every Add and Remove, and is never the
+  // same for two tables, so that what a reader found may be kept with it.
+  std::uint64_t Generation() const noexcept { return _generation; }
+
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>
@@ -120,7 +141,13 @@ class VEKRegistrationStack {
     Value value;
   };
 
+  static std::uint64_t NextGeneration() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+
   mutable VEKReadMostlyLock _mutex;
+  std::uint64_t _generation = NextGeneration();
   std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
   std::map<Key, std::vector<Entry>, Compare> _entries;

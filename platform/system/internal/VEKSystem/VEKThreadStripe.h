@@ -43,10 +43,10 @@ VEKSYSTEM_EXPORT std::size_t VEKThreadStripe() noexcept;
 // This thread's stripe, with kVEKSharedStripe set when other threads may
 // write it too.
 VEKSYSTEM_EXPORT std::size_t VEKThreadSlot() noexcept;
-// Makes every store that another thread made before its next fence-free
-// check of a flag (VEKReaderStripes) visible to this thread, and this
-// thread's earlier stores visible to that check: the writer's half of the
-// asymmetric barrier.
+// The writer's half of the asymmetric barrier, after a seq_cst store of its
+// flag: every thread's store made before its next fence-free check of a flag
+// (VEKReaderStripes) is visible to this thread afterwards, or that check
+// sees the flag.
 VEKSYSTEM_EXPORT void VEKWriterBarrier() noexcept;
 
 // The reader's half: nothing but a compiler barrier on a stripe of the
