@@ -42,14 +42,22 @@ namespace {
 
 namespace reg = VEKSystemRegistration;
 
+// How a forked child ends: through exit(), which runs the exit-time
+// destructors (removals among them), or _exit().
+enum class ChildExit { kExit, kImmediate };
+
 // Forks; the child runs iChild and exits with what it returns. The parent
 // waits up to ten seconds for it: the child's exit code, or -1 when it hung
 // (it is then killed) or died of a signal.
 template <class Child>
-int RunInForkedChild(Child iChild) {
+int RunInForkedChild(Child iChild, ChildExit iExit = ChildExit::kExit) {
   std::fflush(nullptr);
   const pid_t child = fork();
-  if (child == 0) std::exit(iChild());
+  if (child == 0) {
+    const int code = iChild();
+    if (iExit == ChildExit::kImmediate) _exit(code);
+    std::exit(code);
+  }
   if (child < 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int status = 0;
@@ -127,7 +135,9 @@ TEST_F(VEKSystemFork, ChildRemovesARegistrationWhoseCallWasInFlightInAnotherThre
 
 // Threads keep reading the component table and a catalog while the test
 // forks again and again; each child registers (a writer of the table that
-// waits for its readers), reads, removes and exits.
+// waits for its readers), reads, removes and leaves with _exit(): exit() is
+// the test above's, and here a leak checker's stop of the threads at exit
+// would wait for the threads the child does not have.
 TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
   const reg::ScopedComponentFactory component("VEKTestForkReadComponent", &MakeAlias);
   const reg::ScopedCatalogText text("VEKTestForkCatalog", "Key", "Text");
@@ -153,7 +163,7 @@ TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
       if (CatalogText() != "Text") return 3;
       reg::UnregisterComponentFactory(token);
       return 0;
-    });
+    }, ChildExit::kImmediate);
     if (code != 0) ++hung;
     EXPECT_NE(2, code);
     EXPECT_NE(3, code);

@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace {
-
-constexpr std::size_t kNoStripe = ~std::size_t{0};
 // The thread's stripe, kVEKSharedStripe set when shared; the default model
 // of the build (TLS descriptors where the compiler has them), which unlike
 // initial-exec never makes a dlopen of the library fail for want of static
 // TLS room.
-thread_local std::size_t tSlot = kNoStripe;
+__thread std::size_t tVEKThreadSlot = kVEKNoStripe;
+
+namespace {
 
 // Stripes held by a thread of their own, one bit each.
 std::atomic<std::uint64_t> gOwnedStripes{0};
@@ -52,7 +51,7 @@ struct StripeKey {
   static void GiveBack(void* iStripePlusOne) noexcept {
     const std::size_t stripe = reinterpret_cast<std::uintptr_t>(iStripePlusOne) - 1;
     // Code that runs later in this thread's exit counts on a shared stripe.
-    tSlot = stripe | kVEKSharedStripe;
+    tVEKThreadSlot = stripe | kVEKSharedStripe;
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -103,8 +102,8 @@ void WakeWaitingWriters() noexcept {
 }  // namespace
 
 std::size_t VEKThreadSlot() noexcept {
-  std::size_t slot = tSlot;
-  if (slot == kNoStripe) tSlot = slot = ChooseSlot();
+  std::size_t slot = tVEKThreadSlot;
+  if (slot == kVEKNoStripe) tVEKThreadSlot = slot = ChooseSlot();
   return slot;
 }
 
@@ -162,14 +161,14 @@ struct VEKReaderStripes::Registry {
   // and their owned stripes are free again.
   static void Child() noexcept {
     Registry& registry = Get();
-    const std::size_t slot = tSlot;
-    const bool owned = slot != kNoStripe && (slot & kVEKSharedStripe) == 0;
+    const std::size_t slot = tVEKThreadSlot;
+    const bool owned = slot != kVEKNoStripe && (slot & kVEKSharedStripe) == 0;
     const std::size_t kept = slot % kVEKStripes;
     gOwnedStripes.store(owned ? std::uint64_t{1} << slot : 0, std::memory_order_relaxed);
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)
-        if (i != kept || slot == kNoStripe) set->_stripes[i].inside.store(0, std::memory_order_relaxed);
+        if (i != kept || slot == kVEKNoStripe) set->_stripes[i].inside.store(0, std::memory_order_relaxed);
       if (set->_writer != nullptr) set->_writer->unlock();
     }
     registry.mutex.unlock();
@@ -203,7 +202,7 @@ VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWrit
 VEKReaderStripes::~VEKReaderStripes() { Registry::Get().Remove(this); }
 
 bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
-  const std::size_t slot = VEKThreadSlot();
+  const std::size_t slot = VEKThisThreadSlot();
   std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
   if ((slot & kVEKSharedStripe) != 0) {
     mine.fetch_add(1, std::memory_order_seq_cst);
@@ -220,7 +219,7 @@ bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
 }
 
 void VEKReaderStripes::Leave() noexcept {
-  const std::size_t slot = VEKThreadSlot();
+  const std::size_t slot = VEKThisThreadSlot();
   std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
   if ((slot & kVEKSharedStripe) != 0) {
     mine.fetch_sub(1, std::memory_order_seq_cst);
@@ -252,6 +251,6 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
 }
 
 bool VEKReaderStripes::EnteredByThisThread() const noexcept {
-  const std::size_t slot = VEKThreadSlot();
+  const std::size_t slot = VEKThisThreadSlot();
   return (slot & kVEKSharedStripe) == 0 && _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
 }

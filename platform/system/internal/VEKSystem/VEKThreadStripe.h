@@ -38,11 +38,26 @@ constexpr std::size_t kVEKStripes = 64;
 // Set in VEKThreadSlot's answer when the thread shares its stripe.
 constexpr std::size_t kVEKSharedStripe = std::size_t{1} << 8;
 
+// A thread that was given no stripe yet.
+constexpr std::size_t kVEKNoStripe = ~std::size_t{0};
+
 // This thread's stripe, below kVEKStripes.
 VEKSYSTEM_EXPORT std::size_t VEKThreadStripe() noexcept;
 // This thread's stripe, with kVEKSharedStripe set when other threads may
 // write it too.
 VEKSYSTEM_EXPORT std::size_t VEKThreadSlot() noexcept;
+
+#if defined(VEKSystem_EXPORTS)
+// Inside the platform library: the thread's word itself, read in place
+// (VEKThreadStripe.cpp), kVEKNoStripe until VEKThreadSlot hands one out.
+extern __thread std::size_t tVEKThreadSlot __attribute__((visibility("hidden")));
+inline std::size_t VEKThisThreadSlot() noexcept {
+  const std::size_t slot = tVEKThreadSlot;
+  return slot != kVEKNoStripe ? slot : VEKThreadSlot();
+}
+#else
+inline std::size_t VEKThisThreadSlot() noexcept { return VEKThreadSlot(); }
+#endif
 // The writer's half of the asymmetric barrier, after a seq_cst store of its
 // flag: every thread's store made before its next fence-free check of a flag
 // (VEKReaderStripes) is visible to this thread afterwards, or that check
@@ -58,7 +73,7 @@ inline void VEKReaderBarrier() noexcept { std::atomic_signal_fence(std::memory_o
 class VEKStripedCount {
  public:
   void Add(long iDelta) noexcept {
-    const std::size_t slot = VEKThreadSlot();
+    const std::size_t slot = VEKThisThreadSlot();
     std::atomic<long>& mine = _stripes[slot % kVEKStripes].value;
     if ((slot & kVEKSharedStripe) != 0)
       mine.fetch_add(iDelta, std::memory_order_relaxed);
