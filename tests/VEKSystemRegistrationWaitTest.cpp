@@ -7,6 +7,7 @@
 #include <ctime>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,32 @@ TEST(VEKSystemRegistrationWait, RemovalWaitingForASlowFactoryBlocksUntilItLeaves
   // almost none.
   EXPECT_LT(cpu, wall / 10) << "the removal used " << cpu << " s of CPU while waiting " << wall
                             << " s";
+}
+
+// More threads at once than there are stripes of their own: those that share
+// count beside the owners without losing a count, so that the live-object
+// count comes back exact and a removal afterwards finds no call in flight.
+TEST(VEKSystemRegistrationWait, ThreadsBeyondTheOwnedStripesCountExactly) {
+  constexpr int kThreads = 96;
+  constexpr int kRounds = 2000;
+  const std::size_t liveBefore = VEKLiveObjectCount();
+  const reg::Token token = reg::RegisterComponentFactory(
+      "VEKTestManyThreadsComponent", []() -> VEKBaseUnknown* { return new VEKBaseUnknown; });
+  std::atomic<int> started{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      ++started;
+      while (started.load() < kThreads) std::this_thread::yield();
+      for (int i = 0; i < kRounds; ++i) {
+        void* made = nullptr;
+        if (VEKInstantiateComponent("VEKTestManyThreadsComponent", IID_IUnknown, &made) == S_OK)
+          static_cast<VEKBaseUnknown*>(made)->Release();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(liveBefore, VEKLiveObjectCount());
+  reg::UnregisterComponentFactory(token);  // hangs if a call's count was lost
 }
 
 }  // namespace

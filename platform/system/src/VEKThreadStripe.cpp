@@ -19,9 +19,20 @@ __thread std::size_t tVEKThreadSlot = kVEKNoStripe;
 namespace {
 
 // Stripes held by a thread of their own, one bit each.
-std::atomic<std::uint64_t> gOwnedStripes{0};
+// The last kSharedStripes are never owned: threads that share write only
+// those, with atomic read-modify-writes, never a stripe that an owner writes
+// with plain stores.
+constexpr std::size_t kSharedStripes = 8;
+constexpr std::size_t kOwnableStripes = kVEKStripes - kSharedStripes;
+constexpr std::uint64_t kNeverOwned = ~((std::uint64_t{1} << kOwnableStripes) - 1);
 static_assert(kVEKStripes == 64, "one bit of gOwnedStripes per stripe");
+std::atomic<std::uint64_t> gOwnedStripes{kNeverOwned};
 std::atomic<std::size_t> gNextShared{0};
+
+std::size_t NextSharedSlot() noexcept {
+  return (kOwnableStripes + gNextShared.fetch_add(1, std::memory_order_relaxed) % kSharedStripes) |
+         kVEKSharedStripe;
+}
 
 long Membarrier(int iCommand) noexcept { return syscall(__NR_membarrier, iCommand, 0, 0); }
 
@@ -51,7 +62,7 @@ struct StripeKey {
   static void GiveBack(void* iStripePlusOne) noexcept {
     const std::size_t stripe = reinterpret_cast<std::uintptr_t>(iStripePlusOne) - 1;
     // Code that runs later in this thread's exit counts on a shared stripe.
-    tVEKThreadSlot = stripe | kVEKSharedStripe;
+    tVEKThreadSlot = NextSharedSlot();
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -75,7 +86,7 @@ std::size_t ChooseSlot() noexcept {
       }
     }
   }
-  return gNextShared.fetch_add(1, std::memory_order_relaxed) % kVEKStripes | kVEKSharedStripe;
+  return NextSharedSlot();
 }
 
 void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
@@ -164,7 +175,8 @@ struct VEKReaderStripes::Registry {
     const std::size_t slot = tVEKThreadSlot;
     const bool owned = slot != kVEKNoStripe && (slot & kVEKSharedStripe) == 0;
     const std::size_t kept = slot % kVEKStripes;
-    gOwnedStripes.store(owned ? std::uint64_t{1} << slot : 0, std::memory_order_relaxed);
+    gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << slot : 0),
+                        std::memory_order_relaxed);
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)

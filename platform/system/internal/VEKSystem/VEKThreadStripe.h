@@ -2,11 +2,11 @@
 // a cache line of its own, so that threads counting at once do not fight over
 // one line.
 //
-// A thread is given a stripe of its own while one of the kVEKStripes is free
-// (it is given back when the thread ends): only that thread writes it, so it
-// counts with a plain load and store, no locked instruction. Once all are
-// taken, further threads share stripes, handed out in turn, and count with
-// atomic read-modify-writes. Counts whose readers must see a writer's flag
+// A thread is given a stripe of its own while one of the first 56 of the
+// kVEKStripes is free (it is given back when the thread ends): only that
+// thread writes it, so it counts with a plain load and store, no locked
+// instruction. Once all are taken, further threads share the last 8 stripes,
+// handed out in turn, and count with atomic read-modify-writes. Counts whose readers must see a writer's flag
 // (VEKReaderStripes) need no fence on the reader's side either: the writer
 // pays, with a process-wide barrier (membarrier) after raising its flag.
 // Where the system offers no such barrier every thread shares stripes.
@@ -31,9 +31,7 @@
 
 #include <VEKSystem/VEKSystemExport.h>
 
-// Stripes are handed out in turn to threads past the first kVEKStripes
-// alive, so threads started together get stripes of their own; 64 leaves an
-// older thread (a main thread) rarely sharing with a group of newer ones.
+// Counters are spread over this many stripes (see above).
 constexpr std::size_t kVEKStripes = 64;
 // Set in VEKThreadSlot's answer when the thread shares its stripe.
 constexpr std::size_t kVEKSharedStripe = std::size_t{1} << 8;
