@@ -38,28 +38,6 @@ struct MakingFrame {
   const IID* iid;
   const MakingFrame* outer;
 };
-thread_local const MakingFrame* tMaking = nullptr;
-
-bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
-  for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)
-    if (frame->owner == iOwner && *frame->iid == iIID) return true;
-  return false;
-}
-
-class MakingScope {
- public:
-  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
-      : _frame{iOwner, &iIID, tMaking} {
-    tMaking = &_frame;
-  }
-  ~MakingScope() { tMaking = _frame.outer; }
-  MakingScope(const MakingScope&) = delete;
-  MakingScope& operator=(const MakingScope&) = delete;
-
- private:
-  MakingFrame _frame;
-};
-
 // What this thread last found in the dictionary for a few (late type,
 // identifier) pairs, present or not, with the dictionary's generation then:
 // while it is unchanged, the answer is the same, and a lookup among many
@@ -75,8 +53,35 @@ struct FoundImplementation {
   char lateType[kNameRoom] = {};
 };
 constexpr std::size_t kFoundImplementations = 8;
-thread_local FoundImplementation tFound[kFoundImplementations];
-thread_local std::size_t tNextFound = 0;
+
+// This thread's state of the dictionary, in one thread-local object so that
+// a query finds all of it at one address.
+struct DictionaryThreadState {
+  const MakingFrame* making = nullptr;
+  FoundImplementation found[kFoundImplementations];
+  std::size_t nextFound = 0;
+};
+thread_local DictionaryThreadState tDictionary;
+
+bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
+  for (const MakingFrame* frame = tDictionary.making; frame != nullptr; frame = frame->outer)
+    if (frame->owner == iOwner && *frame->iid == iIID) return true;
+  return false;
+}
+
+class MakingScope {
+ public:
+  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
+      : _frame{iOwner, &iIID, tDictionary.making} {
+    tDictionary.making = &_frame;
+  }
+  ~MakingScope() { tDictionary.making = _frame.outer; }
+  MakingScope(const MakingScope&) = delete;
+  MakingScope& operator=(const MakingScope&) = delete;
+
+ private:
+  MakingFrame _frame;
+};
 
 // The dictionary as VEKRegisteredCall reads it: through this thread's
 // answers where they still hold.
@@ -99,12 +104,12 @@ class RememberedImplementations {
       std::size_t iLength) {
     const std::uint64_t generation = iRead.Generation();
     if (iLength >= FoundImplementation::kNameRoom) return iRead.FindInForce(iKey);
-    for (const FoundImplementation& found : tFound)
+    for (const FoundImplementation& found : tDictionary.found)
       if (found.generation == generation && found.table == &iRead && found.length == iLength &&
           found.iid == *iKey.second && std::memcmp(found.lateType, iKey.first, iLength) == 0)
         return found.entry;
     const std::shared_ptr<const VEKImplementationEntry>* entry = iRead.FindInForce(iKey);
-    FoundImplementation& slot = tFound[tNextFound++ % kFoundImplementations];
+    FoundImplementation& slot = tDictionary.found[tDictionary.nextFound++ % kFoundImplementations];
     slot.generation = generation;
     slot.table = &iRead;
     slot.entry = entry;
