@@ -18,6 +18,12 @@
 /// the handler does).
 ///
 /// Threading: every function here may be called from several threads at once.
+/// After fork() the child does not wait for calls or table reads that other
+/// threads of the parent were inside: it may remove registrations (as the
+/// exit-time destructors that exit() runs do), register, look up, make
+/// components and read catalogs, but must not use an object or registered
+/// code that another thread was using at the fork. Beyond that, POSIX allows
+/// only async-signal-safe calls in the child of a threaded process.
 #ifndef VEKSYSTEM_VEKSYSTEMREGISTRATION_H
 #define VEKSYSTEM_VEKSYSTEMREGISTRATION_H
 
