@@ -7,7 +7,9 @@
 // threads at once, measured in real time: one thread's time per call over
 // eight threads' is the throughput gained (8 at best). The summary after
 // the run gives each figure as a ratio of medians.
+#include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +109,16 @@ void BM_Raw_InstantiateRelease(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Raw_InstantiateRelease)->Threads(1)->Threads(8)->UseRealTime();
 
+// The name found in a map by a view, no key built per call, as the
+// component table is searched.
+void BM_Raw_InstantiateByViewRelease(benchmark::State& ioState) {
+  for (auto _ : ioState) {
+    VEKRawObject* made = Opaque(VEKRawInstantiateByView(kVEKRawComponentName));
+    made->Release();
+  }
+}
+BENCHMARK(BM_Raw_InstantiateByViewRelease)->Threads(1)->Threads(8)->UseRealTime();
+
 // --- QueryInterface hit + Release, and miss ----------------------------------------
 
 void BM_QueryHitRelease(benchmark::State& ioState) {
@@ -179,6 +191,67 @@ void BM_Raw_LateTypeQuery(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Raw_LateTypeQuery);
 
+// --- Growth: queries of a late type among many registered ones -----------------------
+
+// An identifier the dictionary holds for another late type only, so that its
+// bit in the dictionary's filter is set and a query for it is looked up.
+const IID IID_VEKSystemBenchElsewhere = {
+    0x56454BAA, 0x00FE, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0xFE}};
+
+// Registers iCount late types with long names sharing a prefix, as a
+// product's are, each implementing VEKIAlias, and one other late type
+// implementing IID_VEKSystemBenchElsewhere; removes them when destroyed.
+class GrowthTypes {
+ public:
+  explicit GrowthTypes(long iCount) {
+    const auto make = []() -> VEKBaseUnknown* { return new VEKSystemBenchAlias; };
+    char name[64];
+    for (long i = 0; i < iCount; ++i) {
+      std::snprintf(name, sizeof(name), "VEKSystemBench_GrowthLateType_Number_%06ld", i);
+      _tokens.push_back(VEKSystemRegistration::RegisterImplementation(name, IID_VEKIAlias, make));
+    }
+    _tokens.push_back(VEKSystemRegistration::RegisterImplementation(
+        "VEKSystemBench_ElsewhereLateType", IID_VEKSystemBenchElsewhere, make));
+  }
+  ~GrowthTypes() {
+    for (const VEKSystemRegistration::Token token : _tokens)
+      VEKSystemRegistration::UnregisterImplementation(token);
+  }
+  GrowthTypes(const GrowthTypes&) = delete;
+  GrowthTypes& operator=(const GrowthTypes&) = delete;
+
+ private:
+  std::vector<VEKSystemRegistration::Token> _tokens;
+};
+
+// A query of an object of kBenchLateType for an identifier the dictionary
+// holds only for another late type, with range(0) late types registered.
+void BM_LateTypeMissGrowth(benchmark::State& ioState) {
+  const GrowthTypes types(ioState.range(0));
+  VEKBaseUnknown* object = Opaque(new VEKObject(kBenchLateType, nullptr));
+  for (auto _ : ioState) {
+    void* found = nullptr;
+    benchmark::DoNotOptimize(object->QueryInterface(IID_VEKSystemBenchElsewhere, &found));
+    benchmark::DoNotOptimize(found);
+  }
+  object->Release();
+}
+BENCHMARK(BM_LateTypeMissGrowth)->Arg(1)->Arg(10000);
+
+// A query reaching kBenchLateType's implementation, and its release, with
+// range(0) late types registered.
+void BM_LateTypeHitGrowth(benchmark::State& ioState) {
+  const GrowthTypes types(ioState.range(0));
+  VEKBaseUnknown* object = Opaque(new VEKObject(kBenchLateType, nullptr));
+  for (auto _ : ioState) {
+    void* found = nullptr;
+    object->QueryInterface(IID_VEKIAlias, &found);
+    static_cast<VEKBaseUnknown*>(Opaque(found))->Release();
+  }
+  object->Release();
+}
+BENCHMARK(BM_LateTypeHitGrowth)->Arg(1)->Arg(10000);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,11 +283,22 @@ int main(int argc, char** argv) {
            "BM_InstantiateRelease" + eight},
           {"raw map find+new, throughput 8 threads / 1", "BM_Raw_InstantiateRelease" + one,
            "BM_Raw_InstantiateRelease" + eight},
+          {"InstantiateComponent+Release / map find by view+new", "BM_InstantiateRelease" + one,
+           "BM_Raw_InstantiateByViewRelease" + one},
           {"QueryInterface hit+Release / hand-written", "BM_QueryHitRelease",
            "BM_Raw_QueryHitRelease"},
           {"QueryInterface miss / hand-written", "BM_QueryMiss", "BM_Raw_QueryMiss"},
           {"late-type object+query+releases / new+dynamic_cast", "BM_LateTypeQuery",
            "BM_Raw_LateTypeQuery"},
+      },
+      56);
+  reporter.PrintSummary(
+      std::cout, "Growth, ratios of medians (10,000 late types registered / 1):",
+      {
+          {"late-type query miss, 10,000 late types / 1", "BM_LateTypeMissGrowth/10000",
+           "BM_LateTypeMissGrowth/1"},
+          {"late-type query hit+Release, 10,000 late types / 1", "BM_LateTypeHitGrowth/10000",
+           "BM_LateTypeHitGrowth/1"},
       },
       56);
   benchmark::Shutdown();

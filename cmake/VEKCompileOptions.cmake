@@ -18,6 +18,20 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(vek_compile_options INTERFACE -fno-gnu-unique)
 endif()
 
+# Calls inside a library go straight to its own functions (no PLT; the
+# compiler may inline them), which nothing outside could replace without
+# breaking the library anyway; exported data stays interposable, as the
+# copies an executable makes of it need. Thread-local variables use TLS
+# descriptors where the compiler has them: a few instructions per access,
+# and, unlike initial-exec, no dlopen of the library ever fails for want of
+# static TLS room.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-mtls-dialect=gnu2 VEK_HAVE_TLS_DESCRIPTORS)
+add_library(vek_library_options INTERFACE)
+target_compile_options(vek_library_options INTERFACE -fno-semantic-interposition
+                       $<$<BOOL:${VEK_HAVE_TLS_DESCRIPTORS}>:-mtls-dialect=gnu2>)
+target_link_options(vek_library_options INTERFACE -Wl,-Bsymbolic-functions)
+
 # Headers the libraries share among their own sources but never install
 # (platform/system/internal). Linked privately and only in the build tree, so
 # they reach neither the export set nor a user's include path.
@@ -107,6 +121,7 @@ function(vek_library target alias export_base)
   # building with an older standard gets C++17 for the files that include them.
   target_compile_features(${target} PUBLIC cxx_std_17)
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:vek_compile_options>
+                                          $<BUILD_INTERFACE:vek_library_options>
                                           $<BUILD_INTERFACE:vek_internal_headers>)
   set(VEK_EXPORTS_LIBRARY ${target})
   set(VEK_EXPORTS_EXTRA "")

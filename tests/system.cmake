@@ -17,6 +17,29 @@ vek_add_test(VEKSystemTest LIBS vek_internal_headers vek_thread_stripe SOURCES
   VEKSystemIdentityTest.cpp
 )
 
+# Removals from inside the removed code and waits for calls in flight; fork()
+# amid threads inside the platform. Each stands alone: death tests and forks.
+vek_add_test(VEKSystemRegistrationWaitTest SOURCES VEKSystemRegistrationWaitTest.cpp)
+add_executable(VEKSystemForkTest VEKSystemForkTest.cpp)
+target_link_libraries(VEKSystemForkTest PRIVATE VEKSystem GTest::gtest GTest::gtest_main
+                      vek_compile_options)
+gtest_discover_tests(VEKSystemForkTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemForkTest.")
+
+# A host whose static TLS reserve is used up still opens the libraries. It
+# links none of them, and the module it fills the reserve with is its own.
+add_library(VEKStaticTlsHog MODULE tls/VEKStaticTlsHog.cpp)
+target_link_libraries(VEKStaticTlsHog PRIVATE vek_compile_options)
+add_executable(VEKStaticTlsReserveTest tls/VEKStaticTlsReserveMain.cpp)
+target_link_libraries(VEKStaticTlsReserveTest PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKStaticTlsReserveTest PRIVATE
+  "VEK_STATIC_TLS_HOG_PATH=\"$<TARGET_FILE:VEKStaticTlsHog>\""
+  "VEK_SYSTEM_PATH=\"$<TARGET_FILE:VEKSystem>\""
+  "VEK_MATFRAMEWORK_PATH=\"$<TARGET_FILE:VEKMatFramework>\""
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKStaticTlsReserveTest VEKStaticTlsHog VEKSystem VEKMatFramework
+                 VEKMatIntfServices)
+add_test(NAME VEKStaticTlsReserveTest COMMAND VEKStaticTlsReserveTest)
+
 # Replaces the global allocator, so it stands alone.
 vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
 # Replaces read(2), so it stands alone too.

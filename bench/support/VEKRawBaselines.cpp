@@ -1,5 +1,7 @@
 #include "support/VEKRawBaselines.h"
 
+#include <map>
+#include <string_view>
 #include <unordered_map>
 
 static_assert(sizeof(VEKRawObject) == sizeof(VEKBaseUnknown),
@@ -25,6 +27,15 @@ using RawFactory = VEKRawObject* (*)();
 
 const std::unordered_map<std::string, RawFactory>& Components() {
   static const std::unordered_map<std::string, RawFactory> components = {
+      {"VEKBenchOther", &MakeImplementation},
+      {kVEKRawComponentName, &MakeImplementation},
+      {"VEKBenchThird", &MakeImplementation},
+  };
+  return components;
+}
+
+const std::map<std::string, RawFactory, std::less<>>& ComponentsByView() {
+  static const std::map<std::string, RawFactory, std::less<>> components = {
       {"VEKBenchOther", &MakeImplementation},
       {kVEKRawComponentName, &MakeImplementation},
       {"VEKBenchThird", &MakeImplementation},
@@ -82,6 +93,13 @@ __attribute__((noinline)) VEKRawObject* VEKRawNewImplementation() {
 __attribute__((noinline)) VEKRawObject* VEKRawInstantiate(const char* iName) {
   const auto& components = Components();
   const auto found = components.find(iName);
+  if (found == components.end()) return nullptr;
+  return found->second();
+}
+
+__attribute__((noinline)) VEKRawObject* VEKRawInstantiateByView(const char* iName) {
+  const auto& components = ComponentsByView();
+  const auto found = components.find(std::string_view(iName));
   if (found == components.end()) return nullptr;
   return found->second();
 }

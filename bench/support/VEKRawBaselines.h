@@ -64,6 +64,11 @@ VEKRawObject* VEKRawNewImplementation();
 /// makes a new VEKRawImplementation. Null for an unknown name.
 VEKRawObject* VEKRawInstantiate(const char* iName);
 
+/// The same with the names in a std::map<std::string, factory, std::less<>>
+/// found by a view of iName, so that no key is built per call, as the
+/// platform's component table is searched.
+VEKRawObject* VEKRawInstantiateByView(const char* iName);
+
 /// A name VEKRawInstantiate knows.
 extern const char* const kVEKRawComponentName;
 

@@ -31,9 +31,8 @@ VEKStripedCount gLiveCount;
 
 // Base-object allocations that gave null on this thread. A creation function
 // can only answer null, so a query compares this before and after one to tell
-// "nothing to make" from "no memory to make it". Written on failure only;
-// initial-exec, as it is read on every query that reaches the dictionary.
-__attribute__((tls_model("initial-exec"))) thread_local unsigned tFailedAllocations = 0;
+// "nothing to make" from "no memory to make it". Written on failure only.
+thread_local unsigned tFailedAllocations = 0;
 
 // True when the test kit asks this allocation to fail.
 bool AllocationShallFail() noexcept {

@@ -38,13 +38,33 @@ struct MakingFrame {
   const IID* iid;
   const MakingFrame* outer;
 };
-// Initial-exec, as the thread's stripe (VEKThreadStripe.cpp): one word read
-// at a fixed offset from the thread pointer on every query that reaches the
-// dictionary.
-__attribute__((tls_model("initial-exec"))) thread_local const MakingFrame* tMaking = nullptr;
+// What this thread last found in the dictionary for a few (late type,
+// identifier) pairs, present or not, with the dictionary's generation then:
+// while it is unchanged, the answer is the same, and a lookup among many
+// late types with long common prefixes becomes one comparison of the name.
+// Trivially destructible, so that no thread exit runs code of this library.
+struct FoundImplementation {
+  static constexpr std::size_t kNameRoom = 64;
+  std::uint64_t generation = 0;  // 0: empty
+  const VEKImplementationTable* table = nullptr;
+  const std::shared_ptr<const VEKImplementationEntry>* entry = nullptr;  // null: none
+  GUID iid{};
+  std::size_t length = 0;
+  char lateType[kNameRoom] = {};
+};
+constexpr std::size_t kFoundImplementations = 8;
+
+// This thread's state of the dictionary, in one thread-local object so that
+// a query finds all of it at one address.
+struct DictionaryThreadState {
+  const MakingFrame* making = nullptr;
+  FoundImplementation found[kFoundImplementations];
+  std::size_t nextFound = 0;
+};
+thread_local DictionaryThreadState tDictionary;
 
 bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
-  for (const MakingFrame* frame = tMaking; frame != nullptr; frame = frame->outer)
+  for (const MakingFrame* frame = tDictionary.making; frame != nullptr; frame = frame->outer)
     if (frame->owner == iOwner && *frame->iid == iIID) return true;
   return false;
 }
@@ -52,15 +72,54 @@ bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
 class MakingScope {
  public:
   MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
-      : _frame{iOwner, &iIID, tMaking} {
-    tMaking = &_frame;
+      : _frame{iOwner, &iIID, tDictionary.making} {
+    tDictionary.making = &_frame;
   }
-  ~MakingScope() { tMaking = _frame.outer; }
+  ~MakingScope() { tDictionary.making = _frame.outer; }
   MakingScope(const MakingScope&) = delete;
   MakingScope& operator=(const MakingScope&) = delete;
 
  private:
   MakingFrame _frame;
+};
+
+// The dictionary as VEKRegisteredCall reads it: through this thread's
+// answers where they still hold.
+class RememberedImplementations {
+ public:
+  explicit RememberedImplementations(const VEKImplementationTable& iTable) : _table(iTable) {}
+
+  template <class Visitor>
+  bool Visit(const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit, bool iMissing) const {
+    const std::size_t length = std::strlen(iKey.first);
+    return _table.Read([&](const VEKImplementationTable& iRead) {
+      const std::shared_ptr<const VEKImplementationEntry>* entry = Find(iRead, iKey, length);
+      return entry != nullptr ? iVisit(*entry) : iMissing;
+    });
+  }
+
+ private:
+  static const std::shared_ptr<const VEKImplementationEntry>* Find(
+      const VEKImplementationTable& iRead, const VEKImplementationKeyLess::Probe& iKey,
+      std::size_t iLength) {
+    const std::uint64_t generation = iRead.Generation();
+    if (iLength >= FoundImplementation::kNameRoom) return iRead.FindInForce(iKey);
+    for (const FoundImplementation& found : tDictionary.found)
+      if (found.generation == generation && found.table == &iRead && found.length == iLength &&
+          found.iid == *iKey.second && std::memcmp(found.lateType, iKey.first, iLength) == 0)
+        return found.entry;
+    const std::shared_ptr<const VEKImplementationEntry>* entry = iRead.FindInForce(iKey);
+    FoundImplementation& slot = tDictionary.found[tDictionary.nextFound++ % kFoundImplementations];
+    slot.generation = generation;
+    slot.table = &iRead;
+    slot.entry = entry;
+    slot.iid = *iKey.second;
+    slot.length = iLength;
+    std::memcpy(slot.lateType, iKey.first, iLength);
+    return entry;
+  }
+
+  const VEKImplementationTable& _table;
 };
 
 }  // namespace
@@ -69,8 +128,9 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
+  const RememberedImplementations dictionary(VEKImplementations());
   const VEKRegisteredCall<VEKImplementationEntry> call(
-      VEKImplementations(), VEKImplementationKeyLess::Probe(iLateType, &iIID));
+      dictionary, VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!call) return nullptr;
   const MakingScope making(iOwner, iIID);
   // The maker runs outside the dictionary's lock (it may itself query

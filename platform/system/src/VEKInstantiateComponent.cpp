@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
+#include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKPlatformInternals.h"
 
@@ -18,6 +19,35 @@ void VEKLeaveComponentTables() noexcept { gComponents.Leave(); }
 
 namespace {
 
+using QueryFunction = HRESULT (*)(VEKBaseUnknown*, const IID&, void**);
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// The function iObject's QueryInterface calls (a GNU extension).
+QueryFunction QueryOf(VEKBaseUnknown* iObject) noexcept {
+  HRESULT (VEKBaseUnknown::*const query)(const IID&, void**) = &VEKBaseUnknown::QueryInterface;
+  return reinterpret_cast<QueryFunction>(iObject->*query);
+}
+#pragma GCC diagnostic pop
+
+// True when iComponent's answer to a query for iIID is iComponent itself:
+// it keeps the platform's own QueryInterface, has no owner to defer to and
+// its class implements iIID. The factory's reference can then be handed
+// out as it is, instead of taking one more and dropping the factory's.
+bool AnswersItself(VEKBaseUnknown* iComponent, const IID& iIID) {
+  static const QueryFunction baseQuery = [] {
+    VEKBaseUnknown probe;
+    return QueryOf(&probe);
+  }();
+  return QueryOf(iComponent) == baseQuery && iComponent->GetImpl() == iComponent &&
+         (iIID == IID_IUnknown || iComponent->GetMetaObject()->Implements(iIID));
+}
+#else
+bool AnswersItself(VEKBaseUnknown*, const IID&) { return false; }
+#endif
+
 HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->componentRequested(iName);
   VEKBaseUnknown* component = nullptr;
@@ -29,6 +59,17 @@ HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
     call.KeepModuleFor(component);
   }
   if (component == nullptr) return E_FAIL;
+  bool itself = false;
+  try {
+    itself = AnswersItself(component, iIID);
+  } catch (...) {
+    component->Release();  // a meta-class filled on its first use ran out of memory
+    throw;
+  }
+  if (itself) {
+    *oPPV = static_cast<VEKBaseUnknown*>(component);
+    return S_OK;
+  }
   // The handle drops the factory's reference however the query ends, also
   // when it throws: a meta-class filled on its first use may run out of
   // memory there.

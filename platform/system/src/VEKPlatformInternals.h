@@ -89,13 +89,29 @@ using VEKImplementationTable =
 using VEKComponentTable =
     VEKRegistrationStack<std::string, std::shared_ptr<const VEKComponentEntry>>;
 
+// How a fatal error names a registration.
+inline std::string VEKRegistrationName(const std::string& iComponent) {
+  return "component factory " + iComponent;
+}
+inline std::string VEKRegistrationName(const VEKImplementationKey& iKey) {
+  return "implementation for late type " + iKey.lateType;
+}
+
+// Reports a registration removed from inside its own call on the same
+// thread, which would wait for itself for ever.
+[[noreturn]] void VEKReportSelfRemoval(const std::string& iName) noexcept;
+
 // Takes the registration of iToken out of its table and waits until no call
 // of it is running; nothing for an unknown token. A table whose library has
 // left is freed once this empties it.
 template <class Table>
 void VEKRetire(VEKLibraryTable<Table>& iStore, typename Table::Token iToken) {
-  if (const auto entry = iStore.Get().Remove(iToken)) {
-    if (*entry) (*entry)->Retire();
+  typename Table::KeyType key;
+  if (const auto entry = iStore.Get().Remove(iToken, &key)) {
+    if (*entry) {
+      if ((*entry)->gate.EnteredByThisThread()) VEKReportSelfRemoval(VEKRegistrationName(key));
+      (*entry)->Retire();
+    }
   }
   iStore.Released();
 }

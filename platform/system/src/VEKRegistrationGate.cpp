@@ -1,8 +1,9 @@
 #include "VEKRegistrationGate.h"
 
-#include <thread>
+#include <VEKSystem/VEKFatalError.h>
 
 #include "VEKModulePin.h"
+#include "VEKPlatformInternals.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode) noexcept
     : _module(VEKModulePin::ForCode(iCode)) {}
@@ -16,28 +17,17 @@ void VEKRegistrationGate::Retire() noexcept {
   // Calls in flight hold the module open, so this cannot be the module's own
   // unloading waiting for them; they end soon. A call counted on a stripe
   // already read has seen the mark, so it never runs the code.
-  for (const Stripe& stripe : _calls)
-    while (stripe.inFlight.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+  _calls.WaitUntilEmpty();
 }
 
-bool VEKRegistrationGate::TryEnter() noexcept {
-  // Counted first, then checked: Retire sets the mark first, then waits for
-  // the counts, so one of the two always sees the other.
-  std::atomic<int>& mine = _calls[VEKThreadStripe()].inFlight;
-  mine.fetch_add(1, std::memory_order_seq_cst);
-  if (!_retired.load(std::memory_order_seq_cst)) return true;
-  mine.fetch_sub(1, std::memory_order_seq_cst);
-  return false;
-}
+bool VEKRegistrationGate::TryEnter() noexcept { return _calls.TryEnter(_retired); }
 
 bool VEKRegistrationGate::TryEnterHeld() noexcept {
   if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
   return TryEnter();
 }
 
-void VEKRegistrationGate::Leave() noexcept {
-  _calls[VEKThreadStripe()].inFlight.fetch_sub(1, std::memory_order_seq_cst);
-}
+void VEKRegistrationGate::Leave() noexcept { _calls.Leave(); }
 
 VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGate) {
   if (_gate._module != nullptr) {
@@ -59,4 +49,10 @@ VEKRegistrationGate::Pass::~Pass() {
 void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
   if (iMade == nullptr || !_open || _gate._module == nullptr) return;
   iMade->KeepModule(_gate._module);
+}
+
+void VEKReportSelfRemoval(const std::string& iName) noexcept {
+  VEKFatalError("AssertionFailed:registration not removed from inside its own call",
+                iName.c_str(), "removed from inside its own call", "on the same thread",
+                __FILE__, __LINE__);
 }

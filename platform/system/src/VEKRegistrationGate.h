@@ -7,11 +7,13 @@
 //
 // Code that never leaves (in the main program or in this library) needs no
 // module held: such a call only counts itself, on its thread's stripe of the
-// gate, so that calls on several threads write no common memory.
+// gate (VEKReaderStripes), so that calls on several threads write no common
+// memory and, on a stripe of the thread's own, take no locked instruction.
 //
 // Threading: calls may pass the gate from several threads while another one
-// retires it. A call must not retire its own registration (it would wait for
-// itself).
+// retires it; Retire blocks (it does not spin) until the last call leaves. A
+// call must not retire its own registration: it would wait for itself, so
+// the retiring caller asks EnteredByThisThread first and reports it.
 #ifndef VEKSYSTEM_SRC_VEKREGISTRATIONGATE_H
 #define VEKSYSTEM_SRC_VEKREGISTRATIONGATE_H
 
@@ -31,8 +33,12 @@ class VEKRegistrationGate {
   VEKRegistrationGate(const VEKRegistrationGate&) = delete;
   VEKRegistrationGate& operator=(const VEKRegistrationGate&) = delete;
 
-  // Refuses new calls and waits until the calls in flight have ended.
+  // Refuses new calls and waits, blocked, until the calls in flight have
+  // ended.
   void Retire() noexcept;
+  // True when this thread is inside a call of this gate (known for a thread
+  // on a stripe of its own, see VEKThreadStripe.h; false otherwise).
+  bool EnteredByThisThread() const noexcept { return _calls.EnteredByThisThread(); }
 
   // True when a call must hold a module open (see Pass).
   bool HoldsModule() const noexcept { return _module != nullptr; }
@@ -73,12 +79,9 @@ class VEKRegistrationGate {
  private:
   void Leave() noexcept;
 
-  struct alignas(64) Stripe {
-    std::atomic<int> inFlight{0};
-  };
   VEKModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
-  Stripe _calls[kVEKStripes];  // calls in flight, by the caller's stripe
+  VEKReaderStripes _calls;  // calls in flight, by the caller's stripe
 };
 
 // One call of the code registered under iKey in iTable (an entry with a

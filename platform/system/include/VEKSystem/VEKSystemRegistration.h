@@ -20,11 +20,20 @@
 /// also not from the module's own exit-time destructors. A module opened
 /// with a raw dlopen that defines no class with those macros is known only
 /// by its loader record and load address.
-/// Removing a registration waits until no call of its factory is running, and
-/// destroys the factory (with what it captured) before it returns; a factory
-/// must not remove its own registration.
+/// Removing a registration waits (blocked, not spinning) until no call of its
+/// factory is running, and destroys the factory (with what it captured) before
+/// it returns; a factory must not remove its own registration: doing so from
+/// inside its call on the same thread is reported through the fatal-error
+/// handler with the registration's name (the report ends the process whatever
+/// the handler does).
 ///
 /// Threading: every function here may be called from several threads at once.
+/// After fork() the child does not wait for calls or table reads that other
+/// threads of the parent were inside: it may remove registrations (as the
+/// exit-time destructors that exit() runs do), register, look up, make
+/// components and read catalogs, but must not use an object or registered
+/// code that another thread was using at the fork. Beyond that, POSIX allows
+/// only async-signal-safe calls in the child of a threaded process.
 #ifndef VEKSYSTEM_VEKSYSTEMREGISTRATION_H
 #define VEKSYSTEM_VEKSYSTEMREGISTRATION_H
 

@@ -1,14 +1,16 @@
 // VEKReadMostlyLock: a reader-writer lock for tables read on every call and
 // written at registration. A reader counts itself on its thread's stripe (see
-// VEKThreadStripe.h), a cache line no other thread of the stripe set touches,
-// so that readers on several threads never write a shared line; a writer
-// raises its flag, waits until every stripe is empty, and has the table alone.
+// VEKThreadStripe.h), a cache line no other thread writes while the thread
+// has a stripe of its own, with no locked instruction and no fence; a writer
+// raises its flag, pays for the barrier that makes the readers' counts
+// visible, blocks until every stripe is empty, and has the table alone.
 // Meets the SharedMutex requirements used by std::shared_lock and
 // std::unique_lock.
 //
 // Threading: any number of readers, one writer at a time; a thread must not
 // take the lock again while it holds it (a writer waiting in between would
-// wait for it for ever).
+// wait for it for ever). Across fork() the child finds the lock free of the
+// threads it lost (VEKThreadStripe.h).
 #ifndef VEKSYSTEM_VEKREADMOSTLYLOCK_H
 #define VEKSYSTEM_VEKREADMOSTLYLOCK_H
 
@@ -20,30 +22,20 @@
 
 class VEKReadMostlyLock {
  public:
-  VEKReadMostlyLock() = default;
+  VEKReadMostlyLock() noexcept : _readers(&_writer) {}
   VEKReadMostlyLock(const VEKReadMostlyLock&) = delete;
   VEKReadMostlyLock& operator=(const VEKReadMostlyLock&) = delete;
 
   void lock_shared() noexcept {
-    std::atomic<int>& mine = _readers[VEKThreadStripe()].count;
-    for (;;) {
-      // Counted first, then checked: the writer raises its flag first, then
-      // reads the counts, so one of the two always sees the other.
-      mine.fetch_add(1, std::memory_order_seq_cst);
-      if (!_writing.load(std::memory_order_seq_cst)) return;
-      mine.fetch_sub(1, std::memory_order_release);
+    while (!_readers.TryEnter(_writing))
       while (_writing.load(std::memory_order_acquire)) std::this_thread::yield();
-    }
   }
-  void unlock_shared() noexcept {
-    _readers[VEKThreadStripe()].count.fetch_sub(1, std::memory_order_release);
-  }
+  void unlock_shared() noexcept { _readers.Leave(); }
 
   void lock() {
     _writer.lock();
     _writing.store(true, std::memory_order_seq_cst);
-    for (const Stripe& stripe : _readers)
-      while (stripe.count.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+    _readers.WaitUntilEmpty();
   }
   void unlock() noexcept {
     _writing.store(false, std::memory_order_release);
@@ -51,12 +43,9 @@ class VEKReadMostlyLock {
   }
 
  private:
-  struct alignas(64) Stripe {
-    std::atomic<int> count{0};
-  };
-  Stripe _readers[kVEKStripes];
-  alignas(64) std::atomic<bool> _writing{false};
   std::mutex _writer;
+  VEKReaderStripes _readers;
+  alignas(64) std::atomic<bool> _writing{false};
 };
 
 #endif  // VEKSYSTEM_VEKREADMOSTLYLOCK_H

@@ -29,6 +29,7 @@ template <class Key, class Value, class Compare = std::less<>>
 class VEKRegistrationStack {
  public:
   using Token = std::uint64_t;
+  using KeyType = Key;
 
   /// Enters iValue under iKey, in force until a newer one arrives or it is
   /// removed. Gives its token, never 0, so that 0 can stand for "no
@@ -53,19 +54,23 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
+    _generation = NextGeneration();
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
 
   // Takes one registration out and gives its value back, so that the caller
   // destroys it outside the lock (releasing an object may run any code);
-  // nothing for an unknown or already removed token.
-  std::optional<Value> Remove(Token iToken) {
+  // nothing for an unknown or already removed token. oKey, if given,
+  // receives the registration's key.
+  std::optional<Value> Remove(Token iToken, Key* oKey = nullptr) {
     std::unique_lock<VEKReadMostlyLock> lock(_mutex);
     const auto keyIt = _keyOfToken.find(iToken);
     if (keyIt == _keyOfToken.end()) return std::nullopt;
     const auto stackIt = _entries.find(keyIt->second);
+    if (oKey != nullptr) *oKey = std::move(keyIt->second);
     _keyOfToken.erase(keyIt);
+    _generation = NextGeneration();
     _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
@@ -100,6 +105,8 @@ class VEKRegistrationStack {
       }
       stackIt = stack.empty() ? _entries.erase(stackIt) : std::next(stackIt);
     }
+    // What readers found and kept with the generation is stale now.
+    if (!removed.empty()) _generation = NextGeneration();
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return removed;
   }
@@ -137,6 +144,25 @@ class VEKRegistrationStack {
     }
   }
 
+  // Calls iRead(*this) under the shared lock and gives what it returns; iRead
+  // may call FindInForce and Generation. Must be short and must not change
+  // this table.
+  template <class Reader>
+  decltype(auto) Read(Reader&& iRead) const {
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    return iRead(*this);
+  }
+  // Under Read only: the value in force for iKey or null, valid while the
+  // lock is held.
+  template <class K>
+  const Value* FindInForce(const K& iKey) const {
+    const auto it = _entries.find(iKey);
+    return it != _entries.end() ? &it->second.back().value : nullptr;
+  }
+  // Under Read only: changes with every Add and Remove, and is never the
+  // same for two tables, so that what a reader found may be kept with it.
+  std::uint64_t Generation() const noexcept { return _generation; }
+
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
   template <class K>
@@ -154,7 +180,13 @@ class VEKRegistrationStack {
     Value value;
   };
 
+  static std::uint64_t NextGeneration() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+
   mutable VEKReadMostlyLock _mutex;
+  std::uint64_t _generation = NextGeneration();
   std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
   std::map<Key, std::vector<Entry>, Compare> _entries;

@@ -1,36 +1,87 @@
 // Internal: spreads counters that every thread touches over stripes, each on
 // a cache line of its own, so that threads counting at once do not fight over
-// one line. A thread keeps to one stripe, handed out in turn as threads first
-// ask; threads may share a stripe (only their sum means anything).
+// one line.
+//
+// A thread is given a stripe of its own while one of the first 56 of the
+// kVEKStripes is free (it is given back when the thread ends): only that
+// thread writes it, so it counts with a plain load and store, no locked
+// instruction. Once all are taken, further threads share the last 8 stripes,
+// handed out in turn, and count with atomic read-modify-writes. Counts whose
+// readers must see a writer's flag (VEKReaderStripes) need no fence on the
+// reader's side either: the writer pays, with a process-wide barrier
+// (membarrier) after raising its flag.
+// Where the system offers no such barrier every thread shares stripes.
+//
+// fork(): the child keeps the counts of its own thread only. The other
+// threads are gone, and what they had entered (a registered call, a table's
+// read) they will never leave, so the child's removals, lookups and catalog
+// reads do not wait for them. POSIX promises only async-signal-safe calls in
+// the child of a threaded process; of the platform the child may use removals
+// (the exit-time destructors that exit() runs), lookups, registrations and
+// catalog reads, but no object or table that another thread was changing at
+// the fork.
 //
 // Not exported: every library that uses it compiles VEKThreadStripe.cpp into
-// itself (vek_thread_stripe) and hands out its own stripes. Only a thread's
-// own counts in one library's tables must land on one stripe, and a lock is
-// always taken and released by code of the library that holds it.
+// itself (vek_thread_stripe) and hands out its own stripes, keeps its own
+// fork handlers and its own waiting writers. Only a thread's own counts in
+// one library's tables must land on one stripe, and a lock is always taken
+// and released by code of the library that holds it.
 //
-// Threading: VEKThreadStripe may be called from any thread; the stripe of a
-// thread lives in trivially destructible thread-local storage, so that no
-// thread exit runs code of this library.
+// Threading: every function may be called from any thread. A thread's stripe
+// lives in trivially destructible thread-local storage.
 #ifndef VEKSYSTEM_VEKTHREADSTRIPE_H
 #define VEKSYSTEM_VEKTHREADSTRIPE_H
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
-// Stripes are handed out in turn, so threads started together get stripes of
-// their own; 64 leaves an older thread (a main thread) rarely sharing with a
-// group of newer ones.
+// Counters are spread over this many stripes (see above).
 constexpr std::size_t kVEKStripes = 64;
+// Set in VEKThreadSlot's answer when the thread shares its stripe.
+constexpr std::size_t kVEKSharedStripe = std::size_t{1} << 8;
 
-// This thread's stripe, below kVEKStripes (one for the whole process).
+// A thread that was given no stripe yet.
+constexpr std::size_t kVEKNoStripe = ~std::size_t{0};
+
+// This thread's stripe, below kVEKStripes.
 std::size_t VEKThreadStripe() noexcept;
+// This thread's stripe, with kVEKSharedStripe set when other threads may
+// write it too.
+std::size_t VEKThreadSlot() noexcept;
+
+#if defined(VEKSystem_EXPORTS)
+// Inside the platform library: the thread's word itself, read in place
+// (VEKThreadStripe.cpp), kVEKNoStripe until VEKThreadSlot hands one out.
+extern __thread std::size_t tVEKThreadSlot __attribute__((visibility("hidden")));
+inline std::size_t VEKThisThreadSlot() noexcept {
+  const std::size_t slot = tVEKThreadSlot;
+  return slot != kVEKNoStripe ? slot : VEKThreadSlot();
+}
+#else
+inline std::size_t VEKThisThreadSlot() noexcept { return VEKThreadSlot(); }
+#endif
+// The writer's half of the asymmetric barrier, after a seq_cst store of its
+// flag: every thread's store made before its next fence-free check of a flag
+// (VEKReaderStripes) is visible to this thread afterwards, or that check
+// sees the flag.
+void VEKWriterBarrier() noexcept;
+
+// The reader's half: nothing but a compiler barrier on a stripe of the
+// thread's own (the writer's VEKWriterBarrier orders the hardware).
+inline void VEKReaderBarrier() noexcept { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 // A counter spread over the stripes; a stripe may go below zero when what one
 // thread counted up another counts down.
 class VEKStripedCount {
  public:
   void Add(long iDelta) noexcept {
-    _stripes[VEKThreadStripe()].value.fetch_add(iDelta, std::memory_order_relaxed);
+    const std::size_t slot = VEKThisThreadSlot();
+    std::atomic<long>& mine = _stripes[slot % kVEKStripes].value;
+    if ((slot & kVEKSharedStripe) != 0)
+      mine.fetch_add(iDelta, std::memory_order_relaxed);
+    else
+      mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_relaxed);
   }
   long Sum() const noexcept {
     long sum = 0;
@@ -43,6 +94,54 @@ class VEKStripedCount {
     std::atomic<long> value{0};
   };
   Stripe _stripes[kVEKStripes];
+};
+
+// Threads inside something (a table's read, a registered call) counted by
+// stripe, and a writer that closes it and waits until they have left.
+// Entering costs a thread on a stripe of its own no locked instruction and no
+// fence. The waiting writer blocks (no spinning) and the last one to leave
+// wakes it. Every such set is known to the fork handlers, which empty the
+// child's of the threads it lost; iWriter, if given, is the mutex its writers
+// hold while they change what the readers read: it is held across fork().
+//
+// Threading: any number of threads enter and leave at once; one writer at a
+// time closes and waits.
+class VEKReaderStripes {
+ public:
+  explicit VEKReaderStripes(std::mutex* iWriter = nullptr) noexcept;
+  ~VEKReaderStripes();
+  VEKReaderStripes(const VEKReaderStripes&) = delete;
+  VEKReaderStripes& operator=(const VEKReaderStripes&) = delete;
+
+  // Counts this thread in, unless iClosed is set: then false, nothing
+  // counted. A writer that set iClosed and then calls WaitUntilEmpty sees
+  // the count, or this thread sees iClosed.
+  bool TryEnter(const std::atomic<bool>& iClosed) noexcept;
+  // Counts this thread out, and wakes a writer waiting for the set to empty.
+  // The last access to this object is the count itself, so that the writer
+  // may destroy it as soon as it sees the set empty.
+  void Leave() noexcept;
+
+  // After the caller set the flag it passes to TryEnter (seq_cst): blocks
+  // until no thread is counted in.
+  void WaitUntilEmpty() noexcept;
+
+  // True when this thread, on a stripe of its own, is counted in.
+  bool EnteredByThisThread() const noexcept;
+
+  // For the fork handlers (VEKThreadStripe.cpp).
+  struct Registry;
+
+ private:
+  bool Empty() const noexcept;
+
+  struct alignas(64) Stripe {
+    std::atomic<int> inside{0};
+  };
+  Stripe _stripes[kVEKStripes];
+  alignas(64) std::mutex* const _writer;
+  VEKReaderStripes* _previous = nullptr;  // in the registry, under its mutex
+  VEKReaderStripes* _next = nullptr;
 };
 
 #endif  // VEKSYSTEM_VEKTHREADSTRIPE_H

@@ -1,0 +1,176 @@
+// fork() while other threads are inside the platform: the child, which has
+// only the forking thread, must not wait for what the lost threads had
+// entered (a registered call in flight, a table's read). The program links
+// the platform alone: the test kit's own bookkeeping takes locks of its own
+// on every object made, which a fork amid threads leaves held in the child.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKIAlias.h>
+#include <VEKSystem/VEKInstantiateComponent.h>
+#include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKSystemRegistration.h>
+
+// The component the factories make. Outside the anonymous namespace: its
+// class operations are not all used.
+class VEKForkTestAlias : public VEKIAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKForkTestAlias)
+ public:
+  VEKUnicodeString GetAliasText() const override { return VEKUnicodeString(); }
+};
+
+VEK_IMPLEMENT_CLASS(VEKForkTestAlias, VEKIAlias, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
+                    "VEKSystemForkTest")
+
+namespace {
+
+namespace reg = VEKSystemRegistration;
+
+// How a forked child ends: through exit(), which runs the exit-time
+// destructors (removals among them), or _exit().
+enum class ChildExit { kExit, kImmediate };
+
+// Forks; the child runs iChild and exits with what it returns. The parent
+// waits up to ten seconds for it: the child's exit code, or -1 when it hung
+// (it is then killed) or died of a signal.
+template <class Child>
+int RunInForkedChild(Child iChild, ChildExit iExit = ChildExit::kExit) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int code = iChild();
+    if (iExit == ChildExit::kImmediate) _exit(code);
+    std::exit(code);
+  }
+  if (child < 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+
+VEKBaseUnknown* MakeAlias() { return new VEKForkTestAlias; }
+
+// Every test ends with as many live objects as it began with.
+class VEKSystemFork : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(_liveBefore, VEKLiveObjectCount()); }
+
+ private:
+  const std::size_t _liveBefore = VEKLiveObjectCount();
+};
+
+// The text of Key in the catalog the test registers, through the catalog
+// read every message takes.
+std::string CatalogText() {
+  const VEKUnicodeString text = VEKMsgCatalog::BuildMessage(
+      VEKString("VEKTestForkCatalog"), VEKString("Key"), nullptr, 0, VEKUnicodeString(), nullptr);
+  return text.ConvertToChar();
+}
+
+// Another thread is inside a factory at the fork: the child removes that
+// registration, makes another component and exits.
+TEST_F(VEKSystemFork, ChildRemovesARegistrationWhoseCallWasInFlightInAnotherThread) {
+  std::promise<void> entered;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  const reg::Token blocking =
+      reg::RegisterComponentFactory("VEKTestForkBlockingComponent", [&]() -> VEKBaseUnknown* {
+        entered.set_value();
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return MakeAlias();
+      });
+  const reg::ScopedComponentFactory other("VEKTestForkOtherComponent", &MakeAlias);
+  std::thread inside([] {
+    void* made = nullptr;
+    ASSERT_EQ(S_OK, VEKInstantiateComponent("VEKTestForkBlockingComponent", IID_VEKIAlias, &made));
+    static_cast<VEKBaseUnknown*>(made)->Release();
+  });
+  entered.get_future().wait();
+
+  const int code = RunInForkedChild([&] {
+    reg::UnregisterComponentFactory(blocking);
+    void* made = nullptr;
+    if (VEKInstantiateComponent("VEKTestForkOtherComponent", IID_VEKIAlias, &made) != S_OK)
+      return 2;
+    static_cast<VEKBaseUnknown*>(made)->Release();
+    return 0;
+  });
+  EXPECT_EQ(0, code) << "the child hung or failed (-1: hung or killed)";
+
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  inside.join();
+  reg::UnregisterComponentFactory(blocking);
+}
+
+// Threads keep reading the component table and a catalog while the test
+// forks again and again; each child registers (a writer of the table that
+// waits for its readers), reads, removes and leaves with _exit(): exit() is
+// the test above's, and here a leak checker's stop of the threads at exit
+// would wait for the threads the child does not have.
+TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
+  const reg::ScopedComponentFactory component("VEKTestForkReadComponent", &MakeAlias);
+  const reg::ScopedCatalogText text("VEKTestForkCatalog", "Key", "Text");
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i)
+    readers.emplace_back([&] {
+      while (!stop.load(std::memory_order_relaxed)) {
+        void* made = nullptr;
+        if (VEKInstantiateComponent("VEKTestForkReadComponent", IID_VEKIAlias, &made) == S_OK)
+          static_cast<VEKBaseUnknown*>(made)->Release();
+        CatalogText();
+      }
+    });
+  int hung = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int code = RunInForkedChild([] {
+      const reg::Token token = reg::RegisterComponentFactory("VEKTestForkChildComponent", &MakeAlias);
+      void* made = nullptr;
+      if (VEKInstantiateComponent("VEKTestForkReadComponent", IID_VEKIAlias, &made) != S_OK)
+        return 2;
+      static_cast<VEKBaseUnknown*>(made)->Release();
+      if (CatalogText() != "Text") return 3;
+      reg::UnregisterComponentFactory(token);
+      return 0;
+    }, ChildExit::kImmediate);
+    if (code != 0) ++hung;
+    EXPECT_NE(2, code);
+    EXPECT_NE(3, code);
+  }
+  stop = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_EQ(0, hung) << "children that hung or failed, of 40";
+}
+
+}  // namespace
