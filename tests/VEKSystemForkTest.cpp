@@ -139,6 +139,12 @@ TEST_F(VEKSystemFork, ChildRemovesARegistrationWhoseCallWasInFlightInAnotherThre
 // the test above's, and here a leak checker's stop of the threads at exit
 // would wait for the threads the child does not have.
 TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
+#if defined(__SANITIZE_ADDRESS__)
+  // This AddressSanitizer's allocator keeps no fork handler: a child forked
+  // while a reader thread allocates may find its lock held for ever, before
+  // any code of ours runs.
+  GTEST_SKIP() << "AddressSanitizer's allocator is not fork-safe amid allocating threads";
+#endif
   const reg::ScopedComponentFactory component("VEKTestForkReadComponent", &MakeAlias);
   const reg::ScopedCatalogText text("VEKTestForkCatalog", "Key", "Text");
   std::atomic<bool> stop{false};
