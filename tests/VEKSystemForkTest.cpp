@@ -147,6 +147,15 @@ TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
 #endif
   const reg::ScopedComponentFactory component("VEKTestForkReadComponent", &MakeAlias);
   const reg::ScopedCatalogText text("VEKTestForkCatalog", "Key", "Text");
+  // Lazily built state (meta-classes, the catalog's first read) is built
+  // before the readers start: a one-time initialisation that a reader is in
+  // at the fork stays in progress in the child for ever.
+  {
+    void* made = nullptr;
+    ASSERT_EQ(S_OK, VEKInstantiateComponent("VEKTestForkReadComponent", IID_VEKIAlias, &made));
+    static_cast<VEKBaseUnknown*>(made)->Release();
+    ASSERT_EQ("Text", CatalogText());
+  }
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
   for (int i = 0; i < 4; ++i)
