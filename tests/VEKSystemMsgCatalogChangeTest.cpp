@@ -21,6 +21,8 @@
 
 #include <VEKSystem/VEKMsgCatalog.h>
 
+#include "support/VEKScratchCatalogs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,22 +80,12 @@ void WriteFile(const fs::path& iFile, const std::string& iContent) {
 class VEKSystemMsgCatalogChange : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::path(testing::TempDir()) / "VEKSystemMsgCatalogChange.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    _root = fs::canonical(pattern);
-    if (const char* saved = std::getenv("VEK_MSGCATALOG_PATH")) _savedPath = saved;
-    ASSERT_EQ(setenv("VEK_MSGCATALOG_PATH", _root.c_str(), 1), 0);
+    _root = _scratch.Root();
+    ASSERT_FALSE(_root.empty());
   }
 
   void TearDown() override {
     gChangesLeft = 0;
-    if (_savedPath)
-      setenv("VEK_MSGCATALOG_PATH", _savedPath->c_str(), 1);
-    else
-      unsetenv("VEK_MSGCATALOG_PATH");
-    std::error_code ignored;
-    fs::remove_all(_root, ignored);
   }
 
   static std::string Build(const std::string& iCatalog, const char* iKey) {
@@ -112,8 +104,8 @@ class VEKSystemMsgCatalogChange : public testing::Test {
     return file;
   }
 
+  VEKScratchCatalogs _scratch{"VEKSystemMsgCatalogChange"};
   fs::path _root;
-  std::optional<std::string> _savedPath;
 };
 
 // One change during the first read: what is kept is the new file, whole.

@@ -17,6 +17,8 @@
 
 #include <VEKSystem/VEKMsgCatalog.h>
 
+#include "support/VEKScratchCatalogs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,22 +74,12 @@ namespace {
 class VEKSystemMsgCatalogMemory : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (fs::path(testing::TempDir()) / "VEKSystemMsgCatalogMemory.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    _root = pattern;
-    if (const char* saved = std::getenv("VEK_MSGCATALOG_PATH")) _savedPath = saved;
-    ASSERT_EQ(setenv("VEK_MSGCATALOG_PATH", _root.c_str(), 1), 0);
+    _root = _scratch.Root();
+    ASSERT_FALSE(_root.empty());
   }
 
   void TearDown() override {
     gRefusedFrom = std::numeric_limits<std::size_t>::max();
-    if (_savedPath)
-      setenv("VEK_MSGCATALOG_PATH", _savedPath->c_str(), 1);
-    else
-      unsetenv("VEK_MSGCATALOG_PATH");
-    std::error_code ignored;
-    fs::remove_all(_root, ignored);
   }
 
   static std::string Build(const std::string& iCatalog, const char* iKey) {
@@ -96,8 +88,8 @@ class VEKSystemMsgCatalogMemory : public testing::Test {
         .Text();
   }
 
+  VEKScratchCatalogs _scratch{"VEKSystemMsgCatalogMemory"};
   fs::path _root;
-  std::optional<std::string> _savedPath;
 };
 
 // Ten thousand catalog names that exist nowhere, looked up on a search path

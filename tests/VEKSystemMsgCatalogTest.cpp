@@ -24,6 +24,8 @@
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 
+#include "support/VEKScratchCatalogs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,26 +35,14 @@ namespace fs = std::filesystem;
 class VEKSystemMsgCatalog : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "VEKSystemMsgCatalog.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-    _root = pattern;
+    _root = _scratch.Root();
+    ASSERT_FALSE(_root.empty());
     _first = _root / "first";
     _second = _root / "second";
     fs::create_directories(_first / "sub");
     fs::create_directories(_second);
-    if (const char* saved = std::getenv("VEK_MSGCATALOG_PATH")) _savedPath = saved;
     // The empty entry must be skipped, not taken for the current directory.
-    const std::string path = _first.string() + "::" + _second.string();
-    ASSERT_EQ(setenv("VEK_MSGCATALOG_PATH", path.c_str(), 1), 0);
-  }
-
-  void TearDown() override {
-    if (_savedPath)
-      setenv("VEK_MSGCATALOG_PATH", _savedPath->c_str(), 1);
-    else
-      unsetenv("VEK_MSGCATALOG_PATH");
-    std::error_code ignored;
-    fs::remove_all(_root, ignored);
+    SetPath(_first.string() + "::" + _second.string());
   }
 
   static void Write(const fs::path& iFile, const std::string& iContent) {
@@ -69,14 +59,12 @@ class VEKSystemMsgCatalog : public testing::Test {
         .Text();
   }
 
-  static void SetPath(const std::string& iPath) {
-    ASSERT_EQ(setenv("VEK_MSGCATALOG_PATH", iPath.c_str(), 1), 0);
-  }
+  static void SetPath(const std::string& iPath) { VEKScratchCatalogs::SetPath(iPath); }
 
+  VEKScratchCatalogs _scratch{"VEKSystemMsgCatalog"};
   fs::path _root;
   fs::path _first;
   fs::path _second;
-  std::optional<std::string> _savedPath;
 };
 
 TEST_F(VEKSystemMsgCatalog, AnswersFileTextsDefaultsAndKeys) {
