@@ -116,9 +116,10 @@ void BM_Raw_BuildMessage(benchmark::State& ioState) {
 BENCHMARK(BM_Raw_BuildMessage)->DenseRange(0, 3);
 BENCHMARK(BM_Raw_BuildMessage)->Arg(0)->Threads(1)->Threads(8)->UseRealTime();
 
-// A found text with the catalog in the last of range(0) directories.
-void BM_BuildMessageDirectories(benchmark::State& ioState) {
-  UsePath(gDirectory->SearchPath(static_cast<int>(ioState.range(0))));
+// Times a found text with iPath as the search path, then puts the main
+// catalog directory back.
+void TimeFoundText(benchmark::State& ioState, const std::string& iPath) {
+  UsePath(iPath);
   const VEKString catalog(kCatalog);
   const VEKString key(kVEKRawMessageKey);
   if (Build(catalog, key).Text() != kVEKRawMessageText) ioState.SkipWithError("not found");
@@ -128,19 +129,16 @@ void BM_BuildMessageDirectories(benchmark::State& ioState) {
   }
   UsePath(gDirectory->Main().string());
 }
+
+// A found text with the catalog in the last of range(0) directories.
+void BM_BuildMessageDirectories(benchmark::State& ioState) {
+  TimeFoundText(ioState, gDirectory->SearchPath(static_cast<int>(ioState.range(0))));
+}
 BENCHMARK(BM_BuildMessageDirectories)->Arg(1)->Arg(10)->Arg(100);
 
 // A found text of a catalog of range(0) more keys.
 void BM_BuildMessageKeys(benchmark::State& ioState) {
-  UsePath(gDirectory->Keys(static_cast<int>(ioState.range(0))).string());
-  const VEKString catalog(kCatalog);
-  const VEKString key(kVEKRawMessageKey);
-  if (Build(catalog, key).Text() != kVEKRawMessageText) ioState.SkipWithError("not found");
-  for (auto _ : ioState) {
-    VEKUnicodeString text = Build(catalog, key);
-    benchmark::DoNotOptimize(text);
-  }
-  UsePath(gDirectory->Main().string());
+  TimeFoundText(ioState, gDirectory->Keys(static_cast<int>(ioState.range(0))).string());
 }
 BENCHMARK(BM_BuildMessageKeys)->Arg(10)->Arg(100000);
 

@@ -210,14 +210,19 @@ void BM_QueryHitRelease(benchmark::State& ioState) {
 }
 BENCHMARK(BM_QueryHitRelease);
 
-void BM_QueryMiss(benchmark::State& ioState) {
-  VEKBaseUnknown* object = Opaque(new VEKPeersBenchAlias);
+// Times a query of iObject for iIID that finds nothing, then releases it.
+void TimeQueryMiss(benchmark::State& ioState, VEKBaseUnknown* iObject, const IID& iIID) {
+  VEKBaseUnknown* object = Opaque(iObject);
   for (auto _ : ioState) {
     void* found = nullptr;
-    benchmark::DoNotOptimize(Opaque(object)->QueryInterface(IID_VEKPeersBenchMissing, &found));
+    benchmark::DoNotOptimize(Opaque(object)->QueryInterface(iIID, &found));
     benchmark::DoNotOptimize(found);
   }
   object->Release();
+}
+
+void BM_QueryMiss(benchmark::State& ioState) {
+  TimeQueryMiss(ioState, new VEKPeersBenchAlias, IID_VEKPeersBenchMissing);
 }
 BENCHMARK(BM_QueryMiss);
 
@@ -225,13 +230,7 @@ BENCHMARK(BM_QueryMiss);
 // VEKIAlias, which the dictionary holds for another late type, so the query
 // looks the object's class up in the dictionary.
 void BM_QueryMissEntered(benchmark::State& ioState) {
-  VEKBaseUnknown* object = Opaque(new VEKBaseUnknown);
-  for (auto _ : ioState) {
-    void* found = nullptr;
-    benchmark::DoNotOptimize(Opaque(object)->QueryInterface(IID_VEKIAlias, &found));
-    benchmark::DoNotOptimize(found);
-  }
-  object->Release();
+  TimeQueryMiss(ioState, new VEKBaseUnknown, IID_VEKIAlias);
 }
 BENCHMARK(BM_QueryMissEntered);
 
