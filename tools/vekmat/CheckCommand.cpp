@@ -394,8 +394,7 @@ void DropHostClasses(VEKRegistrationSnapshot& ioAdded,
 
 void ReportLeftProcesses() {
   const std::vector<std::string> left = VEKPluginChild::EndLeftProcesses();
-  if (!left.empty())
-    Error("it left " + VEKProcessSweep::Naming(left) + " running; the check ended them");
+  if (!left.empty()) Error("it " + VEKProcessSweep::Left(left));
 }
 
 void CheckPlugin(const std::string& iPath, const std::set<std::string>& iAskedNames,
@@ -544,8 +543,7 @@ void Collect(const VEKPluginChild::Outcome& iOutcome, int iTimeoutSeconds,
   PluginReport* current = iOutcome.step.empty() ? nullptr : reportOf(iOutcome.plugins);
   if (!iOutcome.leftProcesses.empty()) {
     PluginReport* blamed = current != nullptr ? current : reportOf(iOutcome.plugins);
-    const std::string left = " left " + VEKProcessSweep::Naming(iOutcome.leftProcesses) +
-                             " running; the check ended them";
+    const std::string left = ' ' + VEKProcessSweep::Left(iOutcome.leftProcesses);
     if (blamed != nullptr) {
       blamed->errors.push_back("it" + left);
     } else {

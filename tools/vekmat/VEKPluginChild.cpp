@@ -349,7 +349,7 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
   }
   if (garbled) {
     outcome.end = End::kFailed;
-    outcome.reason = "it wrote into the inspector's pipe what is no message of the inspector";
+    outcome.reason = "it wrote bytes that are no message into the inspector's pipe";
     return outcome;
   }
   if (waited != child) {

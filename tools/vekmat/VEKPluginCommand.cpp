@@ -13,8 +13,8 @@ namespace {
 bool ReportLeftProcesses(const std::string& iPrefix, const std::vector<std::string>& iPlugins) {
   const std::vector<std::string> left = VEKPluginChild::EndLeftProcesses();
   if (left.empty()) return false;
-  std::cerr << iPrefix << VEKPluginChild::Naming(iPlugins) << " left "
-            << VEKProcessSweep::Naming(left) << " running; they were ended\n";
+  std::cerr << iPrefix << VEKPluginChild::Naming(iPlugins) << ' ' << VEKProcessSweep::Left(left)
+            << '\n';
   return true;
 }
 
@@ -66,8 +66,7 @@ int VEKPluginCommand::Run(const std::string& iCommand, const std::vector<std::st
     oErr << prefix
          << (outcome.plugins.empty() ? std::string("the command")
                                      : VEKPluginChild::Naming(outcome.plugins))
-         << " left " << VEKProcessSweep::Naming(outcome.leftProcesses)
-         << " running; they were ended\n";
+         << ' ' << VEKProcessSweep::Left(outcome.leftProcesses) << '\n';
     exitCode = kVEKExitFailure;
   }
   return exitCode;

@@ -119,9 +119,9 @@ std::vector<std::string> VEKProcessSweep::EndAll(pid_t iAncestor, pid_t iGroup) 
   return first;
 }
 
-std::string VEKProcessSweep::Naming(const std::vector<std::string>& iProcesses) {
+std::string VEKProcessSweep::Left(const std::vector<std::string>& iProcesses) {
   std::string list;
   for (const std::string& process : iProcesses) list += (list.empty() ? "" : ", ") + process;
-  return std::to_string(iProcesses.size()) +
-         (iProcesses.size() == 1 ? " process (" : " processes (") + list + ")";
+  return "left " + std::to_string(iProcesses.size()) +
+         (iProcesses.size() == 1 ? " process" : " processes") + " running, now ended: " + list;
 }

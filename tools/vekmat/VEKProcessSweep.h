@@ -26,8 +26,9 @@ class VEKProcessSweep {
   /// found on the first pass.
   static std::vector<std::string> EndAll(pid_t iAncestor, pid_t iGroup);
 
-  /// "1 process (pid 12 (sleep))" or "2 processes (pid 12 (a), pid 13 (b))".
-  static std::string Naming(const std::vector<std::string>& iProcesses);
+  /// "left 1 process running, now ended: pid 12 (sleep)", or with "2
+  /// processes" and each one, for the messages.
+  static std::string Left(const std::vector<std::string>& iProcesses);
 };
 
 #endif  // TOOLS_VEKMAT_VEKPROCESSSWEEP_H
