@@ -378,6 +378,10 @@ void ReportLeft(const VEKRegistrationSnapshot& iLeft, const std::string& iFollow
 // The frameworks of the libraries the inspector itself is made of: a class
 // of theirs that a plugin's load declares first is not the plugin's.
 std::set<std::string> HostFrameworks() {
+  // The framework's service interfaces are declared first, so that a
+  // registration of them is listed by name before anything asks for them.
+  for (const VEKFrameworkNames::Service& service : VEKFrameworkNames::Services())
+    for (const VEKFrameworkNames::Interface& asked : service.asks) asked.metaObject();
   return {VEKObject::MetaObject()->FrameworkName(),
           VEKIMaterialDomainInfo::MetaObject()->FrameworkName(),
           VEKMatBagNLSInfo::MetaObject()->FrameworkName()};

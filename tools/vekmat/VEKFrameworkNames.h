@@ -13,12 +13,16 @@
 
 #include <VEKSystem/VEKGuid.h>
 
+class VEKMetaClass;
+
 /// What the framework asks plugins for.
 class VEKFrameworkNames {
  public:
   struct Interface {
     const char* name;
     const IID* iid;
+    /// Declares the interface's class, so that listings name it.
+    VEKMetaClass* (*metaObject)();
   };
   /// A material service: its component name or late type and the
   /// interfaces the facades ask it for.
