@@ -134,6 +134,10 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
       {CheckPlugin("misspelt_late_type"), 0,
        "warning: nothing in the framework asks for the late type 'VEKMatPaletteService': did you "
        "mean 'VEKMatPaletteServices'?\n"},
+      {CheckPlugin("missing_key"), 0,
+       "warning: the domain manager 'dsc_matref_rep_Sample_MaterialDomainManager' names the key "
+       "'VEKCheckNoSuchKey', which the message catalog 'VEKMDI' lacks: its domain shows the key "
+       "as its display name\n"},
       {CheckPlugin("missing_catalog"), 0,
        "warning: the domain manager 'dsc_matref_rep_Sample_MaterialDomainManager' names the "
        "message catalog 'VEKCheckNoSuchCatalog', which is in none of the catalog directories ("},
@@ -276,6 +280,11 @@ TEST(VEKMatCheckCommandTest, APluginThatHangsIsReportedAfterTheTimeLimit) {
        "vekmat services: plugin '" + BrokenPlugin("execs") + "' did not answer within 1 s\n"},
       {{"check", "--timeout", "1", BrokenPlugin("execs")},
        "vekmat check: plugin '" + BrokenPlugin("execs") + "' did not answer within 1 s\n"},
+      // Messages a plugin forges to start the time limit again do not
+      // extend the limit of the whole work (two steps and one here); the
+      // forged end of its step leaves no step to name.
+      {{"domains", "--timeout", "1", "--load", BrokenPlugin("forges_steps")},
+       "vekmat domains: the command did not answer within 1 s\n"},
       // Zero bytes written into the pipe are no message that starts the
       // time limit again.
       {{"domains", "--timeout", "1", "--load", BrokenPlugin("writes_zeros")},
@@ -288,9 +297,8 @@ TEST(VEKMatCheckCommandTest, APluginThatHangsIsReportedAfterTheTimeLimit) {
     const VEKChildResult run = RunVekmat(c.args);
     EXPECT_EQ(run.exitCode, 1);
     // The message ends what stderr got (a plugin may have written there).
-    EXPECT_EQ(run.err.size() >= c.message.size()
-                  ? run.err.substr(run.err.size() - c.message.size())
-                  : run.err,
+    EXPECT_EQ(run.err.size() >= c.message.size() ? run.err.substr(run.err.size() - c.message.size())
+                                                 : run.err,
               c.message);
   }
 }

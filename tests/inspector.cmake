@@ -7,7 +7,8 @@ endif()
 
 # Plugins that fail while loading, one per way of failing.
 set(vek_broken_plugins)
-foreach(failure THROWS CRASHES EXITS HANGS WRITES_ZEROS CLOSES_AND_LOOPS EXECS LEAVES_DAEMON)
+foreach(failure THROWS CRASHES EXITS HANGS WRITES_ZEROS FORGES_STEPS CLOSES_AND_LOOPS EXECS
+                LEAVES_DAEMON)
   string(TOLOWER ${failure} name)
   set(target VEKBrokenPlugin_${name})
   add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
@@ -23,7 +24,7 @@ set(vek_check_plugins)
 foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
               HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
               REGISTERS_ALL COUNTS_LOADS DEAF_SERVICE MISSPELT_LATE_TYPE CRASHES_WHEN_ASKED
-              MISSING_CATALOG)
+              MISSING_CATALOG MISSING_KEY)
   string(TOLOWER ${fault} name)
   set(target VEKCheckPlugin_${name})
   add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)

@@ -6,7 +6,7 @@
 // unloading, a plugin that stays mapped, one that hangs or crashes while it
 // is asked, a domain manager for a new discipline the registry never asks
 // for) and warnings (a manager whose integration information fails, one that
-// gives an empty type, one whose catalog is missing, an implementation that
+// gives an empty type, one whose catalog or key is missing, an implementation that
 // shadows another, a late type nothing asks for, a plugin that registers
 // nothing); one sound plugin registering one thing of each kind; and one
 // that counts its loads.
@@ -59,6 +59,9 @@ class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
 #if defined(VEK_CHECK_PLUGIN_MISSING_CATALOG)
     if (oCatalog != nullptr) *oCatalog = "VEKCheckNoSuchCatalog";
     if (oNlsKey != nullptr) *oNlsKey = "CheckDomain";
+#elif defined(VEK_CHECK_PLUGIN_MISSING_KEY)
+    if (oCatalog != nullptr) *oCatalog = "VEKMDI";  // the platform's, without this key
+    if (oNlsKey != nullptr) *oNlsKey = "VEKCheckNoSuchKey";
 #endif
     return kResult;
   }
@@ -148,7 +151,7 @@ const ScopedComponentFactory gFactory("VEKCheckCrashingComponent", []() -> VEKBa
   raise(SIGSEGV);
   return nullptr;
 });
-#elif defined(VEK_CHECK_PLUGIN_MISSING_CATALOG)
+#elif defined(VEK_CHECK_PLUGIN_MISSING_CATALOG) || defined(VEK_CHECK_PLUGIN_MISSING_KEY)
 const ScopedImplementation gManager("dsc_matref_rep_Sample_MaterialDomainManager",
                                     IID_VEKIMaterialDomainInfo, &MakeManager);
 #elif defined(VEK_CHECK_PLUGIN_FAILING_MANAGER)

@@ -1,8 +1,10 @@
 // A plugin that fails while it loads, the way a faulty extension can: its
 // static initialisation throws (VEK_BROKEN_PLUGIN_THROWS), crashes
 // (VEK_BROKEN_PLUGIN_CRASHES), ends the process (VEK_BROKEN_PLUGIN_EXITS) or
-// never ends (VEK_BROKEN_PLUGIN_HANGS); or never ends after it wrote zero
-// bytes into every descriptor (VEK_BROKEN_PLUGIN_WRITES_ZEROS), closed them
+// never ends (VEK_BROKEN_PLUGIN_HANGS); or never ends while it writes zero
+// bytes (VEK_BROKEN_PLUGIN_WRITES_ZEROS) or the inspector's message that a
+// step ended (VEK_BROKEN_PLUGIN_FORGES_STEPS) into every descriptor, or after
+// it closed them
 // (VEK_BROKEN_PLUGIN_CLOSES_AND_LOOPS) or replaced the process by another
 // program (VEK_BROKEN_PLUGIN_EXECS); or leaves a daemon running in a session
 // of its own and loads (VEK_BROKEN_PLUGIN_LEAVES_DAEMON; the daemon writes
@@ -63,6 +65,15 @@ struct FailOnLoad {
     for (;;) {
       for (int fd = 3; fd <= kHighestDescriptor; ++fd) {
         if (write(fd, zeros, sizeof zeros) < 0) continue;
+      }
+      usleep(50 * 1000);
+    }
+#elif defined(VEK_BROKEN_PLUGIN_FORGES_STEPS)
+    // The inspector's end-of-step message: its tag and an empty length.
+    const char endOfStep[5] = {'E', 0, 0, 0, 0};
+    for (;;) {
+      for (int fd = 3; fd <= kHighestDescriptor; ++fd) {
+        if (write(fd, endOfStep, sizeof endOfStep) < 0) continue;
       }
       usleep(50 * 1000);
     }
