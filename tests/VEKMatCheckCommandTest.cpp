@@ -2,10 +2,14 @@
 // with one fault each, which it must report as an error (exit 1) or a
 // warning (exit 0); its usage errors. Also the time limit of every command
 // that loads plugins, and that a plugin's start-up code runs once.
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -358,6 +362,50 @@ TEST(VEKMatCheckCommandTest, AProcessAPluginLeavesRunningIsEndedAndNamed) {
     if (!HasEnded(static_cast<pid_t>(pid))) kill(static_cast<pid_t>(pid), SIGKILL);
   }
   unlink(pidFile.c_str());
+}
+
+// The children of process iParent, as /proc lists them.
+std::vector<pid_t> ChildrenOf(pid_t iParent) {
+  std::vector<pid_t> children;
+  std::ifstream list("/proc/" + std::to_string(iParent) + "/task/" + std::to_string(iParent) +
+                     "/children");
+  long pid = 0;
+  while (list >> pid) children.push_back(static_cast<pid_t>(pid));
+  return children;
+}
+
+// A signal that ends the inspector ends the child that loads the plugins
+// too, though the child is in a process group of its own.
+TEST(VEKMatCheckCommandTest, EndingTheInspectorEndsItsChild) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {VEKMAT_PATH, "domains", "--timeout",
+                                     "60",        "--load",  VEK_HANGING_PLUGIN_PATH};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    pid_t inspector = 0;
+    const int spawned =
+        posix_spawn(&inspector, VEKMAT_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 500 && children.empty(); ++i) {
+      usleep(10 * 1000);
+      children = ChildrenOf(inspector);
+    }
+    ASSERT_EQ(children.size(), 1u) << "the inspector started no child";
+    kill(inspector, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(inspector, &status, 0), inspector);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(HasEnded(children.front())) << "the child " << children.front() << " still runs";
+    if (!HasEnded(children.front())) kill(children.front(), SIGKILL);
+  }
 }
 
 TEST(VEKMatCheckCommandTest, APluginsStartUpCodeRunsOnce) {
