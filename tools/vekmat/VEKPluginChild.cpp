@@ -215,27 +215,46 @@ void EndChildGroupAndExit(int iSignal) {
 }
 
 // The signals that end the inspector and would otherwise leave the child's
-// group running; their former handlers come back when the wait is over.
+// group running. They are blocked from before the fork until the handler
+// that forwards them is in place, so that none arriving in between is lost;
+// the former handlers and mask come back when the wait is over.
 class EndingSignals {
  public:
-  explicit EndingSignals(pid_t iGroup) {
+  EndingSignals() {
+    sigemptyset(&_blocked);
+    for (const int signal : kSignals) sigaddset(&_blocked, signal);
+    sigprocmask(SIG_BLOCK, &_blocked, &_formerMask);
+  }
+  ~EndingSignals() {
+    if (_forwarding) {
+      for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &_former[i], nullptr);
+      gChildGroup = 0;
+    }
+    sigprocmask(SIG_SETMASK, &_formerMask, nullptr);
+  }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // In the parent: from now on they end iGroup first.
+  void Forward(pid_t iGroup) {
     gChildGroup = iGroup;
     struct sigaction action {};
     action.sa_handler = &EndChildGroupAndExit;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &_former[i]);
+    _forwarding = true;
+    sigprocmask(SIG_SETMASK, &_formerMask, nullptr);
   }
-  ~EndingSignals() {
-    for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &_former[i], nullptr);
-    gChildGroup = 0;
-  }
-  EndingSignals(const EndingSignals&) = delete;
-  EndingSignals& operator=(const EndingSignals&) = delete;
+  // In the child: they act as they did before.
+  void RestoreInChild() const { sigprocmask(SIG_SETMASK, &_formerMask, nullptr); }
 
  private:
   static constexpr std::size_t kCount = 4;
   static constexpr int kSignals[kCount] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  sigset_t _blocked;
+  sigset_t _formerMask;
   struct sigaction _former[kCount];
+  bool _forwarding = false;
 };
 
 // Orphans of the child's processes come to the inspector while it waits, so
@@ -258,6 +277,7 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
     return outcome;
   }
   const AdoptingOrphans adopting;
+  EndingSignals endingSignals;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
@@ -270,11 +290,12 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
     close(fds[0]);
     setpgid(0, 0);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    endingSignals.RestoreInChild();
     RunChild(iWork, fds[1]);
   }
   // Both sides set the group, so that it is in place whichever runs first.
   setpgid(child, child);
-  const EndingSignals endingSignals(child);
+  endingSignals.Forward(child);
   close(fds[1]);
 
   // Each step has the time limit; the start of a step or the end of one
