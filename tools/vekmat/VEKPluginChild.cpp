@@ -199,10 +199,6 @@ Taken TakeMessages(std::string& ioBuffer, VEKPluginChild::Outcome& ioOutcome, bo
   return taken;
 }
 
-}  // namespace
-
-namespace {
-
 // The child's process group while Run waits for it, for the signal handlers.
 volatile sig_atomic_t gChildGroup = 0;
 
