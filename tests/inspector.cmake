@@ -7,7 +7,8 @@ endif()
 
 # Plugins that fail while loading, one per way of failing.
 set(vek_broken_plugins)
-foreach(failure THROWS CRASHES EXITS HANGS)
+foreach(failure THROWS CRASHES EXITS HANGS WRITES_ZEROS FORGES_STEPS CLOSES_AND_LOOPS EXECS
+                LEAVES_DAEMON)
   string(TOLOWER ${failure} name)
   set(target VEKBrokenPlugin_${name})
   add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
@@ -22,7 +23,8 @@ endforeach()
 set(vek_check_plugins)
 foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
               HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
-              REGISTERS_ALL COUNTS_LOADS)
+              REGISTERS_ALL COUNTS_LOADS DEAF_SERVICE MISSPELT_LATE_TYPE CRASHES_WHEN_ASKED
+              MISSING_CATALOG MISSING_KEY)
   string(TOLOWER ${fault} name)
   set(target VEKCheckPlugin_${name})
   add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)
@@ -45,6 +47,7 @@ target_compile_definitions(VEKMatInspectorTest PRIVATE
   "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
   "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
   "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
+  "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
   "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\"")
 add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins} ${vek_check_plugins})
 if(TARGET VEKSampleDomain)

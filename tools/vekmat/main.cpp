@@ -37,7 +37,10 @@ const Command kCommands[] = {
      "      name, the KTA, core and covering flags and whether a knowledge type\n"
      "      was found. --wide adds the application feature, the PLMNew late type\n"
      "      and both navigation icons; --json prints one JSON array with every\n"
-     "      field instead. --load=PLUGIN is the same as --load PLUGIN.\n",
+     "      field instead. --load=PLUGIN is the same as --load PLUGIN. A domain\n"
+     "      manager a PLUGIN registers that the registry did not use is named on\n"
+     "      stderr with why (a late type it never asks for, a registration hidden\n"
+     "      by a later one, an object that does not answer).\n",
      RunDomainsCommand},
     {"env", "[--json]",
      "      Registers the framework's environment variables and prints each in\n"
@@ -63,7 +66,7 @@ const Command kCommands[] = {
      "      when absent) and \"functions\" (the tools' functions that depend\n"
      "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
      RunServicesCommand},
-    {"check", "PLUGIN... [--json] [--timeout SECONDS]",
+    {"check", "PLUGIN... [--json] [--strict] [--timeout SECONDS]",
      "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
      "      (classes, dictionary entries, component factories, late-type\n"
      "      implementations, catalog texts, knowledge types), makes and asks\n"
@@ -71,19 +74,27 @@ const Command kCommands[] = {
      "      status 1): a class name declared differently elsewhere, a load that\n"
      "      crashes, throws, exits or does not finish in time, a component or\n"
      "      implementation that cannot be made or does not answer its interface,\n"
-     "      objects still alive after everything was released, registrations\n"
-     "      left after dlclose, a plugin still mapped after dlclose with none of\n"
-     "      its objects alive. Warnings: a domain manager the registry never asks\n"
-     "      for, a manager whose integration information fails or gives an empty\n"
-     "      type, an implementation that shadows an earlier one, a plugin that\n"
-     "      registers nothing. --json prints one JSON object instead: \"plugins\"\n"
+     "      a framework component or late type that does not answer the\n"
+     "      interface the material tools ask it for, a domain manager for a late\n"
+     "      type the registry never asks for, a registration whose objects leak\n"
+     "      (errors that follow from a leak say so), registrations left after\n"
+     "      dlclose, a plugin still mapped after dlclose with none of its objects\n"
+     "      alive, processes it left running, and a crash or hang while a\n"
+     "      registration was made or asked (named). Warnings: a component or late\n"
+     "      type nothing in the framework asks for (with the nearest known name),\n"
+     "      a manager whose integration information fails or gives an empty\n"
+     "      type, a manager whose message catalog or key is missing, an\n"
+     "      implementation that shadows an earlier one, a plugin that registers\n"
+     "      nothing. --strict makes a warning fail the check too (exit status 1).\n"
+     "      --json prints one JSON object instead: \"plugins\"\n"
      "      (one object per PLUGIN with \"plugin\" (its path), \"classes\" (with\n"
      "      \"name\", \"framework\", \"lateType\", \"baseChain\"), \"dictionaryEntries\"\n"
      "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
      "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
      "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
      "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
-     "      \"errorCount\" and \"warningCount\".\n",
+     "      \"errorCount\" and \"warningCount\". Each error and warning, its\n"
+     "      cause and its fix: the troubleshooting page of the documentation.\n",
      RunCheckCommand},
     {"catalogs", "[NAME] [--json]",
      "      Prints the message catalog search path in order (each directory of\n"
@@ -132,7 +143,10 @@ std::string Usage() {
       "\n"
       "Plugins are loaded, and asked, in a child process, once: a plugin that\n"
       "crashes or hangs there is reported, and each step (loading a plugin,\n"
-      "asking it) must end within --timeout SECONDS (default 10).\n"
+      "asking it) must end within --timeout SECONDS (default 10), the whole\n"
+      "work within that many seconds per step and one more. The child runs in\n"
+      "a process group of its own; processes a plugin starts are ended with\n"
+      "it, and those still running when the work is over are named.\n"
       "\n"
       "Exit status: 0 on success, 1 on a failure (a plugin that cannot be\n"
       "loaded, a report that cannot be written, a check that found an error),\n"
