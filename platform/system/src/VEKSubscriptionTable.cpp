@@ -134,8 +134,7 @@ bool VEKSubscriptionTable::Marked(const VEKBaseUnknown* iObject) noexcept {
   return control != nullptr && control->Subscribed();
 }
 
-bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
-  const std::shared_lock<VEKReadMostlyLock> lock(_lock);
+inline bool VEKSubscriptionTable::NextEntered(Cursor& ioCursor, Call* oCall) noexcept {
   if (ioCursor.end == 0) ioCursor.end = gNextToken.load(std::memory_order_relaxed);
   if (ioCursor.generation != _generation) {
     ioCursor.generation = _generation;
@@ -153,19 +152,29 @@ bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
         ioCursor.list->begin());
   }
   if (ioCursor.list == nullptr) return false;
-  const std::vector<Entry>& list = *ioCursor.list;
-  for (; ioCursor.next < list.size(); ++ioCursor.next) {
-    const Entry& entry = list[ioCursor.next];
-    if (entry.token >= ioCursor.end) return false;
-    if (!KindOf(ioCursor.notificationClass, entry.notificationClass)) continue;
+  const Entry* const entries = ioCursor.list->data();
+  const std::size_t size = ioCursor.list->size();
+  const VEKMetaClass* const sent = ioCursor.notificationClass;
+  for (std::size_t next = ioCursor.next; next < size; ++next) {
+    const Entry& entry = entries[next];
+    if (entry.token >= ioCursor.end) break;
+    if (entry.notificationClass != sent && !KindOf(sent, entry.notificationClass)) continue;
     if (!WeakControl::TryAddRef(entry.subscriber)) continue;
     if (entry.module != nullptr) entry.module->Ref();
     *oCall = Call{entry.subscriber, entry.callback, entry.clientData, entry.module};
     ioCursor.last = entry.token;
-    ++ioCursor.next;
+    ioCursor.next = next + 1;
     return true;
   }
+  ioCursor.next = size;
   return false;
+}
+
+bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
+  _lock.lock_shared();
+  const bool found = NextEntered(ioCursor, oCall);
+  _lock.unlock_shared();
+  return found;
 }
 
 // --- The table of the library -----------------------------------------------------

@@ -101,6 +101,8 @@ class VEKSubscriptionTable {
  private:
   using WeakControl = VEKBaseUnknown::WeakControl;
 
+  // Next, under the shared lock.
+  bool NextEntered(Cursor& ioCursor, Call* oCall) noexcept;
   template <class Predicate>
   void RemoveIf(Predicate iPredicate) noexcept;
   void Forget(const Entry& iEntry) noexcept;
