@@ -972,6 +972,8 @@ void Subscribe(VEKOomAttempt& ioAttempt) {
   const VEKBaseUnknown_var holder(new OomSubscriber, VEKAdoptRef);
   auto* subscriber = static_cast<OomSubscriber*>(holder.Get());
   const std::size_t before = VEKLiveSubscriptionCount();
+  // The meta-class's first retrieval is the library's, not the subscription's.
+  VEKAppliedMatNotif::MetaObject();
   VEKSubscriptionToken token = 7;
   HRESULT rc = E_FAIL;
   EXPECT_EQ(ioAttempt.Armed([&] { rc = SubscribeOn(publisher.Get(), subscriber, &token); }),
