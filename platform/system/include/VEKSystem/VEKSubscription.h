@@ -93,10 +93,15 @@ void VEKCallMethod(VEKEventSubscriber* iSubscriber, VEKBaseUnknown* iPublisher,
 /// Ends a subscription when it goes out of scope.
 class VEKScopedSubscription {
  public:
+  /// A guard holding no subscription.
   VEKScopedSubscription() noexcept = default;
   /// Takes over the subscription of iToken (0 for none).
   explicit VEKScopedSubscription(VEKSubscriptionToken iToken) noexcept : _token(iToken) {}
+  /// Ends the subscription held, if any.
   ~VEKScopedSubscription() { End(); }
+  /// Moving hands the subscription over; the source then holds none, and a
+  /// target ends its own first.
+  ///@{
   VEKScopedSubscription(VEKScopedSubscription&& ioOther) noexcept : _token(ioOther.Release()) {}
   VEKScopedSubscription& operator=(VEKScopedSubscription&& ioOther) noexcept {
     if (this != &ioOther) {
@@ -105,6 +110,7 @@ class VEKScopedSubscription {
     }
     return *this;
   }
+  ///@}
   VEKScopedSubscription(const VEKScopedSubscription&) = delete;
   VEKScopedSubscription& operator=(const VEKScopedSubscription&) = delete;
 
@@ -118,6 +124,7 @@ class VEKScopedSubscription {
     _token = 0;
     return token;
   }
+  /// The token held, or 0.
   VEKSubscriptionToken Token() const noexcept { return _token; }
 
  private:
