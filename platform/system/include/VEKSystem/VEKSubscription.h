@@ -19,14 +19,15 @@
 /// - A callback that throws stops the send: the callbacks after it do not
 ///   run, the references the send took are given back, the table is left as
 ///   the callbacks made it, and the exception reaches the sender.
-/// - Ending a subscription never waits: a callback of it that another
-///   thread has already started may still be running when the end returns,
-///   but none starts afterwards.
+/// - Ending a subscription never waits: a send on another thread that had
+///   already reached it may still be calling it when the end returns; a send
+///   that reaches it later does not call it.
 ///
 /// Threading: every function may be called from several threads at once.
 /// Sends read the table without a lock (the platform's read-mostly scheme):
-/// beyond the references on the subscribers, a send with no change in
-/// progress takes no lock and makes no locked instruction.
+/// beyond the reference on each subscriber called (and the hold on a
+/// plugin's callback), a send with no change in progress takes no lock and
+/// makes no locked instruction.
 #ifndef VEKSYSTEM_VEKSUBSCRIPTION_H
 #define VEKSYSTEM_VEKSUBSCRIPTION_H
 
