@@ -50,6 +50,7 @@ const char kComponentRecord[] = "componentFactory";
 const char kImplementationRecord[] = "implementation";
 const char kTextRecord[] = "catalogText";
 const char kKnowledgeRecord[] = "knowledgeType";
+const char kSubscriptionRecord[] = "subscription";
 const char kErrorRecord[] = "error";
 const char kWarningRecord[] = "warning";
 
@@ -133,6 +134,8 @@ void SendRegistrations(const VEKRegistrationSnapshot& iAdded) {
     VEKPluginChild::Record({kTextRecord, row.catalog, row.key, row.text});
   for (const auto& row : iAdded.knowledgeTypes)
     VEKPluginChild::Record({kKnowledgeRecord, row.name, row.typeName});
+  for (const auto& row : iAdded.subscriptions)
+    VEKPluginChild::Record({kSubscriptionRecord, row.notificationClass});
 }
 
 // Makes and asks everything the plugin registered (what is in force).
@@ -193,6 +196,8 @@ void ReportLeft(const VEKRegistrationSnapshot& iLeft) {
           row.catalog + "'");
   for (const auto& row : iLeft.knowledgeTypes)
     Error("registration left after dlclose: knowledge type '" + row.name + "'");
+  for (const auto& row : iLeft.subscriptions)
+    Error("registration left after dlclose: subscription for " + row.notificationClass);
 }
 
 std::string Objects(std::size_t iCount) {
@@ -287,6 +292,7 @@ const std::vector<Kind>& Kinds() {
       {kImplementationRecord, "implementation", {"lateType", "interface"}, {"interface"}},
       {kTextRecord, "catalog text", {"catalog", "key", "text"}, {"key", "text"}},
       {kKnowledgeRecord, "knowledge type", {"name", "typeName"}, {"type name"}},
+      {kSubscriptionRecord, "subscription", {"notificationClass"}, {}},
   };
   return kinds;
 }
@@ -297,6 +303,7 @@ const char* JsonKey(const std::string& iRecord) {
   if (iRecord == kComponentRecord) return "componentFactories";
   if (iRecord == kImplementationRecord) return "implementations";
   if (iRecord == kTextRecord) return "catalogTexts";
+  if (iRecord == kSubscriptionRecord) return "subscriptions";
   return "knowledgeTypes";
 }
 

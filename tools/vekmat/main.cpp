@@ -66,8 +66,8 @@ const Command kCommands[] = {
     {"check", "PLUGIN... [--json] [--timeout SECONDS]",
      "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
      "      (classes, dictionary entries, component factories, late-type\n"
-     "      implementations, catalog texts, knowledge types), makes and asks\n"
-     "      each of them, releases everything and unloads it again. Errors (exit\n"
+     "      implementations, catalog texts, knowledge types, subscriptions), makes\n"
+     "      and asks each of them, releases everything and unloads it. Errors (exit\n"
      "      status 1): a class name declared differently elsewhere, a load that\n"
      "      crashes, throws, exits or does not finish in time, a component or\n"
      "      implementation that cannot be made or does not answer its interface,\n"
@@ -82,7 +82,8 @@ const Command kCommands[] = {
      "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
      "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
      "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
-     "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
+     "      (\"name\", \"typeName\"), \"subscriptions\" (\"notificationClass\"),\n"
+     "      \"errors\" and \"warnings\" (texts)),\n"
      "      \"errorCount\" and \"warningCount\".\n",
      RunCheckCommand},
     {"catalogs", "[NAME] [--json]",

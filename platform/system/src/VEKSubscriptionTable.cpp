@@ -134,6 +134,22 @@ bool VEKSubscriptionTable::Marked(const VEKBaseUnknown* iObject) noexcept {
   return control != nullptr && control->Subscribed();
 }
 
+std::vector<VEKSubscriptionListing> VEKSubscriptionTable::List() const {
+  std::vector<VEKSubscriptionListing> listed;
+  {
+    const std::shared_lock<VEKReadMostlyLock> lock(_lock);
+    for (const auto& publisher : _byPublisher)
+      for (const Entry& entry : publisher.second)
+        listed.push_back({entry.token, entry.notificationClass->ClassName(),
+                          entry.module != nullptr ? entry.module->Path() : std::string()});
+  }
+  std::sort(listed.begin(), listed.end(),
+            [](const VEKSubscriptionListing& iFirst, const VEKSubscriptionListing& iSecond) {
+              return iFirst.token < iSecond.token;
+            });
+  return listed;
+}
+
 inline bool VEKSubscriptionTable::NextEntered(Cursor& ioCursor, Call* oCall) noexcept {
   if (ioCursor.end == 0) ioCursor.end = gNextToken.load(std::memory_order_relaxed);
   if (ioCursor.generation != _generation) {
@@ -203,6 +219,12 @@ void VEKRetireSubscriptionsOf(const VEKModulePin* iModule) noexcept {
   if (gLive.load(std::memory_order_acquire) == 0) return;
   if (VEKSubscriptionTable* table = VEKSubscriptionTableOrNull()) table->RemoveModule(iModule);
   VEKSubscriptionTableReleased();
+}
+
+std::vector<VEKSubscriptionListing> VEKListSubscriptions() {
+  if (VEKLiveSubscriptionCount() == 0) return {};
+  VEKSubscriptionTable* const table = VEKSubscriptionTableOrNull();
+  return table != nullptr ? table->List() : std::vector<VEKSubscriptionListing>();
 }
 
 std::size_t VEKLiveSubscriptionCount() noexcept { return gLive.load(std::memory_order_relaxed); }

@@ -86,6 +86,9 @@ class VEKSubscriptionTable {
   // Takes out every entry whose callback lies in iModule.
   void RemoveModule(const VEKModulePin* iModule) noexcept;
 
+  // Every entry, by token; throws std::bad_alloc.
+  std::vector<VEKSubscriptionListing> List() const;
+
   // The next entry for ioCursor's send whose subscriber gave a reference, in
   // *oCall; false when there is none left.
   bool Next(Cursor& ioCursor, Call* oCall) noexcept;
@@ -107,7 +110,7 @@ class VEKSubscriptionTable {
   void RemoveIf(Predicate iPredicate) noexcept;
   void Forget(const Entry& iEntry) noexcept;
 
-  VEKReadMostlyLock _lock;
+  mutable VEKReadMostlyLock _lock;
   // Read by the steps under the shared lock, changed under the exclusive one.
   std::unordered_map<const VEKBaseUnknown*, std::vector<Entry>> _byPublisher;
   std::unordered_map<VEKSubscriptionToken, const VEKBaseUnknown*> _byToken;

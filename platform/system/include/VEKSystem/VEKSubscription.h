@@ -33,6 +33,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
@@ -78,6 +80,22 @@ VEKSYSTEM_EXPORT int VEKSendNotification(VEKBaseUnknown* iPublisher,
 /// The subscriptions in force in the whole process, for leak checks (as
 /// VEKLiveObjectCount is for objects).
 VEKSYSTEM_EXPORT std::size_t VEKLiveSubscriptionCount() noexcept;
+
+/// One subscription in force, for tools that show what a plugin adds.
+struct VEKSubscriptionListing {
+  /// Its token.
+  VEKSubscriptionToken token;
+  /// The name of the notification class subscribed for.
+  std::string notificationClass;
+  /// The file of the module holding its callback; empty for code that
+  /// never leaves (the main program, the platform, modules loaded before
+  /// main).
+  std::string callbackModule;
+};
+
+/// Every subscription in force, oldest first. Copies the table under its
+/// shared lock: meant for inspection, not for every send.
+VEKSYSTEM_EXPORT std::vector<VEKSubscriptionListing> VEKListSubscriptions();
 
 /// A callback that calls the member function Method of the subscriber,
 /// whose dynamic class is Subscriber: pass VEKCallMethod<S, &S::F> to
