@@ -165,8 +165,8 @@ constexpr int kSubscriberCounts[] = {1, 10, 1000};
 // Each side's callback does the same nothing with what it is given, out of
 // line and through a pointer, as a subscriber's code is.
 __attribute__((noinline)) void OnProjectNotification(VEKEventSubscriber* iSubscriber,
-                                                     VEKBaseUnknown*, VEKNotification* iNotification,
-                                                     void*) {
+                                                     VEKBaseUnknown*,
+                                                     VEKNotification* iNotification, void*) {
   benchmark::DoNotOptimize(iSubscriber);
   benchmark::DoNotOptimize(iNotification);
 }
@@ -193,16 +193,15 @@ struct VEKPeersGPublisherClass {
 guint gAppliedSignal = 0;
 
 void InitPublisherClass(gpointer iClass, gpointer) {
-  gAppliedSignal = g_signal_new("applied", G_TYPE_FROM_CLASS(iClass), G_SIGNAL_RUN_LAST, 0,
-                                nullptr, nullptr, g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE,
-                                1, G_TYPE_POINTER);
+  gAppliedSignal =
+      g_signal_new("applied", G_TYPE_FROM_CLASS(iClass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE, 1, G_TYPE_POINTER);
 }
 
 GType PublisherType() {
   static const GType type = g_type_register_static_simple(
-      G_TYPE_OBJECT, g_intern_static_string("VEKPeersGPublisher"),
-      sizeof(VEKPeersGPublisherClass), &InitPublisherClass, sizeof(VEKPeersGPublisher), nullptr,
-      GTypeFlags{});
+      G_TYPE_OBJECT, g_intern_static_string("VEKPeersGPublisher"), sizeof(VEKPeersGPublisherClass),
+      &InitPublisherClass, sizeof(VEKPeersGPublisher), nullptr, GTypeFlags{});
   return type;
 }
 
@@ -225,8 +224,9 @@ struct Subscribers {
       gobjectSubscribers.push_back(handler);
       stdSubscribers.push_back(std::make_unique<int>(i));
       void* const stdSubscriber = stdSubscribers.back().get();
-      callbacks.emplace_back(
-          [stdSubscriber](void* iNotification) { OnStdNotification(stdSubscriber, iNotification); });
+      callbacks.emplace_back([stdSubscriber](void* iNotification) {
+        OnStdNotification(stdSubscriber, iNotification);
+      });
     }
   }
   ~Subscribers() {
@@ -472,16 +472,15 @@ void BM_SendNotification(benchmark::State& ioState) {
   for (auto _ : ioState)
     benchmark::DoNotOptimize(VEKSendNotification(Opaque(subscribers.project), &notification));
 }
-BENCHMARK(BM_SendNotification)
-    ->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SendNotification)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_GObject_SignalEmit(benchmark::State& ioState) {
   Subscribers& subscribers = SubscribersFor(ioState);
   int notification = 0;
-  for (auto _ : ioState) g_signal_emit(Opaque(subscribers.gobject), gAppliedSignal, 0, &notification);
+  for (auto _ : ioState)
+    g_signal_emit(Opaque(subscribers.gobject), gAppliedSignal, 0, &notification);
 }
-BENCHMARK(BM_GObject_SignalEmit)
-    ->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_GObject_SignalEmit)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_Std_FunctionLoop(benchmark::State& ioState) {
   Subscribers& subscribers = SubscribersFor(ioState);
@@ -489,8 +488,7 @@ void BM_Std_FunctionLoop(benchmark::State& ioState) {
   for (auto _ : ioState)
     benchmark::DoNotOptimize(VEKPeerCallAll(*Opaque(&subscribers.callbacks), &notification));
 }
-BENCHMARK(BM_Std_FunctionLoop)
-    ->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_Std_FunctionLoop)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
 
 // Every premise of the rows checked once before they are timed: each hit
 // finds, each miss misses, each weak reference resolves. A benchmark whose
@@ -693,20 +691,28 @@ int main(int argc, char** argv) {
           {"GObject: g_weak_ref_get, one object", "BM_GObject_WeakRefGet" + one,
            "BM_GObject_WeakRefGet" + eight},
           {"std: weak_ptr lock, one object", "BM_Std_WeakLock" + one, "BM_Std_WeakLock" + eight},
-          {"project: send to 1, one publisher", "BM_SendNotification/1" + one, "BM_SendNotification/1" + eight},
-          {"project: send to 10, one publisher", "BM_SendNotification/10" + one, "BM_SendNotification/10" + eight},
-          {"project: send to 1000, one publisher", "BM_SendNotification/1000" + one, "BM_SendNotification/1000" + eight},
-          {"GObject: g_signal_emit to 1, one publisher", "BM_GObject_SignalEmit/1" + one, "BM_GObject_SignalEmit/1" + eight},
-          {"GObject: g_signal_emit to 10, one publisher", "BM_GObject_SignalEmit/10" + one, "BM_GObject_SignalEmit/10" + eight},
-          {"GObject: g_signal_emit to 1000, one publisher", "BM_GObject_SignalEmit/1000" + one, "BM_GObject_SignalEmit/1000" + eight},
-          {"std: function loop to 1, one publisher", "BM_Std_FunctionLoop/1" + one, "BM_Std_FunctionLoop/1" + eight},
-          {"std: function loop to 10, one publisher", "BM_Std_FunctionLoop/10" + one, "BM_Std_FunctionLoop/10" + eight},
-          {"std: function loop to 1000, one publisher", "BM_Std_FunctionLoop/1000" + one, "BM_Std_FunctionLoop/1000" + eight},
+          {"project: send to 1, one publisher", "BM_SendNotification/1" + one,
+           "BM_SendNotification/1" + eight},
+          {"project: send to 10, one publisher", "BM_SendNotification/10" + one,
+           "BM_SendNotification/10" + eight},
+          {"project: send to 1000, one publisher", "BM_SendNotification/1000" + one,
+           "BM_SendNotification/1000" + eight},
+          {"GObject: g_signal_emit to 1, one publisher", "BM_GObject_SignalEmit/1" + one,
+           "BM_GObject_SignalEmit/1" + eight},
+          {"GObject: g_signal_emit to 10, one publisher", "BM_GObject_SignalEmit/10" + one,
+           "BM_GObject_SignalEmit/10" + eight},
+          {"GObject: g_signal_emit to 1000, one publisher", "BM_GObject_SignalEmit/1000" + one,
+           "BM_GObject_SignalEmit/1000" + eight},
+          {"std: function loop to 1, one publisher", "BM_Std_FunctionLoop/1" + one,
+           "BM_Std_FunctionLoop/1" + eight},
+          {"std: function loop to 10, one publisher", "BM_Std_FunctionLoop/10" + one,
+           "BM_Std_FunctionLoop/10" + eight},
+          {"std: function loop to 1000, one publisher", "BM_Std_FunctionLoop/1000" + one,
+           "BM_Std_FunctionLoop/1000" + eight},
       },
       60);
   reporter.PrintSummary(
-      std::cout,
-      "Time per send as subscribers grow (1,000 over 10; 100 is flat per subscriber):",
+      std::cout, "Time per send as subscribers grow (1,000 over 10; 100 is flat per subscriber):",
       {
           {"project: send, 1 thread", "BM_SendNotification/1000" + one,
            "BM_SendNotification/10" + one},

@@ -74,8 +74,8 @@ class ThreeSubscribers : public testing::Test {
   ThreeSubscribers() {
     for (const char* name : {"A", "B", "C"}) {
       subscribers.push_back(new Subscriber(name, &log));
-      tokens.push_back(Subscribe(publisher.Get(), VEKAppliedMatNotif::MetaObject(),
-                                 subscribers.back()));
+      tokens.push_back(
+          Subscribe(publisher.Get(), VEKAppliedMatNotif::MetaObject(), subscribers.back()));
     }
   }
   ~ThreeSubscribers() override {
@@ -142,17 +142,22 @@ TEST(VEKNotificationDispatch, BadArgumentsAreRefusedWithNothingChanged) {
     std::function<HRESULT()> subscribe;
   } const cases[] = {
       {"null publisher",
-       [&] { return VEKSubscribe(nullptr, applied, subscriber, kOnNotification, nullptr, &token); }},
+       [&] {
+         return VEKSubscribe(nullptr, applied, subscriber, kOnNotification, nullptr, &token);
+       }},
       {"null class",
        [&] {
-         return VEKSubscribe(publisher.Get(), nullptr, subscriber, kOnNotification, nullptr, &token);
+         return VEKSubscribe(publisher.Get(), nullptr, subscriber, kOnNotification, nullptr,
+                             &token);
        }},
       {"null subscriber",
        [&] {
          return VEKSubscribe(publisher.Get(), applied, nullptr, kOnNotification, nullptr, &token);
        }},
       {"null callback",
-       [&] { return VEKSubscribe(publisher.Get(), applied, subscriber, nullptr, nullptr, &token); }},
+       [&] {
+         return VEKSubscribe(publisher.Get(), applied, subscriber, nullptr, nullptr, &token);
+       }},
       {"a class that is no notification's",
        [&] {
          return VEKSubscribe(publisher.Get(), VEKIAlias::MetaObject(), subscriber, kOnNotification,
@@ -271,48 +276,63 @@ TEST_P(VEKNotificationReentry, ACallbackChangesTheSendItRunsIn) {
 // One more subscriber on the fixture's publisher, named D, ended with it.
 void SubscribeD(ThreeSubscribers& ioFixture) {
   ioFixture.subscribers.push_back(new Subscriber("D", &ioFixture.log));
-  ioFixture.tokens.push_back(Subscribe(ioFixture.publisher.Get(),
-                                       VEKAppliedMatNotif::MetaObject(),
+  ioFixture.tokens.push_back(Subscribe(ioFixture.publisher.Get(), VEKAppliedMatNotif::MetaObject(),
                                        ioFixture.subscribers.back()));
 }
 
 const ReentryCase kReentryCases[] = {
-    {"EndsItsOwn", [](ThreeSubscribers& f) { VEKEndSubscription(f.tokens[0]); },
-     {"A", "B", "C"}, 3, {"B", "C"}},
-    {"EndsALaterOne", [](ThreeSubscribers& f) { VEKEndSubscription(f.tokens[1]); },
-     {"A", "C"}, 2, {"A", "C"}},
+    {"EndsItsOwn",
+     [](ThreeSubscribers& f) { VEKEndSubscription(f.tokens[0]); },
+     {"A", "B", "C"},
+     3,
+     {"B", "C"}},
+    {"EndsALaterOne",
+     [](ThreeSubscribers& f) { VEKEndSubscription(f.tokens[1]); },
+     {"A", "C"},
+     2,
+     {"A", "C"}},
     {"EndsAllOfThem",
      [](ThreeSubscribers& f) {
        for (VEKSubscriptionToken token : f.tokens) VEKEndSubscription(token);
      },
-     {"A"}, 1, {}},
+     {"A"},
+     1,
+     {}},
     {"SubscribesANewOne", &SubscribeD, {"A", "B", "C"}, 3, {"A", "B", "C", "D"}},
     {"EndsALaterOneAndSubscribesAgain",
      [](ThreeSubscribers& f) {
        VEKEndSubscription(f.tokens[1]);
-       f.tokens[1] = Subscribe(f.publisher.Get(), VEKAppliedMatNotif::MetaObject(),
-                               f.subscribers[1]);
+       f.tokens[1] =
+           Subscribe(f.publisher.Get(), VEKAppliedMatNotif::MetaObject(), f.subscribers[1]);
      },
-     {"A", "C"}, 2, {"A", "C", "B"}},
+     {"A", "C"},
+     2,
+     {"A", "C", "B"}},
     {"SendsAgain",
      [](ThreeSubscribers& f) {
        VEKAppMatAddNotif added;
        EXPECT_EQ(VEKSendNotification(f.publisher.Get(), &added), 3);
      },
-     {"A", "A", "B", "C", "B", "C"}, 3, {"A", "B", "C"}},
+     {"A", "A", "B", "C", "B", "C"},
+     3,
+     {"A", "B", "C"}},
     {"ReleasesALaterSubscriber",
      [](ThreeSubscribers& f) {
        f.subscribers[2]->Release();
        f.subscribers[2] = nullptr;
      },
-     {"A", "B"}, 2, {"A", "B"}},
+     {"A", "B"},
+     2,
+     {"A", "B"}},
     {"SubscribesAndEndsOnAnotherPublisher",
      [](ThreeSubscribers& f) {
        const VEKBaseUnknown_var other(new VEKFakeAlias, VEKAdoptRef);
        VEKScopedSubscription elsewhere(
            Subscribe(other.Get(), VEKAppliedMatNotif::MetaObject(), f.subscribers[1]));
      },
-     {"A", "B", "C"}, 3, {"A", "B", "C"}},
+     {"A", "B", "C"},
+     3,
+     {"A", "B", "C"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VEKNotificationReentry, testing::ValuesIn(kReentryCases),
@@ -386,9 +406,8 @@ TEST(VEKNotificationDispatch, EightThreadsSendWhileSubscriptionsComeAndGo) {
     VEKSubscriptionToken token =
         Subscribe(publisher.Get(), VEKAppliedMatNotif::MetaObject(), coming);
     std::this_thread::yield();
-    if (round % 2 == 0)
-      VEKEndSubscription(token);  // ended, then the subscriber dies
-    coming->Release();             // or the subscriber dies with it in force
+    if (round % 2 == 0) VEKEndSubscription(token);  // ended, then the subscriber dies
+    coming->Release();                              // or the subscriber dies with it in force
   }
   while (sends.load() < 1000) std::this_thread::yield();
   stop = true;

@@ -59,8 +59,8 @@ TEST(VEKNotificationPlugin, ThePluginStaysMappedWhileItsCallbackRunsThroughItsUn
   const std::size_t before = VEKLiveSubscriptionCount();
   Gate gate;
   VEKSubscriptionToken token = 0;
-  VEKEventSubscriber* subscriber = subscribe(publisher.Get(), VEKNotification::MetaObject(),
-                                             &Gate::During, &gate, &token);
+  VEKEventSubscriber* subscriber =
+      subscribe(publisher.Get(), VEKNotification::MetaObject(), &Gate::During, &gate, &token);
   ASSERT_NE(subscriber, nullptr);
   EXPECT_EQ(VEKLiveSubscriptionCount(), before + 1);
 

@@ -33,7 +33,7 @@ int main() {
   {
     //! [subscribe]
     VEKBaseUnknown* document = new VEKObject("GuideDocument", nullptr);  // the publisher
-    MaterialView* view = new MaterialView;                                 // the subscriber
+    MaterialView* view = new MaterialView;                               // the subscriber
 
     // One subscription for VEKAppliedMatNotif receives the add, change and
     // remove notifications. Neither object is kept alive by it.

@@ -60,7 +60,7 @@ HRESULT VEKSubscribe(VEKBaseUnknown* iPublisher, VEKMetaClass* iNotificationClas
     // Asked before the table's lock is taken: it may call the loader.
     module = VEKSubscriptionModuleOf(iCallback);
     *oToken = table->Add(publisher, VEKSubscriptionTable::Entry{0, iNotificationClass, iSubscriber,
-                                                               iCallback, iClientData, module});
+                                                                iCallback, iClientData, module});
     return S_OK;
   } catch (const std::bad_alloc&) {
     if (module != nullptr) module->Unref();

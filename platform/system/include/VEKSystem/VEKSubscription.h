@@ -46,8 +46,8 @@ class VEKNotification;
 /// when subscribing, the publisher and the notification as given to the
 /// send. Nothing is handed over: the arguments are valid for the call.
 using VEKNotificationCallback = void (*)(VEKEventSubscriber* iSubscriber,
-                                         VEKBaseUnknown* iPublisher,
-                                         VEKNotification* iNotification, void* iClientData);
+                                         VEKBaseUnknown* iPublisher, VEKNotification* iNotification,
+                                         void* iClientData);
 
 /// Names one subscription; never 0, never given twice in a process.
 using VEKSubscriptionToken = std::uint64_t;
