@@ -241,6 +241,26 @@ TEST(VEKNotificationDispatch, NeitherPublisherNorSubscriberIsKeptAlive) {
   subscriber->Release();
 }
 
+TEST(VEKNotificationDispatch, AnObjectInBothRolesTakesEachOfItsSubscriptionsWithIt) {
+  VEKMetaClass* const applied = VEKAppliedMatNotif::MetaObject();
+  const std::size_t before = VEKLiveSubscriptionCount();
+  const VEKBaseUnknown_var other(new VEKFakeAlias, VEKAdoptRef);
+  Subscriber* both = new Subscriber("B");
+  Subscriber* watcher = new Subscriber("W");
+  Subscribe(both, applied, both);         // on itself
+  Subscribe(other.Get(), applied, both);  // as a subscriber elsewhere
+  Subscribe(both, applied, watcher);      // as a publisher for another
+  const VEKScopedSubscription kept(Subscribe(other.Get(), applied, watcher));
+  EXPECT_EQ(VEKLiveSubscriptionCount(), before + 4);
+  both->Release();
+  EXPECT_EQ(VEKLiveSubscriptionCount(), before + 1);
+  VEKAppMatAddNotif added;
+  EXPECT_EQ(VEKSendNotification(other.Get(), &added), 1);
+  EXPECT_EQ(watcher->calls, 1);
+  watcher->Release();
+  EXPECT_EQ(VEKLiveSubscriptionCount(), before);
+}
+
 // --- Re-entry ------------------------------------------------------------------
 
 struct ReentryCase {

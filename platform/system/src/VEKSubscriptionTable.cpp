@@ -45,11 +45,15 @@ VEKSubscriptionToken VEKSubscriptionTable::Add(const VEKBaseUnknown* iPublisher,
   const auto placed = _byPublisher.try_emplace(iPublisher);
   std::vector<Entry>& list = placed.first->second;
   const VEKSubscriptionToken token = gNextToken.load(std::memory_order_relaxed);
+  bool tokenIndexed = false;
   try {
     // Room first, so that the entry goes in with nothing left to fail.
     list.reserve(list.size() + 1);
     _byToken.emplace(token, iPublisher);
+    tokenIndexed = true;
+    _bySubscriber.emplace(iEntry.subscriber, token);
   } catch (const std::bad_alloc&) {
+    if (tokenIndexed) _byToken.erase(token);
     if (placed.second) _byPublisher.erase(placed.first);
     throw;
   }
@@ -61,6 +65,17 @@ VEKSubscriptionToken VEKSubscriptionTable::Add(const VEKBaseUnknown* iPublisher,
   return token;
 }
 
+void VEKSubscriptionTable::Unindex(const Entry& iEntry) noexcept {
+  _byToken.erase(iEntry.token);
+  const auto range = _bySubscriber.equal_range(iEntry.subscriber);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == iEntry.token) {
+      _bySubscriber.erase(it);
+      break;
+    }
+  }
+}
+
 void VEKSubscriptionTable::Forget(const Entry& iEntry) noexcept {
   // The module's record outlives a module only by our reference; freeing
   // it calls no loader and releases no object.
@@ -68,32 +83,64 @@ void VEKSubscriptionTable::Forget(const Entry& iEntry) noexcept {
   gLive.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void VEKSubscriptionTable::Remove(VEKSubscriptionToken iToken) noexcept {
-  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
+bool VEKSubscriptionTable::RemoveEntry(VEKSubscriptionToken iToken) noexcept {
   const auto known = _byToken.find(iToken);
-  if (known == _byToken.end()) return;
+  if (known == _byToken.end()) return false;
   const auto publisher = _byPublisher.find(known->second);
-  _byToken.erase(known);
-  if (publisher == _byPublisher.end()) return;
+  if (publisher == _byPublisher.end()) {
+    _byToken.erase(known);
+    return false;
+  }
   std::vector<Entry>& list = publisher->second;
   const auto at = std::lower_bound(list.begin(), list.end(), iToken, &TokenLess);
-  if (at != list.end() && at->token == iToken) {
-    Forget(*at);
-    list.erase(at);
+  if (at == list.end() || at->token != iToken) {
+    _byToken.erase(known);
+    return false;
   }
+  Unindex(*at);
+  Forget(*at);
+  list.erase(at);
   if (list.empty()) _byPublisher.erase(publisher);
-  ++_generation;
+  return true;
 }
 
-template <class Predicate>
-void VEKSubscriptionTable::RemoveIf(Predicate iPredicate) noexcept {
+void VEKSubscriptionTable::Remove(VEKSubscriptionToken iToken) noexcept {
+  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
+  if (RemoveEntry(iToken)) ++_generation;
+}
+
+void VEKSubscriptionTable::RemoveObject(const VEKBaseUnknown* iObject) noexcept {
+  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
+  bool changed = false;
+  // Its subscriptions as publisher, then as subscriber: each found through
+  // an index, so that a death costs what the object had, not the table.
+  const auto publisher = _byPublisher.find(iObject);
+  if (publisher != _byPublisher.end()) {
+    for (const Entry& entry : publisher->second) {
+      Unindex(entry);
+      Forget(entry);
+    }
+    _byPublisher.erase(publisher);
+    changed = true;
+  }
+  for (auto it = _bySubscriber.find(iObject); it != _bySubscriber.end();
+       it = _bySubscriber.find(iObject)) {
+    const VEKSubscriptionToken token = it->second;
+    if (!RemoveEntry(token)) _bySubscriber.erase(it);  // an index left without its entry
+    changed = true;
+  }
+  if (changed) ++_generation;
+}
+
+void VEKSubscriptionTable::RemoveModule(const VEKModulePin* iModule) noexcept {
+  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
+  // Unloading is rare: a walk of every entry.
   bool changed = false;
   for (auto publisher = _byPublisher.begin(); publisher != _byPublisher.end();) {
     std::vector<Entry>& list = publisher->second;
-    const bool wholeList = iPredicate(publisher->first, nullptr);
     const auto kept = std::remove_if(list.begin(), list.end(), [&](const Entry& iEntry) {
-      if (!wholeList && !iPredicate(publisher->first, &iEntry)) return false;
-      _byToken.erase(iEntry.token);
+      if (iEntry.module != iModule) return false;
+      Unindex(iEntry);
       Forget(iEntry);
       changed = true;
       return true;
@@ -105,21 +152,6 @@ void VEKSubscriptionTable::RemoveIf(Predicate iPredicate) noexcept {
       ++publisher;
   }
   if (changed) ++_generation;
-}
-
-void VEKSubscriptionTable::RemoveObject(const VEKBaseUnknown* iObject) noexcept {
-  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
-  RemoveIf([iObject](const VEKBaseUnknown* iPublisher, const Entry* iEntry) {
-    if (iEntry == nullptr) return iPublisher == iObject;
-    return static_cast<const VEKBaseUnknown*>(iEntry->subscriber) == iObject;
-  });
-}
-
-void VEKSubscriptionTable::RemoveModule(const VEKModulePin* iModule) noexcept {
-  const std::unique_lock<VEKReadMostlyLock> lock(_lock);
-  RemoveIf([iModule](const VEKBaseUnknown*, const Entry* iEntry) {
-    return iEntry != nullptr && iEntry->module == iModule;
-  });
 }
 
 bool VEKSubscriptionTable::Mark(const VEKBaseUnknown* iObject) noexcept {

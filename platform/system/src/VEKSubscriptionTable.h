@@ -106,14 +106,18 @@ class VEKSubscriptionTable {
 
   // Next, under the shared lock.
   bool NextEntered(Cursor& ioCursor, Call* oCall) noexcept;
-  template <class Predicate>
-  void RemoveIf(Predicate iPredicate) noexcept;
+  // Under the exclusive lock: takes the entry of iToken out (false when
+  // there is none); takes an entry out of the two indexes; gives back what
+  // an entry holds.
+  bool RemoveEntry(VEKSubscriptionToken iToken) noexcept;
+  void Unindex(const Entry& iEntry) noexcept;
   void Forget(const Entry& iEntry) noexcept;
 
   mutable VEKReadMostlyLock _lock;
   // Read by the steps under the shared lock, changed under the exclusive one.
   std::unordered_map<const VEKBaseUnknown*, std::vector<Entry>> _byPublisher;
   std::unordered_map<VEKSubscriptionToken, const VEKBaseUnknown*> _byToken;
+  std::unordered_multimap<const VEKBaseUnknown*, VEKSubscriptionToken> _bySubscriber;
   std::uint64_t _generation = 1;
 };
 
