@@ -91,6 +91,22 @@ TEST(VEKMatCheckCommandTest, EveryKindOfRegistrationIsListed) {
   }
 }
 
+TEST(VEKMatCheckCommandTest, ASubscriptionIsListedAndOneLeftAfterUnloadingIsAnError) {
+  const VEKChildResult ended = RunVekmat({"check", "--json", CheckPlugin("subscribes")});
+  EXPECT_EQ(ended.exitCode, 0) << ended.out << ended.err;
+  EXPECT_NE(ended.out.find("\"subscriptions\":[{\"notificationClass\":\"VEKNotification\"}]"),
+            std::string::npos)
+      << ended.out;
+  EXPECT_NE(ended.out.find("\"errors\":[],\"warnings\":[]"), std::string::npos) << ended.out;
+
+  const VEKChildResult left = RunVekmat({"check", CheckPlugin("left_subscription")});
+  EXPECT_EQ(left.exitCode, 1) << left.out << left.err;
+  EXPECT_EQ(Count(left.out, "error: registration left after dlclose: subscription for "
+                            "VEKNotification\n"),
+            1u)
+      << left.out;
+}
+
 TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
   struct Case {
     std::string plugin;

@@ -36,6 +36,18 @@ foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION ST
   list(APPEND vek_check_plugins ${target})
 endforeach()
 target_link_options(VEKCheckPlugin_stays_mapped PRIVATE "LINKER:-z,nodelete")
+# Plugins that subscribe as they load: one ends its subscription as it
+# unloads, one leaves it.
+foreach(variant subscribes left_subscription)
+  set(target VEKCheckPlugin_${variant})
+  add_library(${target} MODULE check_plugins/VEKCheckSubscriptionPlugin.cpp)
+  target_link_libraries(${target} PRIVATE VEKSystem vek_compile_options)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/check_plugins)
+  list(APPEND vek_check_plugins ${target})
+endforeach()
+target_compile_definitions(VEKCheckPlugin_left_subscription PRIVATE
+                           VEK_CHECK_PLUGIN_LEFT_SUBSCRIPTION)
 
 vek_add_test(VEKMatInspectorTest
   SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp

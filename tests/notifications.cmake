@@ -42,3 +42,8 @@ if(TARGET vekmat)
     "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
   add_dependencies(VEKMatClassesCommandTest vekmat)
 endif()
+
+# The platform's notification mechanism, sending the library's notifications.
+vek_add_test(VEKNotificationDispatchTest
+  SOURCES VEKNotificationDispatchTest.cpp
+  LIBS VEKMatIntfServices)

@@ -210,3 +210,12 @@ if(VEK_OBJCOPY AND NOT vek_sanitized)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
   set_tests_properties(VEKNoBuildPathsTest PROPERTIES RESOURCE_LOCK VEKInstallManifest)
 endif()
+
+# Subscriptions whose callback is a plugin's code, while it is unloaded.
+add_library(VEKSubscriberPlugin MODULE plugin/VEKSubscriberPlugin.cpp)
+target_link_libraries(VEKSubscriberPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKNotificationPluginTest SOURCES VEKNotificationPluginTest.cpp
+             LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKNotificationPluginTest PRIVATE
+  VEK_SUBSCRIBER_PLUGIN_PATH="$<TARGET_FILE:VEKSubscriberPlugin>")
+add_dependencies(VEKNotificationPluginTest VEKSubscriberPlugin)

@@ -33,6 +33,8 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -944,6 +946,55 @@ void FacadeRemoveMaterials(VEKOomAttempt& ioAttempt) {
 
 // --- The table ----------------------------------------------------------------------
 
+// --- Subscriptions ----------------------------------------------------------------
+
+class OomSubscriber : public VEKEventSubscriber {
+ public:
+  int calls = 0;
+};
+
+void OnOomNotification(VEKEventSubscriber* iSubscriber, VEKBaseUnknown*, VEKNotification*, void*) {
+  ++static_cast<OomSubscriber*>(iSubscriber)->calls;
+}
+
+HRESULT SubscribeOn(VEKBaseUnknown* iPublisher, OomSubscriber* iSubscriber,
+                    VEKSubscriptionToken* oToken) {
+  return VEKSubscribe(iPublisher, VEKAppliedMatNotif::MetaObject(), iSubscriber,
+                      &OnOomNotification, nullptr, oToken);
+}
+
+// A subscription that a send reaches, or E_OUTOFMEMORY with nothing
+// subscribed and a null token; the next subscription with memory is made.
+// Publisher and subscriber are new each time, so that the blocks the table
+// keeps beside them are made under the failure too.
+void Subscribe(VEKOomAttempt& ioAttempt) {
+  const VEKBaseUnknown_var publisher(new VEKFakeAlias, VEKAdoptRef);
+  const VEKBaseUnknown_var holder(new OomSubscriber, VEKAdoptRef);
+  auto* subscriber = static_cast<OomSubscriber*>(holder.Get());
+  const std::size_t before = VEKLiveSubscriptionCount();
+  // The meta-class's first retrieval is the library's, not the subscription's.
+  VEKAppliedMatNotif::MetaObject();
+  VEKSubscriptionToken token = 7;
+  HRESULT rc = E_FAIL;
+  EXPECT_EQ(ioAttempt.Armed([&] { rc = SubscribeOn(publisher.Get(), subscriber, &token); }),
+            VEKOomAnswer::kReturned);
+  VEKAppMatAddNotif added;
+  if (rc == S_OK) {
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 1);
+    VEKEndSubscription(token);
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(token, 0u);
+    EXPECT_EQ(VEKLiveSubscriptionCount(), before);
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 0);
+    EXPECT_EQ(SubscribeOn(publisher.Get(), subscriber, &token), S_OK);
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 1);
+    VEKEndSubscription(token);
+  }
+  EXPECT_EQ(VEKLiveSubscriptionCount(), before);
+}
+
 const VEKOomRow kRows[] = {
     {"RegistryFirstBuild", true, &RegistryFirstBuild},
     {"RegistryDomainInfo", false, &DomainInfo},
@@ -955,6 +1006,7 @@ const VEKOomRow kRows[] = {
     {"NotificationSelfAssignment", false, &NotificationSelfAssignment},
     {"NotificationGetSupportFirstQuery", true, &NotificationGetSupportFirstQuery},
     {"NotificationGetContextFirstQuery", true, &NotificationGetContextFirstQuery},
+    {"NotificationSubscribe", false, &Subscribe},
     {"PlatformQueryFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, false); }},
     {"PlatformQueryByNameFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, true); }},
     {"EnvGet", false, &EnvGet},

@@ -50,6 +50,7 @@ const char kComponentRecord[] = "componentFactory";
 const char kImplementationRecord[] = "implementation";
 const char kTextRecord[] = "catalogText";
 const char kKnowledgeRecord[] = "knowledgeType";
+const char kSubscriptionRecord[] = "subscription";
 const char kErrorRecord[] = "error";
 const char kWarningRecord[] = "warning";
 // What the child is about to make or ask, so that a crash or a hang there
@@ -234,6 +235,8 @@ void SendRegistrations(const VEKRegistrationSnapshot& iAdded) {
     VEKPluginChild::Record({kTextRecord, row.catalog, row.key, row.text});
   for (const auto& row : iAdded.knowledgeTypes)
     VEKPluginChild::Record({kKnowledgeRecord, row.name, row.typeName});
+  for (const auto& row : iAdded.subscriptions)
+    VEKPluginChild::Record({kSubscriptionRecord, row.notificationClass});
 }
 
 std::string JoinNames(const std::vector<std::string>& iNames) {
@@ -373,6 +376,9 @@ void ReportLeft(const VEKRegistrationSnapshot& iLeft, const std::string& iFollow
           row.catalog + "'" + iFollowOn);
   for (const auto& row : iLeft.knowledgeTypes)
     Error("registration left after dlclose: knowledge type '" + row.name + "'" + iFollowOn);
+  for (const auto& row : iLeft.subscriptions)
+    Error("registration left after dlclose: subscription for " + row.notificationClass +
+          iFollowOn);
 }
 
 // The frameworks of the libraries the inspector itself is made of: a class
@@ -493,6 +499,7 @@ const std::vector<Kind>& Kinds() {
       {kImplementationRecord, "implementation", {"lateType", "interface"}, {"interface"}},
       {kTextRecord, "catalog text", {"catalog", "key", "text"}, {"key", "text"}},
       {kKnowledgeRecord, "knowledge type", {"name", "typeName"}, {"type name"}},
+      {kSubscriptionRecord, "subscription", {"notificationClass"}, {}},
   };
   return kinds;
 }
@@ -503,6 +510,7 @@ const char* JsonKey(const std::string& iRecord) {
   if (iRecord == kComponentRecord) return "componentFactories";
   if (iRecord == kImplementationRecord) return "implementations";
   if (iRecord == kTextRecord) return "catalogTexts";
+  if (iRecord == kSubscriptionRecord) return "subscriptions";
   return "knowledgeTypes";
 }
 

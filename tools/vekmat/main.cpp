@@ -69,8 +69,8 @@ const Command kCommands[] = {
     {"check", "PLUGIN... [--json] [--strict] [--timeout SECONDS]",
      "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
      "      (classes, dictionary entries, component factories, late-type\n"
-     "      implementations, catalog texts, knowledge types), makes and asks\n"
-     "      each of them, releases everything and unloads it again. Errors (exit\n"
+     "      implementations, catalog texts, knowledge types, subscriptions), makes\n"
+     "      and asks each of them, releases everything and unloads it. Errors (exit\n"
      "      status 1): a class name declared differently elsewhere, a load that\n"
      "      crashes, throws, exits or does not finish in time, a component or\n"
      "      implementation that cannot be made or does not answer its interface,\n"
@@ -92,9 +92,10 @@ const Command kCommands[] = {
      "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
      "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
      "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
-     "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
-     "      \"errorCount\" and \"warningCount\". Each error and warning, its\n"
-     "      cause and its fix: the troubleshooting page of the documentation.\n",
+     "      (\"name\", \"typeName\"), \"subscriptions\" (\"notificationClass\"),\n"
+     "      \"errors\" and \"warnings\" (texts)), \"errorCount\" and\n"
+     "      \"warningCount\". Each error and warning, its cause and its fix: the\n"
+     "      troubleshooting page of the documentation.\n",
      RunCheckCommand},
     {"catalogs", "[NAME] [--json]",
      "      Prints the message catalog search path in order (each directory of\n"

@@ -14,6 +14,7 @@
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKModuleLoading.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSubscriptionModule.h"
 
 namespace {
 
@@ -422,6 +423,7 @@ void VEKLeaveModuleTable() noexcept {
 }
 
 void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
+  VEKRetireSubscriptionsOf(iModule);
   const auto ofModule = [iModule](const auto& iEntry) {
     return iEntry && iEntry->gate.Module() == iModule;
   };

@@ -5,6 +5,7 @@
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSubscriptionTable.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct VEKPlatformTeardown {
     VEKLeaveMetaClassTable();
     VEKLeaveDictionaryDeclarations();
     VEKLeaveCatalogTables();
+    VEKLeaveSubscriptionTable();
     VEKLeaveModuleTable();
     VEKFreeKeptBlocks();
   }

@@ -9,6 +9,10 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
+// Takes every subscription of or on iObject out of the subscription table
+// (VEKSubscriptionTable.h).
+void VEKSubscriptionsLeaveWith(const VEKBaseUnknown* iObject) noexcept;
+
 struct VEKBaseUnknown::WeakControl {
   explicit WeakControl(VEKBaseUnknown* iObject) noexcept : _object(iObject) {}
 
@@ -17,6 +21,9 @@ struct VEKBaseUnknown::WeakControl {
     if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
   void Detach() noexcept {
+    // An object in the subscription table leaves it before its memory goes,
+    // so that no send can reach it afterwards.
+    if (_subscribed.load(std::memory_order_acquire)) VEKSubscriptionsLeaveWith(_object);
     std::lock_guard<std::mutex> lock(_mutex);
     _object = nullptr;
   }
@@ -27,10 +34,25 @@ struct VEKBaseUnknown::WeakControl {
     return nullptr;
   }
 
+  // For the subscription table, which keeps its state beside the object:
+  // the object's block (null when it has none), made on demand (null when no
+  // memory is given), and a reference unless its count already reached zero.
+  static WeakControl* Of(const VEKBaseUnknown* iObject) noexcept {
+    return iObject->_weakControl.load(std::memory_order_acquire);
+  }
+  static WeakControl* Ensure(const VEKBaseUnknown* iObject) noexcept {
+    return iObject->EnsureWeakControl();
+  }
+  static bool TryAddRef(VEKBaseUnknown* iObject) noexcept { return iObject->TryAddRef(); }
+  // The object is a publisher or subscriber in the subscription table.
+  void MarkSubscribed() noexcept { _subscribed.store(true, std::memory_order_release); }
+  bool Subscribed() const noexcept { return _subscribed.load(std::memory_order_acquire); }
+
  private:
   std::mutex _mutex;
   VEKBaseUnknown* _object;
   std::atomic<int> _refs{1};  // the object's own
+  std::atomic<bool> _subscribed{false};
 };
 
 #endif  // VEKSYSTEM_SRC_VEKWEAKCONTROL_H

@@ -165,6 +165,7 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKRegistrationGate;
+  friend class VEKSubscriptionTable;
   struct WeakControl;
 
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
