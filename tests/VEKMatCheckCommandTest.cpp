@@ -102,7 +102,7 @@ TEST(VEKMatCheckCommandTest, ASubscriptionIsListedAndOneLeftAfterUnloadingIsAnEr
   const VEKChildResult left = RunVekmat({"check", CheckPlugin("left_subscription")});
   EXPECT_EQ(left.exitCode, 1) << left.out << left.err;
   EXPECT_EQ(Count(left.out, "error: registration left after dlclose: subscription for "
-                            "VEKNotification\n"),
+                            "VEKNotification"),
             1u)
       << left.out;
 }
