@@ -43,7 +43,8 @@ GUID IdentifierFromName(const char* iClassName) {
 
 // The process-wide table of meta-classes by class name. It is freed only when
 // the platform library itself leaves: every library that could hold one of
-// its meta-classes depends on the platform and has left before.
+// its meta-classes depends on the platform and has left before, and at exit
+// not before the last exit handler has run (see VEKLeaveMetaClassTable).
 class VEKMetaClassTable {
  public:
   static VEKMetaClassTable& Get();
