@@ -39,12 +39,14 @@ add_dependencies(VEKMatBagNLSInfoUnloadTest VEKMatIntfServices)
 # handler runs.
 add_executable(VEKLateGetInfoHost unload/VEKLateGetInfoHost.cpp)
 target_link_libraries(VEKLateGetInfoHost PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
-# clang's checks of a call's function type and of an object's dynamic type
-# need the type information of the platform's classes, which a host that
-# links none of the stack lacks; the host's own calls go through the real
-# types, and the libraries it opens keep the checks.
+# UBSan's checks of an object's dynamic type (and clang's of a call's
+# function type) need the type information of the platform's classes, which
+# a host that links none of the stack lacks; the host's own calls go through
+# the real types, and the libraries it opens keep the checks.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(VEKLateGetInfoHost PRIVATE -fno-sanitize=function,vptr)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(VEKLateGetInfoHost PRIVATE -fno-sanitize=vptr)
 endif()
 foreach(vek_stack_library VEKMatIntfServices VEKMatFramework VEKSystem)
   target_include_directories(VEKLateGetInfoHost PRIVATE
