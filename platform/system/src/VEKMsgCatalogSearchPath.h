@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,9 @@ class VEKMsgCatalogSearchPath {
     char** const variables = environ;
     if (!_taken || variables != _environ) return false;
     if (variables == nullptr) return true;
-    if (_slot != kUnset) return variables[_slot] == _entry && _entryText == _entry;
+    if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
     return variables[_length] == nullptr &&
-           (_length == 0 || (variables[_length - 1] == _last && _entryText == _last));
+           (_length == 0 || (variables[_length - 1] == _last && HoldsEntryText(_last)));
   }
 
   /// Takes in the value in force: true when it differs from the one taken in
@@ -70,6 +71,11 @@ class VEKMsgCatalogSearchPath {
 
  private:
   static Directories Resolve(const char* iValue);
+
+  // Whether iEntry still holds the text taken in; one pass over it.
+  bool HoldsEntryText(const char* iEntry) const noexcept {
+    return std::strcmp(iEntry, _entryText.c_str()) == 0;
+  }
 
   // Where the variable was found: the array, the entry's position in it
   // (kUnset when absent) and its pointer; for an absent variable, the
