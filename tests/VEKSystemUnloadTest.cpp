@@ -77,12 +77,12 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
   }
 }
 
-
 // The host closes the plugin, then the platform, while an object of the
 // plugin is alive: both stay mapped, and both leave with the object's last
 // Release, which returns to the host without running unmapped code.
 TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
-  ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH)) << "the program must not be linked to the platform";
+  ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH))
+      << "the program must not be linked to the platform";
   const struct {
     const char* name;
     bool platformFirst;  // the host opened the platform itself before the plugin
@@ -92,7 +92,9 @@ TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
     void* platform = host.platformFirst ? dlopen(VEK_SYSTEM_LIBRARY_PATH, RTLD_NOW) : nullptr;
     void* plugin = dlopen(VEK_TEST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
-    auto* make = reinterpret_cast<IUnknown* (*)()>(dlsym(plugin, "VEKTestPlugin_MakeChild"));
+    using MakeUnknownChild = IUnknown* (*)();  // the type of VEKTestPlugin_MakeUnknownChild
+    auto* make =
+        reinterpret_cast<MakeUnknownChild>(dlsym(plugin, "VEKTestPlugin_MakeUnknownChild"));
     ASSERT_NE(make, nullptr);
     IUnknown* child = make();
     ASSERT_NE(child, nullptr);

@@ -170,15 +170,13 @@ endif()
 # A host in C opens the library stack and closes it again: every library
 # leaves. Not in sanitized builds, whose runtime must come first in the
 # program.
-# The C driver of the C++ compiler (gcc for g++, clang-14 for clang++-14), so
-# that the build's linker flags suit it.
-get_filename_component(vek_cxx_name "${CMAKE_CXX_COMPILER}" NAME)
-get_filename_component(vek_cxx_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
-string(REPLACE "clang++" "clang" vek_c_name "${vek_cxx_name}")
-string(REPLACE "g++" "gcc" vek_c_name "${vek_c_name}")
-find_program(VEK_C_COMPILER NAMES ${vek_c_name} HINTS "${vek_cxx_dir}")
-if(VEK_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-  set(CMAKE_C_COMPILER "${VEK_C_COMPILER}")
+# The C compiler is found as CMake finds it (CMAKE_C_COMPILER or CC, else the
+# system's default); the presets name the C driver of their C++ compiler, so
+# that the build's linker flags suit it. Without a C compiler the test is left
+# out.
+include(CheckLanguage)
+check_language(C)
+if(CMAKE_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   enable_language(C)
   add_executable(VEKCHostUnloadTest unload/VEKCHostUnload.c)
   target_link_libraries(VEKCHostUnloadTest PRIVATE vek_compile_options ${CMAKE_DL_LIBS})

@@ -74,6 +74,12 @@ extern "C" __attribute__((visibility("default"))) VEKBaseUnknown* VEKTestPlugin_
   return new VEKTestPluginChild;
 }
 
+// The same child as its root interface, for a host that knows no more of the
+// object model than IUnknown.h and calls this through that type.
+extern "C" __attribute__((visibility("default"))) IUnknown* VEKTestPlugin_MakeUnknownChild() {
+  return VEKTestPlugin_MakeChild();
+}
+
 // Registers a factory of children under iName and never removes it.
 extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakRegistration(
     const char* iName) {

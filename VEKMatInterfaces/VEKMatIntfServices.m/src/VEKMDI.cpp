@@ -123,13 +123,12 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const Referenced<VEKIMaterialDomainInfo> manager(FindManager(discManagerLateType));
   if (!manager) return;
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
-  // A manager that answers S_FALSE or fails still adds its row, with
-  // whatever it wrote; the strings it left alone stay empty. One that ran
-  // out of memory fails the build instead of adding a row it could not
-  // describe.
-  if (manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey, &navIcon,
-                                         &navIcon32) == E_OUTOFMEMORY)
-    throw std::bad_alloc();
+  // The answer is not examined: whatever the manager answers (S_FALSE, a
+  // failure, E_OUTOFMEMORY among them), its row gets what it wrote and the
+  // strings it left alone stay empty. Only the registry's own allocations
+  // fail the build.
+  static_cast<void>(manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey,
+                                                       &navIcon, &navIcon32));
   VEKString plmNewLateType(kPLMNewPrefix);
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include "VEKPlatformInternals.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -42,7 +43,8 @@ GUID IdentifierFromName(const char* iClassName) {
 
 // The process-wide table of meta-classes by class name. It is freed only when
 // the platform library itself leaves: every library that could hold one of
-// its meta-classes depends on the platform and has left before.
+// its meta-classes depends on the platform and has left before, and at exit
+// not before the last exit handler has run (see VEKLeaveMetaClassTable).
 class VEKMetaClassTable {
  public:
   static VEKMetaClassTable& Get();
@@ -136,7 +138,24 @@ VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
 
 VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
 
-void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
+// The meta-classes go at the later of two steps of the platform's leaving:
+// its teardown and its ELF destructor. Unloaded, the destructor runs first
+// and the teardown frees them as it always did. At exit, a platform that came
+// with a library loaded later than the program's first exit handlers is torn
+// down before those handlers run, and they may still reach that library's
+// objects and the meta-classes it cached; the destructor runs after every
+// exit handler, so the meta-classes outlive them.
+namespace {
+std::atomic<int> gMetaClassLeaveSteps{0};
+
+void LeaveMetaClassTableStep() noexcept {
+  if (gMetaClassLeaveSteps.fetch_add(1, std::memory_order_acq_rel) == 1) gMetaClasses.Leave(true);
+}
+
+__attribute__((destructor)) void LeaveMetaClassTableAtFinalisation() { LeaveMetaClassTableStep(); }
+}  // namespace
+
+void VEKLeaveMetaClassTable() noexcept { LeaveMetaClassTableStep(); }
 
 std::vector<VEKMetaClass*> VEKCopyMetaClasses() {
   std::vector<VEKMetaClass*> metaClasses;

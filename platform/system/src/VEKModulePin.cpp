@@ -52,7 +52,9 @@ const link_map* ThisLibrary() noexcept {
 // The main program's DT_NEEDED dependencies, and theirs, are loaded before
 // main and never leave before exit: their code needs no pin.
 
-const char* DynamicString(const link_map* iModule, ElfW(Addr) iTable, ElfW(Word) iOffset) {
+// iOffset is a dynamic entry's d_val, as wide as the target's ELF class has it.
+const char* DynamicString(const link_map* iModule, ElfW(Addr) iTable,
+                          decltype(ElfW(Dyn)::d_un.d_val) iOffset) {
   // The loader relocates the table's address in place on most targets; an
   // unrelocated one is an offset from the load base.
   if (iTable < iModule->l_addr) iTable += iModule->l_addr;

@@ -12,7 +12,8 @@
 
 namespace {
 
-// How often a file that changed while it was read is read again.
+// How often a file is read again, when it changed while it was read or two
+// reads disagree.
 constexpr int kReadAttempts = 3;
 
 // Closes a descriptor on every way out, exceptions included.
@@ -126,13 +127,22 @@ Attempt ReadOnce(const std::string& iPath, std::string& oContent) {
 }  // namespace
 
 VEKMsgCatalogFile::Outcome VEKMsgCatalogFile::Read(const std::string& iPath, Texts& oTexts) {
-  std::string content;
+  // A write that began before the open changed the times when it began; its
+  // bytes may arrive during the read without changing them again. So a read
+  // counts as stable only when the next read, itself unchanged, gives the
+  // same bytes: a writer still at work changes them between the two.
+  std::string content, previous;
+  bool previousStable = false;
   Attempt attempt = Attempt::kNone;
-  for (int i = 0; i < kReadAttempts; ++i) {
+  bool stable = false;
+  for (int i = 0; i <= kReadAttempts && !stable; ++i) {
     attempt = ReadOnce(iPath, content);
-    if (attempt != Attempt::kChanged) break;
+    if (attempt == Attempt::kNone) return Outcome::kNone;
+    const bool unchanged = attempt == Attempt::kStable;
+    stable = unchanged && previousStable && content == previous;
+    previousStable = unchanged;
+    previous.swap(content);
   }
-  if (attempt == Attempt::kNone) return Outcome::kNone;
-  oTexts = Parse(content);
-  return attempt == Attempt::kStable ? Outcome::kStable : Outcome::kChanging;
+  oTexts = Parse(previous);
+  return stable ? Outcome::kStable : Outcome::kChanging;
 }

@@ -115,15 +115,18 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
 
   bool changed = !_taken || (value != nullptr) != _set;
   std::uint64_t hash = _hash;
-  if (!changed && value != nullptr && entry != _entry) {
-    // A new entry may hold the same text: compared in full only when the
-    // hashes agree.
+  if (!changed && value != nullptr) {
+    // The entry may hold the same text, or, even at the address of the one
+    // taken in, another: compared in full only when the hashes agree.
     const std::string_view text(value);
     hash = VEKMsgCatalogHash(text);
     changed = hash != _hash || text != _value;
   } else if (changed && value != nullptr) {
     hash = VEKMsgCatalogHash(value);
   }
+  const char* const last = length != 0 ? variables[length - 1] : nullptr;
+  const char* const watched = entry != nullptr ? entry : last;
+  std::string entryText(watched != nullptr ? watched : "");
   if (changed) {
     auto directories = std::make_shared<const Directories>(Resolve(value));
     std::string text(value != nullptr ? value : "");
@@ -137,6 +140,7 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
   _slot = slot;
   _entry = entry;
   _length = length;
-  _last = length != 0 ? variables[length - 1] : nullptr;
+  _last = last;
+  _entryText = std::move(entryText);
   return changed;
 }

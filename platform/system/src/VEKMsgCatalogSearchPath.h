@@ -7,11 +7,13 @@
 // installed beside this library, found from the library's own location so
 // that a moved installation still finds its catalogs.
 //
-// Reading the variable on every lookup would scan the environment and
-// compare the whole value. Instead the path remembers where the variable's
-// entry sits in `environ`: while the array, that entry's pointer (or, for an
-// unset variable, the array's length and last entry) stay the same, the value
-// is the one taken in. setenv, unsetenv and putenv always change one of them;
+// Reading the variable on every lookup would scan the environment. Instead
+// the path remembers where the variable's entry sits in `environ`: while the
+// array and that entry's pointer and text (or, for an unset variable, the
+// array's length and its last entry's pointer and text) stay the same, the
+// value is the one taken in. An address alone proves nothing: a putenv string
+// may be freed once replaced and a new one allocated at its address, or be
+// rewritten in place. setenv, unsetenv and putenv always change one of them;
 // a program that edits `environ` by hand must do likewise (see
 // VEKMsgCatalog.h). When they change, the value is looked up again, and only
 // a value whose hash and text differ from the one taken in counts as a new
@@ -25,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +48,9 @@ class VEKMsgCatalogSearchPath {
     char** const variables = environ;
     if (!_taken || variables != _environ) return false;
     if (variables == nullptr) return true;
-    if (_slot != kUnset) return variables[_slot] == _entry;
-    return variables[_length] == nullptr && (_length == 0 || variables[_length - 1] == _last);
+    if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
+    return variables[_length] == nullptr &&
+           (_length == 0 || (variables[_length - 1] == _last && HoldsEntryText(_last)));
   }
 
   /// Takes in the value in force: true when it differs from the one taken in
@@ -68,6 +72,11 @@ class VEKMsgCatalogSearchPath {
  private:
   static Directories Resolve(const char* iValue);
 
+  // Whether iEntry still holds the text taken in; one pass over it.
+  bool HoldsEntryText(const char* iEntry) const noexcept {
+    return std::strcmp(iEntry, _entryText.c_str()) == 0;
+  }
+
   // Where the variable was found: the array, the entry's position in it
   // (kUnset when absent) and its pointer; for an absent variable, the
   // array's length and its last entry.
@@ -78,6 +87,8 @@ class VEKMsgCatalogSearchPath {
   const char* _entry = nullptr;
   std::size_t _length = 0;
   const char* _last = nullptr;
+  // The text of the entry watched: the variable's own, or the last one.
+  std::string _entryText;
 
   bool _set = false;  // whether the value taken in was set at all
   std::string _value;

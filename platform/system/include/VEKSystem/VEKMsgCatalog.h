@@ -34,14 +34,14 @@
 /// reads it again.
 ///
 /// The environment: the variable is not looked up on every call. A call sees
-/// the value of the last lookup while `environ`, the pointer of the
+/// the value of the last lookup while `environ`, the pointer and text of the
 /// variable's entry in it and, when the variable is unset, the number of
-/// entries and the last one stay the same; setenv, unsetenv and putenv always
-/// change one of them, so changes made through them are seen by the next
-/// call. A program that edits `environ` by hand must do as they do: put a new
-/// string in the variable's entry rather than writing into the text of an
-/// entry (or of a string given to putenv), and add or remove an entry by
-/// changing the array's length or by installing a new array.
+/// entries and the pointer and text of the last one stay the same; setenv,
+/// unsetenv and putenv always change one of them (a new putenv string at the
+/// address of a freed one, or one rewritten in place, changes the text), so
+/// changes made through them are seen by the next call. A program that edits
+/// `environ` by hand must do likewise: add or remove an entry by changing the
+/// array's length or by installing a new array.
 ///
 /// Threading: safe from several threads at once, but, like getenv, not while
 /// another thread changes the environment. A text already read takes a
