@@ -96,7 +96,7 @@ function(vek_library target alias export_base)
   # the compilation stops there.
   set(VEK_EXPORT_HEADER_EXTRA [=[
 #if !defined(__cplusplus) || __cplusplus < 201703L
-#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 (the VEK:: CMake targets and pkg-config's flags ask for it)"
+#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 or later (the VEK:: CMake targets ask for it; pkg-config gives the flag: pkg-config --variable=cxx_std_flag VEKMatInterfaces)"
 /* Stops the compilation here, before the headers' C++17 gives dozens of errors. */
 #include <VEKMatInterfaces_needs_CXX17_or_later>
 #endif

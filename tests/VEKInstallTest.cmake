@@ -4,7 +4,10 @@
 #                         examples/consumer against the prefix, asking for
 #                         C++14 (the targets must bring C++17);
 #                         pkg-config: build and run the same program with the
-#                         flags pkg-config gives for VEKMatInterfaces.pc;
+#                         flags pkg-config gives for VEKMatInterfaces.pc (a
+#                         C++14 build stops at the headers' sentence, the
+#                         flag it names builds it, C++20 stays C++20, an
+#                         rpath finds the libraries);
 #                         add_subdirectory: build and run it with the source
 #                         tree inside its own build (nothing is installed);
 #                         headers: the installed headers are exactly those
@@ -338,10 +341,35 @@ else()
   separate_arguments(cxx_flags UNIX_COMMAND "${VEK_CXX_FLAGS}")
   separate_arguments(link_flags UNIX_COMMAND "${VEK_EXE_LINKER_FLAGS}")
   set(program "${work}/vek_consumer_pc")
-  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags}
-          "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
-          "-DVEK_CONSUMER_VERSION=\"${pc_version}\""
-          "${VEK_CONSUMER_SOURCE_DIR}/main.cpp" ${flags} ${link_flags} -o "${program}")
+  set(consumer_sources "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
+      "-DVEK_CONSUMER_VERSION=\"${pc_version}\"" "${VEK_CONSUMER_SOURCE_DIR}/main.cpp")
+  # A host whose compiler defaults to an older standard stops at the one
+  # sentence of the headers, and the command that sentence names gives the
+  # flag that builds it.
+  execute_process(COMMAND "${VEK_CXX_COMPILER}" -std=c++14 ${cxx_flags} -fsyntax-only
+                          ${consumer_sources} ${flags}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "pkg-config --variable=cxx_std_flag VEKMatInterfaces")
+    message(FATAL_ERROR "a C++14 build with pkg-config's flags gave ${result}:\n${output}")
+  endif()
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --variable=cxx_std_flag VEKMatInterfaces
+                  OUTPUT_VARIABLE std_flag OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT std_flag STREQUAL "-std=c++17")
+    message(FATAL_ERROR "pkg-config's cxx_std_flag is '${std_flag}'")
+  endif()
+  # Installed outside the system's directories, the libraries are found
+  # through an rpath (or LD_LIBRARY_PATH, below), as the README says.
+  unset(ENV{LD_LIBRARY_PATH})
+  vek_run("${VEK_CXX_COMPILER}" -std=c++14 ${cxx_flags} ${consumer_sources} ${flags} ${std_flag}
+          ${link_flags} "-Wl,-rpath,${libdir}" -o "${program}")
+  vek_run("${program}")
+  # The flags force no standard: a C++20 host stays C++20.
+  file(WRITE "${work}/cxx20.cpp" "#include <VEKMatInterfaces/VEKMDI.h>\n"
+       "static_assert(__cplusplus >= 202002L, \"pkg-config's flags changed the standard\");\n"
+       "int main() { return VEKMDI::GetSingle().Size() > 0 ? 0 : 1; }\n")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++20 ${cxx_flags} "${work}/cxx20.cpp" ${flags}
+          ${link_flags} "-Wl,-rpath,${libdir}" -o "${program}_cxx20")
+  vek_run("${program}_cxx20")
   # The test kit has a file of its own, which brings the runtime's flags.
   execute_process(COMMAND "${VEK_PKG_CONFIG}" --cflags --libs VEKMatInterfacesTestKit
                   OUTPUT_VARIABLE kit_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
