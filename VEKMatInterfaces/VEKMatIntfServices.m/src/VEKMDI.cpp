@@ -14,6 +14,8 @@
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKOmxQI.h>
 
+#include "VEKMDITrace.h"
+
 // One domain of the registry. Copying copies every member; the handle copy
 // takes its own reference.
 struct VEKMDIEntry {
@@ -121,21 +123,25 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const VEKUnicodeString disc(iDisc);
   std::string discManagerLateType = ManagerLateType(disc);
   const Referenced<VEKIMaterialDomainInfo> manager(FindManager(discManagerLateType));
-  if (!manager) return;
+  if (!manager) {
+    VEKMDITrace::NoManager(iDisc, discManagerLateType);
+    return;
+  }
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
   // A manager that answers S_FALSE or fails still adds its row, with
   // whatever it wrote; the strings it left alone stay empty. One that ran
   // out of memory fails the build instead of adding a row it could not
   // describe.
-  if (manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey, &navIcon,
-                                         &navIcon32) == E_OUTOFMEMORY)
-    throw std::bad_alloc();
+  const HRESULT described = manager->GetIntegrationInformation(&type, &appFeature, &catalog,
+                                                               &nlsKey, &navIcon, &navIcon32);
+  if (described == E_OUTOFMEMORY) throw std::bad_alloc();
   VEKString plmNewLateType(kPLMNewPrefix);
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;
   ioRows.push_back(VEKMDIEntry{type, disc, appFeature, plmNewLateType, nullptr, 1, 1, isCovering,
                                navIcon, navIcon32, nlsKey, catalog, std::move(discManagerLateType),
                                ManagerLateType(type)});
+  VEKMDITrace::Added(iDisc, ioRows.size(), described, type, catalog, nlsKey);
 }
 
 // Turns the row's message key into its display name and finds its
@@ -198,6 +204,7 @@ VEKMDI::VEKMDI() : _entries(nullptr) {
   AppendBuiltInRows(*rows);
   for (const char* candidate : kExtensionCandidates) AppendExtensionRow(*rows, candidate);
   for (VEKMDIEntry& row : *rows) Resolve(row);
+  VEKMDITrace::Built(*rows, kExtensionCandidates);
   _entries = rows.release();
 }
 

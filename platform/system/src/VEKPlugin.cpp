@@ -10,6 +10,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKClassModule.h>
 
+#include "VEKLoadedPlugins.h"
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
 
@@ -46,9 +47,11 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     // The module, if loaded, is unloaded the host's way.
   }
   if (handle == nullptr) {
+    VEKLoadedPlugins::NotLoaded(iPath);
     delete plugin;
     return nullptr;
   }
+  VEKLoadedPlugins::Loaded(plugin, handle, pin == nullptr || !pin->PlatformLoaded());
   if (pin != nullptr && pin->PlatformLoaded() && pin->TakeOver(handle)) {
     plugin->pin = pin;  // the reference ForCode gave
     handle = nullptr;
@@ -64,6 +67,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
 
 void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin == nullptr) return;
+  VEKLoadedPlugins::Unloading(iPlugin);
   if (iPlugin->pin != nullptr) {
     iPlugin->pin->Unload();
     iPlugin->pin->Unref();
@@ -71,6 +75,7 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
   VEKCloseLeftModules(nullptr);
+  VEKLoadedPlugins::Unloaded(iPlugin);
 }
 
 VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
