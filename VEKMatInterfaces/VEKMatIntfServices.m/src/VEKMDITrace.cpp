@@ -9,9 +9,10 @@
 
 void VEKMDITrace::WriteNoManager(const char* iDisc, const std::string& iLateType) noexcept {
   try {
-    VEKDebugTrace::Write(VEKDebugTrace::kRegistry,
-                         std::string("candidate ") + iDisc + ": no row (no domain manager "
-                         "implements VEKIMaterialDomainInfo for \"" + iLateType + "\")");
+    VEKDebugTrace::Write(VEKDebugTrace::kRegistry, std::string("candidate ") + iDisc +
+                                                       ": no row (no domain manager "
+                                                       "implements VEKIMaterialDomainInfo for \"" +
+                                                       iLateType + "\")");
   } catch (const std::bad_alloc&) {
   }
 }

@@ -67,9 +67,9 @@ void VEKLoadedPlugins::NotLoaded(const char* iPath) noexcept {
   if (!VEKDebugTrace::On(VEKDebugTrace::kPlugins)) return;
   // dlerror() is left to the caller of VEKLoadPlugin, whose answer it is.
   try {
-    VEKDebugTrace::Write(VEKDebugTrace::kPlugins,
-                         std::string("cannot load ") + (iPath != nullptr ? iPath : "(null)") +
-                             " (dlerror() tells why)");
+    VEKDebugTrace::Write(VEKDebugTrace::kPlugins, std::string("cannot load ") +
+                                                      (iPath != nullptr ? iPath : "(null)") +
+                                                      " (dlerror() tells why)");
   } catch (const std::bad_alloc&) {
   }
 }
@@ -114,9 +114,10 @@ void VEKLoadedPlugins::Unloaded(const VEKPlugin* iPlugin) noexcept {
     else if (otherHandle)
       text += "stays mapped: another VEKLoadPlugin handle holds it";
     else
-      text += "stays mapped: its registrations are gone, but an object of its classes (or one "
-              "its registered code made) is alive or a call of its code is in flight, and it "
-              "closes with the last; or the host's own dlopen or a module linked to it holds it";
+      text +=
+          "stays mapped: its registrations are gone, but an object of its classes (or one "
+          "its registered code made) is alive or a call of its code is in flight, and it "
+          "closes with the last; or the host's own dlopen or a module linked to it holds it";
     VEKDebugTrace::Write(VEKDebugTrace::kPlugins, text);
   } catch (const std::bad_alloc&) {
   }

@@ -60,8 +60,8 @@ class VEKLoadedPlugins {
  private:
   struct Record {
     const VEKPlugin* plugin;
-    std::string file;       // the module's file, links resolved
-    std::string catalogs;   // file's directory + "/msgcatalog"
+    std::string file;      // the module's file, links resolved
+    std::string catalogs;  // file's directory + "/msgcatalog"
   };
   template <class T>
   friend class VEKLibraryTable;

@@ -37,8 +37,8 @@ void VEKSystemTrace::WriteComponentNotMade(const char* iName, const IID& iIID,
       known = known || factory.name == iName;
       registered.push_back(factory.name);
     }
-    std::string text = std::string("component \"") + iName + "\" asked for " +
-                       InterfaceName(iIID) + ": not made (" + ResultText(iResult) + "): ";
+    std::string text = std::string("component \"") + iName + "\" asked for " + InterfaceName(iIID) +
+                       ": not made (" + ResultText(iResult) + "): ";
     if (!known)
       text += "no factory registered under that name; nearest registered: " +
               VEKDebugTrace::Nearest(iName, std::move(registered));
@@ -60,8 +60,8 @@ void VEKSystemTrace::WriteLateTypeWithout(const char* iLateType, const IID& iIID
       if (entry.iid == iIID) implementing.push_back(entry.lateType);
     const std::string interfaceName = InterfaceName(iIID);
     VEKDebugTrace::Write(VEKDebugTrace::kComponents,
-                         std::string("late type \"") + iLateType + "\" asked for " +
-                             interfaceName + ": no implementation registered; nearest late types "
+                         std::string("late type \"") + iLateType + "\" asked for " + interfaceName +
+                             ": no implementation registered; nearest late types "
                              "implementing it: " +
                              VEKDebugTrace::Nearest(iLateType, std::move(implementing)));
   } catch (const std::bad_alloc&) {
@@ -79,7 +79,8 @@ void VEKSystemTrace::WriteCatalogRead(const std::string& iName, const std::strin
 void VEKSystemTrace::WriteCatalogMissing(const std::string& iName,
                                          const std::vector<std::string>& iSearched) noexcept {
   try {
-    std::string text = "catalog \"" + iName + "\" not found (its keys answer as themselves); searched:";
+    std::string text =
+        "catalog \"" + iName + "\" not found (its keys answer as themselves); searched:";
     if (iSearched.empty()) text += " no directory";
     for (std::size_t i = 0; i < iSearched.size(); ++i) text += (i == 0 ? " " : ":") + iSearched[i];
     VEKDebugTrace::Write(VEKDebugTrace::kCatalogs, text);
