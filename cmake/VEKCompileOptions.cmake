@@ -132,13 +132,13 @@ function(vek_library target alias export_base)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKExports.map.in ${version_script} @ONLY)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${version_script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
-  # Installed, the libraries find each other beside themselves wherever the
-  # tree was installed.
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${alias}
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${VEK_SOVERSION}
-    INSTALL_RPATH "$ORIGIN")
+    SOVERSION ${VEK_SOVERSION})
+  # Installed, the libraries find each other beside themselves wherever the
+  # tree was installed (VEKInstallRpath.cmake).
+  vek_install_rpath(${target} "$ORIGIN")
   if(VEK_INSTALL)
     install(TARGETS ${target} EXPORT ${export_set}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}

@@ -18,13 +18,20 @@
 #                         prefix of its own holds what its package holds and
 #                         nothing else, and the inspector of a Runtime-only
 #                         install shows the domains' display names;
+#                         plugin-projects: configure, build and install
+#                         examples/sample_domain and examples/sample_services
+#                         on their own against the prefix, then load the
+#                         installed plugins with the installed vekmat: the
+#                         domain's display name comes from the catalog
+#                         installed beside its plugin;
 #                         relocated-catalog: move the prefix, then build
 #                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
 #                         with VEK_MSGCATALOG_PATH unset
 #   VEK_BUILD_DIR         the build tree to install
 #   VEK_WORK_ROOT         where this run makes its own temporary directory
 #   VEK_CONSUMER_SOURCE_DIR, VEK_INSTALL_LIBDIR
-#   VEK_SOURCE_DIR        the project's source tree (add_subdirectory)
+#   VEK_SOURCE_DIR        the project's source tree (add_subdirectory,
+#                         plugin-projects)
 #   VEK_HEADER_LIST       the expected header list (headers)
 #   VEK_VERSION, VEK_SOVERSION, VEK_VERSION_CHECK_DIR   (version)
 #   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
@@ -66,7 +73,7 @@ if(VEK_CHECK STREQUAL "pkg-config")
     message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
     return()
   endif()
-elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog|components)$")
+elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog|components|plugin-projects)$")
   message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
 endif()
 
@@ -276,6 +283,42 @@ elseif(VEK_CHECK STREQUAL "components")
   file(GLOB_RECURSE samples RELATIVE "${work}/default" "${work}/default/*Sample*")
   if(samples)
     message(FATAL_ERROR "a default install holds the examples: ${samples}")
+  endif()
+elseif(VEK_CHECK STREQUAL "plugin-projects")
+  # A plugin author's way: copy the example's directory, build it against the
+  # installed package and install it into a prefix of its own.
+  set(plugins "${work}/plugins")
+  foreach(example sample_domain sample_services)
+    file(COPY "${VEK_SOURCE_DIR}/examples/${example}" DESTINATION "${work}/sources")
+    vek_run(${CMAKE_COMMAND} -S "${work}/sources/${example}" -B "${work}/build-${example}"
+            ${configure_args} "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_INSTALL_PREFIX=${plugins}")
+    vek_run(${CMAKE_COMMAND} --build "${work}/build-${example}")
+    vek_run(QUIET ${CMAKE_COMMAND} --install "${work}/build-${example}")
+  endforeach()
+  set(domain_plugin "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleDomain/libVEKSampleDomain.so")
+  set(services_plugin "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleServices/libVEKSampleServices.so")
+  foreach(file "${domain_plugin}" "${services_plugin}"
+          "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleDomain/msgcatalog/VEKSampleDomain.nls")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "the plugin projects did not install ${file}")
+    endif()
+  endforeach()
+  if(VEK_WITH_TOOLS)
+    unset(ENV{VEK_MSGCATALOG_PATH})
+    unset(ENV{LD_LIBRARY_PATH})
+    execute_process(COMMAND "${prefix}/bin/vekmat" domains --json --load "${domain_plugin}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Sample\"[^}]*\"nls\":\"Sample\"")
+      message(FATAL_ERROR "vekmat domains --load ${domain_plugin}: exit status ${result}, "
+                          "stdout '${output}', stderr:\n${error}")
+    endif()
+    execute_process(COMMAND "${prefix}/bin/vekmat" services --json --load "${services_plugin}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT output MATCHES
+       "\"name\":\"VEKMatVisuRefreshManager\",\"kind\":\"component\",\"present\":true")
+      message(FATAL_ERROR "vekmat services --load ${services_plugin}: exit status ${result}, "
+                          "stdout '${output}', stderr:\n${error}")
+    endif()
   endif()
 elseif(VEK_CHECK STREQUAL "relocated-catalog")
   # Nothing may find the catalogs by the path they were installed to.

@@ -52,7 +52,7 @@ vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest
 set(vek_package_checks AddSubdirectory)
 if(VEK_INSTALL)
   list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog
-              Components)
+              Components PluginProjects)
 endif()
 foreach(check IN LISTS vek_package_checks)
   set(mode_of_FindPackage find_package)
@@ -62,6 +62,7 @@ foreach(check IN LISTS vek_package_checks)
   set(mode_of_Version version)
   set(mode_of_RelocatedCatalog relocated-catalog)
   set(mode_of_Components components)
+  set(mode_of_PluginProjects plugin-projects)
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
       -DVEK_CHECK=${mode_of_${check}}
