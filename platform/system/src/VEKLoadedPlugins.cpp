@@ -39,7 +39,7 @@ bool IsMapped(const std::string& iFile) {
 
 void VEKLoadedPlugins::Loaded(const VEKPlugin* iPlugin, void* iHandle, bool iHeldByHost) noexcept {
   try {
-    Record record{iPlugin, FileOf(iHandle), std::string()};
+    Record record{iPlugin, 0, FileOf(iHandle), std::string()};
     const std::size_t slash = record.file.rfind('/');
     if (slash != std::string::npos)
       record.catalogs = record.file.substr(0, slash + 1) + kCatalogFolder;
@@ -74,30 +74,35 @@ void VEKLoadedPlugins::NotLoaded(const char* iPath) noexcept {
   }
 }
 
-void VEKLoadedPlugins::Unloading(const VEKPlugin* iPlugin) noexcept {
+std::uint64_t VEKLoadedPlugins::Unloading(const VEKPlugin* iPlugin) noexcept {
   VEKLoadedPlugins& table = gLoadedPlugins.Get();
   const std::lock_guard<std::mutex> lock(table._mutex);
   const auto found = std::find_if(table._plugins.begin(), table._plugins.end(),
                                   [&](const Record& iRecord) { return iRecord.plugin == iPlugin; });
-  if (found == table._plugins.end()) return;
+  if (found == table._plugins.end()) return 0;
+  std::uint64_t unloading = 0;
   try {
-    if (VEKDebugTrace::On(VEKDebugTrace::kPlugins)) table._unloading.push_back(*found);
+    if (VEKDebugTrace::On(VEKDebugTrace::kPlugins)) {
+      table._unloading.push_back(*found);
+      unloading = table._unloading.back().unloading = ++table._unloads;
+    }
   } catch (const std::bad_alloc&) {
   }
   table._plugins.erase(found);
   gVEKPluginCatalogVersion.fetch_add(1, std::memory_order_acq_rel);
+  return unloading;
 }
 
-void VEKLoadedPlugins::Unloaded(const VEKPlugin* iPlugin) noexcept {
-  if (!VEKDebugTrace::On(VEKDebugTrace::kPlugins)) return;
-  Record record{nullptr, std::string(), std::string()};
+void VEKLoadedPlugins::Unloaded(std::uint64_t iUnloading) noexcept {
+  if (iUnloading == 0) return;
+  Record record{nullptr, 0, std::string(), std::string()};
   bool otherHandle = false;
   {
     VEKLoadedPlugins& table = gLoadedPlugins.Get();
     const std::lock_guard<std::mutex> lock(table._mutex);
     const auto found =
         std::find_if(table._unloading.begin(), table._unloading.end(),
-                     [&](const Record& iRecord) { return iRecord.plugin == iPlugin; });
+                     [&](const Record& iRecord) { return iRecord.unloading == iUnloading; });
     if (found == table._unloading.end()) return;
     record = std::move(*found);
     table._unloading.erase(found);

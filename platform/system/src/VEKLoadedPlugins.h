@@ -40,11 +40,11 @@ class VEKLoadedPlugins {
   /// VEKLoadPlugin could not open iPath.
   static void NotLoaded(const char* iPath) noexcept;
   /// iPlugin is being unloaded: its directory leaves the search path. Call
-  /// before the module may close.
-  static void Unloading(const VEKPlugin* iPlugin) noexcept;
-  /// iPlugin's unload is done (iPlugin is a key only, it may be freed): the
-  /// plugins trace says whether its module closed and, if not, what keeps it.
-  static void Unloaded(const VEKPlugin* iPlugin) noexcept;
+  /// before the module may close. Gives what to pass to Unloaded.
+  static std::uint64_t Unloading(const VEKPlugin* iPlugin) noexcept;
+  /// The unload that Unloading gave iUnloading for is done: the plugins
+  /// trace says whether the module closed and, if not, what keeps it.
+  static void Unloaded(std::uint64_t iUnloading) noexcept;
 
   /// The plugins' catalog directories, in load order, each once.
   static std::vector<std::string> CatalogDirectories();
@@ -60,8 +60,9 @@ class VEKLoadedPlugins {
  private:
   struct Record {
     const VEKPlugin* plugin;
-    std::string file;      // the module's file, links resolved
-    std::string catalogs;  // file's directory + "/msgcatalog"
+    std::uint64_t unloading;  // while between Unloading and Unloaded, else 0
+    std::string file;         // the module's file, links resolved
+    std::string catalogs;     // file's directory + "/msgcatalog"
   };
   template <class T>
   friend class VEKLibraryTable;
@@ -70,6 +71,7 @@ class VEKLoadedPlugins {
   std::mutex _mutex;
   std::vector<Record> _plugins;    // in load order
   std::vector<Record> _unloading;  // between Unloading and Unloaded
+  std::uint64_t _unloads = 0;      // counts the unloads traced
 };
 
 #endif  // VEKSYSTEM_SRC_VEKLOADEDPLUGINS_H

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -67,7 +68,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
 
 void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin == nullptr) return;
-  VEKLoadedPlugins::Unloading(iPlugin);
+  const std::uint64_t unloading = VEKLoadedPlugins::Unloading(iPlugin);
   if (iPlugin->pin != nullptr) {
     iPlugin->pin->Unload();
     iPlugin->pin->Unref();
@@ -75,7 +76,7 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
   VEKCloseLeftModules(nullptr);
-  VEKLoadedPlugins::Unloaded(iPlugin);
+  VEKLoadedPlugins::Unloaded(unloading);
 }
 
 VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
