@@ -21,9 +21,9 @@
 #                         plugin-projects: configure, build and install
 #                         examples/sample_domain and examples/sample_services
 #                         on their own against the prefix, then load the
-#                         installed plugins with the installed vekmat: the
-#                         domain's display name comes from the catalog
-#                         installed beside its plugin;
+#                         installed plugins with examples/host, built so too,
+#                         and the installed vekmat: the domain's display name
+#                         comes from the catalog installed beside its plugin;
 #                         relocated-catalog: move the prefix, then build
 #                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
 #                         with VEK_MSGCATALOG_PATH unset
@@ -303,9 +303,21 @@ elseif(VEK_CHECK STREQUAL "plugin-projects")
       message(FATAL_ERROR "the plugin projects did not install ${file}")
     endif()
   endforeach()
+  # The guide's host, built the same way, loads the installed domain plugin:
+  # its display name comes from the catalog beside it.
+  unset(ENV{VEK_MSGCATALOG_PATH})
+  unset(ENV{LD_LIBRARY_PATH})
+  file(COPY "${VEK_SOURCE_DIR}/examples/host" DESTINATION "${work}/sources")
+  vek_run(${CMAKE_COMMAND} -S "${work}/sources/host" -B "${work}/build-host" ${configure_args}
+          "-DCMAKE_PREFIX_PATH=${prefix}")
+  vek_run(${CMAKE_COMMAND} --build "${work}/build-host")
+  execute_process(COMMAND "${work}/build-host/VEKHost" "${domain_plugin}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "\n6 Sample\n")
+    message(FATAL_ERROR "VEKHost ${domain_plugin}: exit status ${result}, stdout '${output}', "
+                        "stderr:\n${error}")
+  endif()
   if(VEK_WITH_TOOLS)
-    unset(ENV{VEK_MSGCATALOG_PATH})
-    unset(ENV{LD_LIBRARY_PATH})
     execute_process(COMMAND "${prefix}/bin/vekmat" domains --json --load "${domain_plugin}"
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
     if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Sample\"[^}]*\"nls\":\"Sample\"")
