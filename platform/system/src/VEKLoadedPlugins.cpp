@@ -48,8 +48,12 @@ void VEKLoadedPlugins::Loaded(const VEKPlugin* iPlugin, void* iHandle, bool iHel
     {
       VEKLoadedPlugins& table = gLoadedPlugins.Get();
       const std::lock_guard<std::mutex> lock(table._mutex);
+      // The search path changes (and catalogs read are dropped) only when
+      // the folder is new to it: not for a second handle on one plugin.
+      const bool known = table.Holds(catalogs);
       table._plugins.push_back(std::move(record));
-      gVEKPluginCatalogVersion.fetch_add(1, std::memory_order_acq_rel);
+      if (!known && !catalogs.empty())
+        gVEKPluginCatalogVersion.fetch_add(1, std::memory_order_acq_rel);
     }
     if (VEKDebugTrace::On(VEKDebugTrace::kPlugins))
       VEKDebugTrace::Write(VEKDebugTrace::kPlugins,
@@ -74,8 +78,24 @@ void VEKLoadedPlugins::NotLoaded(const char* iPath) noexcept {
   }
 }
 
+namespace {
+
+// The table, or null when there is none and no memory to make one (then no
+// plugin was entered either).
+VEKLoadedPlugins* TableOrNull() noexcept {
+  try {
+    return &gLoadedPlugins.Get();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 std::uint64_t VEKLoadedPlugins::Unloading(const VEKPlugin* iPlugin) noexcept {
-  VEKLoadedPlugins& table = gLoadedPlugins.Get();
+  VEKLoadedPlugins* const tableOrNull = TableOrNull();
+  if (tableOrNull == nullptr) return 0;
+  VEKLoadedPlugins& table = *tableOrNull;
   const std::lock_guard<std::mutex> lock(table._mutex);
   const auto found = std::find_if(table._plugins.begin(), table._plugins.end(),
                                   [&](const Record& iRecord) { return iRecord.plugin == iPlugin; });
@@ -88,8 +108,10 @@ std::uint64_t VEKLoadedPlugins::Unloading(const VEKPlugin* iPlugin) noexcept {
     }
   } catch (const std::bad_alloc&) {
   }
+  const std::string catalogs = std::move(found->catalogs);  // no allocation
   table._plugins.erase(found);
-  gVEKPluginCatalogVersion.fetch_add(1, std::memory_order_acq_rel);
+  if (!catalogs.empty() && !table.Holds(catalogs))
+    gVEKPluginCatalogVersion.fetch_add(1, std::memory_order_acq_rel);
   return unloading;
 }
 
@@ -98,7 +120,9 @@ void VEKLoadedPlugins::Unloaded(std::uint64_t iUnloading) noexcept {
   Record record{nullptr, 0, std::string(), std::string()};
   bool otherHandle = false;
   {
-    VEKLoadedPlugins& table = gLoadedPlugins.Get();
+    VEKLoadedPlugins* const tableOrNull = TableOrNull();
+    if (tableOrNull == nullptr) return;
+    VEKLoadedPlugins& table = *tableOrNull;
     const std::lock_guard<std::mutex> lock(table._mutex);
     const auto found =
         std::find_if(table._unloading.begin(), table._unloading.end(),
@@ -126,6 +150,11 @@ void VEKLoadedPlugins::Unloaded(std::uint64_t iUnloading) noexcept {
     VEKDebugTrace::Write(VEKDebugTrace::kPlugins, text);
   } catch (const std::bad_alloc&) {
   }
+}
+
+bool VEKLoadedPlugins::Holds(const std::string& iCatalogs) const {
+  return std::any_of(_plugins.begin(), _plugins.end(),
+                     [&](const Record& iRecord) { return iRecord.catalogs == iCatalogs; });
 }
 
 std::vector<std::string> VEKLoadedPlugins::CatalogDirectories() {

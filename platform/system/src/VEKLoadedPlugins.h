@@ -67,6 +67,8 @@ class VEKLoadedPlugins {
   template <class T>
   friend class VEKLibraryTable;
   VEKLoadedPlugins() = default;
+  // Whether a plugin loaded has iCatalogs as its folder; with _mutex held.
+  bool Holds(const std::string& iCatalogs) const;
 
   std::mutex _mutex;
   std::vector<Record> _plugins;    // in load order
