@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   const VEKMDI& registry = VEKMDI::GetSingle();
   for (int row = 1; row <= registry.Size(); ++row)
     std::printf("%d %s\n", row, registry.Nls(row).ConvertToChar());  // ..., "6 Sample"
-  const int sample = registry.Type2Index("Sample");                    // 6
+  const int sample = registry.Type2Index("Sample");                  // 6
 
   // Unloading takes the plugin's registrations out at once, but an object
   // of one of its classes keeps it loaded while it lives: its code stays
