@@ -96,7 +96,7 @@ function(vek_library target alias export_base)
   # the compilation stops there.
   set(VEK_EXPORT_HEADER_EXTRA [=[
 #if !defined(__cplusplus) || __cplusplus < 201703L
-#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 (the VEK:: CMake targets and pkg-config's flags ask for it)"
+#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 or later (the VEK:: CMake targets ask for it; pkg-config gives the flag: pkg-config --variable=cxx_std_flag VEKMatInterfaces)"
 /* Stops the compilation here, before the headers' C++17 gives dozens of errors. */
 #include <VEKMatInterfaces_needs_CXX17_or_later>
 #endif
@@ -132,13 +132,13 @@ function(vek_library target alias export_base)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKExports.map.in ${version_script} @ONLY)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${version_script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
-  # Installed, the libraries find each other beside themselves wherever the
-  # tree was installed.
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${alias}
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${VEK_SOVERSION}
-    INSTALL_RPATH "$ORIGIN")
+    SOVERSION ${VEK_SOVERSION})
+  # Installed, the libraries find each other beside themselves wherever the
+  # tree was installed (VEKInstallRpath.cmake).
+  vek_install_rpath(${target} "$ORIGIN")
   if(VEK_INSTALL)
     install(TARGETS ${target} EXPORT ${export_set}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}

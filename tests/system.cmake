@@ -52,7 +52,7 @@ vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest
 set(vek_package_checks AddSubdirectory)
 if(VEK_INSTALL)
   list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog
-              Components)
+              Components PluginProjects)
 endif()
 foreach(check IN LISTS vek_package_checks)
   set(mode_of_FindPackage find_package)
@@ -62,6 +62,7 @@ foreach(check IN LISTS vek_package_checks)
   set(mode_of_Version version)
   set(mode_of_RelocatedCatalog relocated-catalog)
   set(mode_of_Components components)
+  set(mode_of_PluginProjects plugin-projects)
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
       -DVEK_CHECK=${mode_of_${check}}
@@ -128,6 +129,25 @@ target_compile_definitions(VEKSystemPluginTest PRIVATE
   VEK_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_1>"
   VEK_OTHER_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_64>")
 add_dependencies(VEKSystemPluginTest VEKTestPlugin VEKConflictPlugin_1 VEKConflictPlugin_64)
+
+# A plugin's own catalogs, beside its file: a plugin that registers nothing,
+# copied by the suite beside the catalogs it needs.
+add_library(VEKCatalogPlugin MODULE plugin/VEKCatalogPlugin.cpp)
+target_link_libraries(VEKCatalogPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKSystemPluginCatalogTest SOURCES VEKSystemPluginCatalogTest.cpp LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemPluginCatalogTest PRIVATE
+  VEK_CATALOG_PLUGIN_PATH="$<TARGET_FILE:VEKCatalogPlugin>")
+add_dependencies(VEKSystemPluginCatalogTest VEKCatalogPlugin)
+
+# The VEK_DEBUG trace, from a program run with the variable set and unset.
+add_executable(VEKDebugTraceProgram trace/VEKDebugTraceMain.cpp)
+target_link_libraries(VEKDebugTraceProgram PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem
+                      vek_compile_options)
+vek_add_test(VEKDebugTraceTest SOURCES VEKDebugTraceTest.cpp)
+target_compile_definitions(VEKDebugTraceTest PRIVATE
+  VEK_TRACE_PROGRAM_PATH="$<TARGET_FILE:VEKDebugTraceProgram>"
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKDebugTraceTest VEKDebugTraceProgram VEKTestPlugin)
 
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).

@@ -140,6 +140,9 @@ void WriteText(const std::vector<VEKMsgCatalogDirectory>& iPath,
   for (std::size_t i = 0; i < iPath.size(); ++i)
     path.AddRow({std::to_string(i + 1), iPath[i].fromVariable ? "VEK_MSGCATALOG_PATH" : "installed",
                  iPath[i].path});
+  // Last, for a host that loads plugins with VEKLoadPlugin: each plugin's own folder.
+  path.AddRow({std::to_string(iPath.size() + 1), "plugins",
+               "<plugin's directory>/msgcatalog, for each plugin loaded, in load order"});
   path.Write(oOut);
   oOut << '\n';
   // The file that answers last on its line, and each copy it shadows on a

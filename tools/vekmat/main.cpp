@@ -100,7 +100,8 @@ const Command kCommands[] = {
     {"catalogs", "[NAME] [--json]",
      "      Prints the message catalog search path in order (each directory of\n"
      "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
-     "      libraries), for each catalog the file that answers and the copies it\n"
+     "      libraries, then the folder msgcatalog beside each plugin loaded with\n"
+     "      VEKLoadPlugin), for each catalog the file that answers and the copies it\n"
      "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
      "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
      "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"

@@ -14,6 +14,8 @@
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKOmxQI.h>
 
+#include "VEKMDITrace.h"
+
 // One domain of the registry. Copying copies every member; the handle copy
 // takes its own reference.
 struct VEKMDIEntry {
@@ -121,7 +123,10 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const VEKUnicodeString disc(iDisc);
   std::string discManagerLateType = ManagerLateType(disc);
   const Referenced<VEKIMaterialDomainInfo> manager(FindManager(discManagerLateType));
-  if (!manager) return;
+  if (!manager) {
+    VEKMDITrace::NoManager(iDisc, discManagerLateType);
+    return;
+  }
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
   // The answer is not examined: whatever the manager answers (S_FALSE, a
   // failure, E_OUTOFMEMORY among them), its row gets what it wrote and the
@@ -135,6 +140,7 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   ioRows.push_back(VEKMDIEntry{type, disc, appFeature, plmNewLateType, nullptr, 1, 1, isCovering,
                                navIcon, navIcon32, nlsKey, catalog, std::move(discManagerLateType),
                                ManagerLateType(type)});
+  VEKMDITrace::Added(iDisc, ioRows.size(), described, type, catalog, nlsKey);
 }
 
 // Turns the row's message key into its display name and finds its
@@ -197,6 +203,7 @@ VEKMDI::VEKMDI() : _entries(nullptr) {
   AppendBuiltInRows(*rows);
   for (const char* candidate : kExtensionCandidates) AppendExtensionRow(*rows, candidate);
   for (VEKMDIEntry& row : *rows) Resolve(row);
+  VEKMDITrace::Built(*rows, kExtensionCandidates);
   _entries = rows.release();
 }
 

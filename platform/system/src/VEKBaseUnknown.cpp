@@ -10,6 +10,7 @@
 
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSystemTrace.h"
 #include "VEKWeakControl.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -200,7 +201,9 @@ const char* VEKBaseUnknown::ClassName() { return MetaObject()->ClassName(); }
 
 HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const IID& iIID,
                                                   void** oPPV) {
-  return QueryOwnChainFirst(iLateType, iIID, oPPV);
+  const HRESULT result = QueryOwnChainFirst(iLateType, iIID, oPPV);
+  if (result == E_NOINTERFACE) VEKSystemTrace::LateTypeWithout(iLateType, iIID);
+  return result;
 }
 
 HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {

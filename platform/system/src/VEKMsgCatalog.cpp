@@ -17,6 +17,7 @@ VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore() { return gCatalogTex
 void VEKLeaveCatalogTables() noexcept {
   gCatalogTexts.Leave();
   VEKMsgCatalogCache::Leave();
+  VEKLoadedPlugins::Leave();
 }
 
 namespace {

@@ -92,6 +92,8 @@ VEKMsgCatalogSearchPath::Directories VEKMsgCatalogSearchPath::Resolve(const char
   }
   const Directories& beside = DirectoriesBesideLibrary();
   directories.insert(directories.end(), beside.begin(), beside.end());
+  for (std::string& plugin : VEKLoadedPlugins::CatalogDirectories())
+    directories.push_back(std::move(plugin));
   return directories;
 }
 
@@ -113,7 +115,9 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
   const char* const entry = slot != kUnset ? variables[slot] : nullptr;
   const char* const value = entry != nullptr ? entry + kVariableLength + 1 : nullptr;
 
-  bool changed = !_taken || (value != nullptr) != _set;
+  // Read before the directories are: a plugin loaded meanwhile changes it again.
+  const std::uint64_t plugins = VEKLoadedPlugins::Version();
+  bool changed = !_taken || (value != nullptr) != _set || plugins != _plugins;
   std::uint64_t hash = _hash;
   if (!changed && value != nullptr) {
     // The entry may hold the same text, or, even at the address of the one
@@ -136,6 +140,7 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
     _set = value != nullptr;
   }
   _taken = true;
+  _plugins = plugins;
   _environ = variables;
   _slot = slot;
   _entry = entry;

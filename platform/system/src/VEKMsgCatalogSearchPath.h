@@ -5,7 +5,9 @@
 // ':', empty entries skipped; a relative entry taken from the working
 // directory when the value is taken in), then the catalog directories
 // installed beside this library, found from the library's own location so
-// that a moved installation still finds its catalogs.
+// that a moved installation still finds its catalogs, then the folder
+// "msgcatalog" beside each plugin loaded with VEKLoadPlugin, in load order
+// (VEKLoadedPlugins); a plugin's load or unload changes the path.
 //
 // Reading the variable on every lookup would scan the environment. Instead
 // the path remembers where the variable's entry sits in `environ`: while the
@@ -34,6 +36,8 @@
 
 #include <unistd.h>  // environ
 
+#include "VEKLoadedPlugins.h"
+
 class VEKMsgCatalogSearchPath {
  public:
   /// The directories to try, in order. A class of the library's own, so that
@@ -46,7 +50,7 @@ class VEKMsgCatalogSearchPath {
   /// the value. False before the first TakeIn.
   bool Unchanged() const noexcept {
     char** const variables = environ;
-    if (!_taken || variables != _environ) return false;
+    if (!_taken || variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
     if (variables == nullptr) return true;
     if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
     return variables[_length] == nullptr &&
@@ -65,7 +69,7 @@ class VEKMsgCatalogSearchPath {
   /// without taking it in.
   static Directories Current();
 
-  /// How many directories at the end of every search path are the ones
+  /// How many directories after those of the variable are the ones
   /// installed beside this library.
   static std::size_t InstalledCount();
 
@@ -90,7 +94,8 @@ class VEKMsgCatalogSearchPath {
   // The text of the entry watched: the variable's own, or the last one.
   std::string _entryText;
 
-  bool _set = false;  // whether the value taken in was set at all
+  std::uint64_t _plugins = 0;  // the version of the plugins' directories taken in
+  bool _set = false;           // whether the value taken in was set at all
   std::string _value;
   std::uint64_t _hash = 0;
   std::shared_ptr<const Directories> _directories;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -10,6 +11,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKClassModule.h>
 
+#include "VEKLoadedPlugins.h"
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
 
@@ -46,9 +48,11 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     // The module, if loaded, is unloaded the host's way.
   }
   if (handle == nullptr) {
+    VEKLoadedPlugins::NotLoaded(iPath);
     delete plugin;
     return nullptr;
   }
+  VEKLoadedPlugins::Loaded(plugin, handle, pin == nullptr || !pin->PlatformLoaded());
   if (pin != nullptr && pin->PlatformLoaded() && pin->TakeOver(handle)) {
     plugin->pin = pin;  // the reference ForCode gave
     handle = nullptr;
@@ -64,6 +68,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
 
 void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin == nullptr) return;
+  const std::uint64_t unloading = VEKLoadedPlugins::Unloading(iPlugin);
   if (iPlugin->pin != nullptr) {
     iPlugin->pin->Unload();
     iPlugin->pin->Unref();
@@ -71,6 +76,7 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
   VEKCloseLeftModules(nullptr);
+  VEKLoadedPlugins::Unloaded(unloading);
 }
 
 VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {

@@ -7,7 +7,9 @@
 /// catalog directory installed beside this library
 /// (PREFIX/share/VEKMatInterfaces/msgcatalog for PREFIX/lib/libVEKSystem.so,
 /// found from where the library lies, so a moved installation still finds
-/// it); SearchDirectories gives that order. The first directory holding
+/// it), then the folder msgcatalog beside each plugin loaded with
+/// VEKLoadPlugin (VEKPlugin.h), in load order, while it is loaded;
+/// SearchDirectories gives that order. The first directory holding
 /// NAME.nls as a regular file of at most kMaxFileBytes wins; a directory,
 /// FIFO or device of that name, and a larger file, are passed over as no
 /// catalog. Texts registered in-process (VEKSystemRegistration.h) take
@@ -79,7 +81,8 @@ class VEKSYSTEM_EXPORT VEKMsgCatalog {
   /// The directories searched for catalog files, in the order they are
   /// tried: those of VEK_MSGCATALOG_PATH as its value reads now (relative
   /// ones taken from the working directory now), then the catalog
-  /// directories beside this library. A directory may be missing. Throws
+  /// directories beside this library, then the plugins' folders. A
+  /// directory may be missing. Throws
   /// std::bad_alloc when memory runs out.
   static std::vector<std::string> SearchDirectories();
 };

@@ -8,6 +8,12 @@
 /// closed when its last object has died and its last call has returned,
 /// at once when none is left.
 ///
+/// A plugin's own message catalogs lie in the folder "msgcatalog" beside its
+/// file: while the plugin is loaded, the catalog search path ends with that
+/// folder (VEKMsgCatalog.h), taken from the directory that really holds the
+/// module the loader opened (links resolved), never from a path given by
+/// anything else.
+///
 /// A plugin opened with a raw dlopen keeps working too: an object of one of
 /// its classes, or one that its registered code made, holds a loader
 /// reference on it (taken when its first such object or call arrives), so
