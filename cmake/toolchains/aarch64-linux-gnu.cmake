@@ -11,10 +11,11 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
-# Multiarch: the target's libraries and CMake packages lie under
-# /usr/lib/aarch64-linux-gnu, its headers in the cross compiler's own tree
-# and /usr/include; programs found are the build machine's.
+# Multiarch: the target's libraries, CMake packages and pkg-config files lie
+# under /usr/lib/aarch64-linux-gnu, its headers in the cross compiler's own
+# tree and /usr/include; programs found are the build machine's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig:/usr/share/pkgconfig")
 
 # Plain qemu-aarch64 with no -L: the multiarch loader and libc.so.6 are one
 # glibc build, while the cross tree's loader paired with the multiarch libc
