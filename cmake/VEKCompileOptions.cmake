@@ -4,6 +4,13 @@ target_compile_options(vek_compile_options INTERFACE -Wall -Wextra -Wpedantic)
 if(VEK_WARNINGS_AS_ERRORS)
   target_compile_options(vek_compile_options INTERFACE -Werror)
 endif()
+# 64-bit file sizes and offsets on 32-bit targets too, where off_t is 32-bit
+# by default: stat reports a catalog over 2 GiB instead of failing, and the
+# tests make sparse files larger than that. (On 64-bit targets off_t is
+# 64-bit already; the define would only rename glibc's declarations.)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_definitions(vek_compile_options INTERFACE _FILE_OFFSET_BITS=64)
+endif()
 # __FILE__ and the debug information name a source relative to the source
 # tree, and the compilation directory as ".", so that the libraries carry no
 # path of the machine that built them and two trees built from the same

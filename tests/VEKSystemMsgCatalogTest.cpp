@@ -205,6 +205,7 @@ TEST_F(VEKSystemMsgCatalog, FindsTheCatalogsBesideTheLibrary) {
 // memory (a sparse file of 100 GB costs no disk). A file of exactly the cap
 // is read.
 TEST_F(VEKSystemMsgCatalog, PassesOverFilesLargerThanTheCap) {
+  static_assert(sizeof(off_t) >= 8, "files over 2 GiB need 64-bit offsets (_FILE_OFFSET_BITS=64)");
   constexpr long long kCap = static_cast<long long>(VEKMsgCatalog::kMaxFileBytes);
   const std::string entry = "\nGreeting = \"From the large file\";\n";
   const struct {

@@ -171,7 +171,9 @@ gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSy
 # Every library exports only what its installed headers declare; the runtime
 # libraries carry none of the test kit; the test kit's do, and the slots of
 # the test hooks.
-find_program(VEK_NM NAMES nm)
+# The toolchain's nm and objcopy, which read the target's kind of file (in a
+# cross build the build machine's read only their own).
+set(VEK_NM "${CMAKE_NM}")
 if(VEK_NM)
   set(vek_header_dirs)
   foreach(library VEKSystem VEKMatFramework VEKMatIntfServices VEKSystemTestKit
@@ -216,7 +218,7 @@ set(vek_sanitized OFF)
 if(NOT vek_sanitize_at EQUAL -1)
   set(vek_sanitized ON)
 endif()
-find_program(VEK_OBJCOPY NAMES objcopy)
+set(VEK_OBJCOPY "${CMAKE_OBJCOPY}")
 if(VEK_OBJCOPY AND NOT vek_sanitized)
   add_test(NAME VEKNoBuildPathsTest
     COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}

@@ -254,7 +254,15 @@ int Run(const Case& iCase, int iCycles) {
 #ifndef VEK_SANITIZED
   // Sanitizer runtimes keep freed memory back on purpose; there the leak
   // checker, not the resident size, says whether memory was lost.
-  ok = ok && residentGrowth <= bound;
+  // Under a user-mode emulator (named by cmake/toolchains/vek-emulator.sh)
+  // the resident size is the emulator's, which keeps the code it translated
+  // for every fresh load of a library.
+  if (const char* emulator = std::getenv("VEK_TEST_EMULATOR")) {
+    std::printf("%s: resident growth not bounded: under %s it measures the emulator\n",
+                iCase.name, emulator);
+  } else {
+    ok = ok && residentGrowth <= bound;
+  }
 #endif
   if (!ok) {
     std::fprintf(stderr,

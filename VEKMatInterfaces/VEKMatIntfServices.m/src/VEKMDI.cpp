@@ -131,9 +131,9 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   // The answer is not examined: whatever the manager answers (S_FALSE, a
   // failure, E_OUTOFMEMORY among them), its row gets what it wrote and the
   // strings it left alone stay empty. Only the registry's own allocations
-  // fail the build.
-  static_cast<void>(manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey,
-                                                       &navIcon, &navIcon32));
+  // fail the build. The answer is kept only for the trace.
+  const HRESULT described = manager->GetIntegrationInformation(&type, &appFeature, &catalog,
+                                                               &nlsKey, &navIcon, &navIcon32);
   VEKString plmNewLateType(kPLMNewPrefix);
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;

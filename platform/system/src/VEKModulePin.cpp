@@ -4,7 +4,6 @@
 #include <elf.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,10 +23,11 @@ constexpr int kClosing = 2;
 
 // A stripe drained into the module's single count holds this mark, far below
 // any count; a user that finds it counts on the single count instead.
-constexpr long kDrainedMark = LONG_MIN / 2;
+constexpr std::int64_t kDrainedMark = INT64_MIN / 2;
 // Held on the single count while the stripes are drained into it, so that it
-// cannot reach zero before all of them are in.
-constexpr long kDrainBias = 1L << 40;
+// cannot reach zero before all of them are in. The counts are 64-bit
+// wherever long is not.
+constexpr std::int64_t kDrainBias = std::int64_t{1} << 40;
 
 // The loader's record of the module holding iAddress, or null.
 const link_map* ModuleOf(const void* iAddress) noexcept {
@@ -294,11 +294,11 @@ void VEKModulePin::DropUser() noexcept {
 }
 
 void VEKModulePin::CountOnStripes(long iDelta) noexcept {
-  const long before =
+  const std::int64_t before =
       _stripes->of[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
   if (before > kDrainedMark / 2) return;
   // Drained: the single count knows the exact number of users.
-  const long now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
+  const std::int64_t now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
   if (now != 0 || iDelta > 0) return;
   int unloading = kUnloading;
   if (!_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) return;

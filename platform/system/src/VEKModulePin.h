@@ -110,13 +110,13 @@ class VEKModulePin {
   // module is unloaded; then the stripes are drained into _drained, which
   // alone counts from there on, so that the last user is known exactly.
   struct alignas(64) Stripe {
-    std::atomic<long> users{0};
+    std::atomic<std::int64_t> users{0};
   };
   struct Stripes {
     Stripe of[kVEKStripes];
   };
   Stripes* _stripes = nullptr;  // only for a module the platform loads
-  std::atomic<long> _drained{0};
+  std::atomic<std::int64_t> _drained{0};
 };
 
 // Runs the closes queued by the last users of modules (see above). With

@@ -193,8 +193,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 };
 
 /// Base objects constructed and not yet destroyed, in all, in the whole
-/// process. Kept in every build (one atomic count); a leak check compares it
-/// before and after the code it watches.
+/// process. Kept in every build, counted on per-thread stripes so that
+/// threads making and destroying objects at once do not contend: the sum is
+/// exact while no other thread makes or destroys one, as when a leak check
+/// compares it before and after the code it watches.
 VEKSYSTEM_EXPORT std::size_t VEKLiveObjectCount() noexcept;
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H
