@@ -1,10 +1,11 @@
 // A plugin for the out-of-memory table, built twice. The loading build
-// registers a component factory, an implementation and a catalog text as it
-// loads and never removes them (they must leave with the plugin); a
-// registration that runs out of memory is recorded as missing instead of
-// ending the load. The bare build registers nothing, so that the first
+// registers a component factory and an implementation as it loads, and a
+// catalog text too when VEK_OOM_PLUGIN_TEXT is set, and never removes them
+// (they must leave with the plugin); a registration that runs out of memory
+// is recorded as missing instead of ending the load. The bare build registers nothing, so that the first
 // object of its class is what first makes the platform record the module.
 // Both export a maker of that class's objects and what registered.
+#include <cstdlib>
 #include <new>
 
 #include <VEKSystem/VEKIAlias.h>
@@ -42,7 +43,8 @@ const bool gLoaded = [] {
   namespace reg = VEKSystemRegistration;
   Try(1, [] { reg::RegisterComponentFactory("VEKOomPlugin_Component", &MakeAlias); });
   Try(2, [] { reg::RegisterImplementation("VEKOomPlugin_Type", IID_VEKIAlias, &MakeAlias); });
-  Try(4, [] { reg::RegisterCatalogText("VEKOomPlugin", "Key", "from the plugin"); });
+  if (std::getenv("VEK_OOM_PLUGIN_TEXT") != nullptr)
+    Try(4, [] { reg::RegisterCatalogText("VEKOomPlugin", "Key", "from the plugin"); });
   return true;
 }();
 #endif

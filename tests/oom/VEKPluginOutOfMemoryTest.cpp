@@ -6,6 +6,7 @@
 // attempt runs in a child process: a registration that outlives its plugin
 // ends the child in unmapped code, which the harness reports.
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <iostream>
 #include <string>
@@ -28,10 +29,19 @@ namespace {
 constexpr const char* kLoadingPlugin = VEK_OOM_PLUGIN_PATH;
 constexpr const char* kBarePlugin = VEK_OOM_BARE_PLUGIN_PATH;
 
-// What the loading plugin registers: a component, an implementation and a
-// catalog text (the bits of VEKOomPlugin_Registered).
+// What the loading plugin registers: a component, an implementation and,
+// when asked to, a catalog text (the bits of VEKOomPlugin_Registered).
 constexpr unsigned kComponent = 1, kImplementation = 2, kText = 4;
-constexpr unsigned kEverything = kComponent | kImplementation | kText;
+
+// The loading plugin's registrations with or without its catalog text, as
+// its load will make them.
+unsigned Everything(bool iText) {
+  if (iText)
+    setenv("VEK_OOM_PLUGIN_TEXT", "1", 1);
+  else
+    unsetenv("VEK_OOM_PLUGIN_TEXT");
+  return kComponent | kImplementation | (iText ? kText : 0);
+}
 
 bool Mapped(const char* iPath) {
   void* handle = dlopen(iPath, RTLD_LAZY | RTLD_NOLOAD);
@@ -96,11 +106,11 @@ std::string AliasText(VEKBaseUnknown* iObject) {
 
 // The loading plugin loaded and unloaded with memory: it registers
 // everything, all of it leaves with it, and so does the plugin.
-void WholeCycle() {
+void WholeCycle(unsigned iEverything) {
   VEKPlugin* plugin = VEKLoadPlugin(kLoadingPlugin);
   ASSERT_NE(plugin, nullptr) << dlerror();
-  EXPECT_EQ(Registered(), kEverything);
-  EXPECT_EQ(InForce(), kEverything);
+  EXPECT_EQ(Registered(), iEverything);
+  EXPECT_EQ(InForce(), iEverything);
   VEKUnloadPlugin(plugin);
   EXPECT_EQ(InForce(), 0u);
   EXPECT_FALSE(Mapped(kLoadingPlugin));
@@ -109,8 +119,9 @@ void WholeCycle() {
 // VEKLoadPlugin: null with nothing of the plugin left, or the plugin with
 // exactly the registrations whose calls succeeded, all of which leave at
 // the unload.
-void PluginLoad(VEKOomAttempt& ioAttempt, bool iWarm) {
-  if (iWarm) WholeCycle();
+void PluginLoad(VEKOomAttempt& ioAttempt, bool iWarm, bool iText) {
+  const unsigned everything = Everything(iText);
+  if (iWarm) WholeCycle(everything);
   const std::size_t live = VEKSystemTestKit::LiveObjectCount();
   VEKPlugin* plugin = nullptr;
   ASSERT_EQ(ioAttempt.Armed([&] { plugin = VEKLoadPlugin(kLoadingPlugin); }),
@@ -118,23 +129,24 @@ void PluginLoad(VEKOomAttempt& ioAttempt, bool iWarm) {
   if (plugin != nullptr) {
     const unsigned registered = Registered();
     EXPECT_EQ(InForce(), registered) << "registrations in force against what their calls said";
-    if (registered == kEverything) ioAttempt.Complete();
+    if (registered == everything) ioAttempt.Complete();
     VEKUnloadPlugin(plugin);
   }
   EXPECT_EQ(InForce(), 0u) << "a registration outlived the plugin";
   EXPECT_FALSE(Mapped(kLoadingPlugin));
   EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
-  WholeCycle();
+  WholeCycle(everything);
 }
 
 // VEKUnloadPlugin while an object of the plugin lives: every registration
 // leaves at once, and the plugin once the object dies.
-void PluginUnload(VEKOomAttempt& ioAttempt, bool iWarm) {
-  if (iWarm) WholeCycle();
+void PluginUnload(VEKOomAttempt& ioAttempt, bool iWarm, bool iText) {
+  const unsigned everything = Everything(iText);
+  if (iWarm) WholeCycle(everything);
   const std::size_t live = VEKSystemTestKit::LiveObjectCount();
   VEKPlugin* plugin = VEKLoadPlugin(kLoadingPlugin);
   ASSERT_NE(plugin, nullptr) << dlerror();
-  ASSERT_EQ(InForce(), kEverything);
+  ASSERT_EQ(InForce(), everything);
   VEKBaseUnknown* object = MakeComponent();
   ASSERT_NE(object, nullptr);
   ASSERT_EQ(ioAttempt.Armed([&] { VEKUnloadPlugin(plugin); }), VEKOomAnswer::kReturned);
@@ -144,7 +156,7 @@ void PluginUnload(VEKOomAttempt& ioAttempt, bool iWarm) {
   EXPECT_FALSE(Mapped(kLoadingPlugin));
   EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
   ioAttempt.Complete();
-  WholeCycle();
+  WholeCycle(everything);
 }
 
 using MakeObject = VEKBaseUnknown*();
@@ -190,10 +202,12 @@ void PluginFirstObject(VEKOomAttempt& ioAttempt, bool iWarm) {
 }
 
 const VEKOomRow kRows[] = {
-    {"PluginLoadCold", true, [](VEKOomAttempt& a) { PluginLoad(a, false); }},
-    {"PluginLoadWarm", true, [](VEKOomAttempt& a) { PluginLoad(a, true); }},
-    {"PluginUnloadCold", true, [](VEKOomAttempt& a) { PluginUnload(a, false); }},
-    {"PluginUnloadWarm", true, [](VEKOomAttempt& a) { PluginUnload(a, true); }},
+    {"PluginLoadCold", true, [](VEKOomAttempt& a) { PluginLoad(a, false, false); }},
+    {"PluginLoadWarm", true, [](VEKOomAttempt& a) { PluginLoad(a, true, false); }},
+    {"PluginLoadWithCatalogText", true, [](VEKOomAttempt& a) { PluginLoad(a, false, true); }},
+    {"PluginUnloadCold", true, [](VEKOomAttempt& a) { PluginUnload(a, false, false); }},
+    {"PluginUnloadWarm", true, [](VEKOomAttempt& a) { PluginUnload(a, true, false); }},
+    {"PluginUnloadWithCatalogText", true, [](VEKOomAttempt& a) { PluginUnload(a, true, true); }},
     {"PluginFirstObjectCold", true, [](VEKOomAttempt& a) { PluginFirstObject(a, false); }},
     {"PluginFirstObjectWarm", true, [](VEKOomAttempt& a) { PluginFirstObject(a, true); }},
 };
