@@ -185,15 +185,6 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   if (iAddress == nullptr) return nullptr;
   const link_map* module = ModuleOf(iAddress);
   if (module == nullptr || NeverLeaves(module)) return nullptr;
-  // Code of a module that VEKLoadPlugin is loading on this thread registers
-  // during the loader's call: the module is the platform's from the start.
-  bool platformLoaded = false;
-  for (const VEKModuleLoading* loading = tLoading; loading != nullptr && !platformLoaded;
-       loading = loading->outer) {
-    const std::unique_ptr<char, decltype(&std::free)> real(realpath(module->l_name, nullptr),
-                                                           &std::free);
-    platformLoaded = real != nullptr && loading->realPath == real.get();
-  }
   const std::lock_guard<std::mutex> lock(gTableMutex);
   if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
   for (VEKModulePin* pin : *gTable) {
@@ -205,6 +196,15 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   // Everything the record needs is had before it is entered: without it the
   // caller's registration fails, never one the module's unload cannot find.
   gTable->reserve(gTable->size() + 1);
+  // Code of a module that VEKLoadPlugin is loading on this thread registers
+  // during the loader's call: the module is the platform's from the start.
+  bool platformLoaded = false;
+  for (const VEKModuleLoading* loading = tLoading; loading != nullptr && !platformLoaded;
+       loading = loading->outer) {
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(module->l_name, nullptr),
+                                                           &std::free);
+    platformLoaded = real != nullptr && loading->realPath == real.get();
+  }
   std::unique_ptr<Stripes> stripes(platformLoaded ? new Stripes : nullptr);
   auto* pin = new VEKModulePin(module, module->l_name);
   pin->_stripes = stripes.release();
