@@ -38,6 +38,10 @@ const char kType[] = "CheckDomain";
 
 }  // namespace
 
+// The plugin that leaves a registration behind defines no class: the platform
+// takes what a plugin with classes never removed away as it finalises, so
+// only one without them is known to leave only by a later call.
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
   VEK_DECLARE_CLASS_OPERATIONS(VEKCheckDomainManager)
  public:
@@ -55,10 +59,13 @@ class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
 
 VEK_IMPLEMENT_CLASS(VEKCheckDomainManager, VEKMatDomainInfoAdapter, VEKClassKindImplementation,
                     nullptr, "VEKCheckPlugin")
+#endif
 
 namespace {
 
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 [[maybe_unused]] VEKBaseUnknown* MakeManager() { return new VEKCheckDomainManager; }
+#endif
 
 using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemRegistration::ScopedImplementation;

@@ -37,8 +37,11 @@ VEKSYSTEM_EXPORT VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept
 /// destructible, for a function-local static.
 class VEKClassModuleCache {
  public:
+  /// Knows no module yet.
   constexpr VEKClassModuleCache() noexcept = default;
 
+  /// The module holding iAnchor (as VEKClassModuleOf gives it), looked up
+  /// until a lookup had the memory it needed.
   VEKClassModule* Get(const void* iAnchor) noexcept {
     if (_known.load(std::memory_order_acquire)) return _module.load(std::memory_order_relaxed);
     VEKClassModule* const module = VEKClassModuleOf(iAnchor);
