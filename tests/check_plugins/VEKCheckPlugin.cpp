@@ -44,6 +44,10 @@ const char kType[] = "CheckDomain";
 
 }  // namespace
 
+// The plugin that leaves a registration behind defines no class: the platform
+// takes what a plugin with classes never removed away as it finalises, so
+// only one without them is known to leave only by a later call.
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
   VEK_DECLARE_CLASS_OPERATIONS(VEKCheckDomainManager)
  public:
@@ -69,7 +73,9 @@ class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
 
 VEK_IMPLEMENT_CLASS(VEKCheckDomainManager, VEKMatDomainInfoAdapter, VEKClassKindImplementation,
                     nullptr, "VEKCheckPlugin")
+#endif
 
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 // Palette services that do nothing, for a late type.
 class VEKCheckPaletteServices : public VEKIMatPaletteServices {
   VEK_DECLARE_CLASS_OPERATIONS(VEKCheckPaletteServices)
@@ -83,11 +89,14 @@ class VEKCheckPaletteServices : public VEKIMatPaletteServices {
 
 VEK_IMPLEMENT_CLASS(VEKCheckPaletteServices, VEKIMatPaletteServices, VEKClassKindImplementation,
                     nullptr, "VEKCheckPlugin")
+#endif
 
 namespace {
 
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 [[maybe_unused]] VEKBaseUnknown* MakeManager() { return new VEKCheckDomainManager; }
 [[maybe_unused]] VEKBaseUnknown* MakePalette() { return new VEKCheckPaletteServices; }
+#endif
 
 using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemRegistration::ScopedImplementation;

@@ -81,6 +81,23 @@ class VEKOomUntouchedImpl : public VEKOomUntouched {
 VEK_IMPLEMENT_CLASS(VEKOomUntouchedImpl, VEKOomUntouched, VEKClassKindImplementation,
                     VEK_NULL_LATE_TYPE, "VEKOomTests")
 
+// A domain manager and an extension of classes of their own, whose
+// meta-classes are built on their first query: in a fresh process, that of
+// the rows that make them.
+class VEKOomFreshManager : public VEKFakeDomainManager {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFreshManager)
+ public:
+  using VEKFakeDomainManager::VEKFakeDomainManager;
+};
+VEK_IMPLEMENT_CLASS(VEKOomFreshManager, VEKIMaterialDomainInfo, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
+
+class VEKOomFreshExtension : public VEKFakeAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFreshExtension)
+};
+VEK_IMPLEMENT_CLASS(VEKOomFreshExtension, VEKIAlias, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
+                    "VEKOomTests")
+
 namespace {
 
 // --- The registry -------------------------------------------------------------
@@ -166,6 +183,45 @@ void RegistryFirstBuild(VEKOomAttempt& ioAttempt) {
   EXPECT_EQ(answer, VEKOomAnswer::kBadAlloc);
   EXPECT_EQ(ioAttempt.LiveChange(), 0);
   ExpectCompleteRegistry(VEKMDI::GetSingle());
+}
+
+// The first build when an extension's manager is asked for its interface
+// for the first time: the manager's out-of-memory is the build's, never a
+// candidate without a manager (a row missing from a table that is kept).
+void RegistryExtensionFirstQuery(VEKOomAttempt& ioAttempt) {
+  ASSERT_EQ(VEKFindMetaObject("VEKOomFreshManager"), nullptr) << "asked before";
+  const auto script = std::make_shared<VEKFakeManagerScript>();
+  script->integration = Integration("Zelvo");
+  const VEKSystemRegistration::ScopedImplementation fresh(
+      "dsc_matref_rep_Zelvo_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
+      [script] { return static_cast<VEKBaseUnknown*>(new VEKOomFreshManager(script)); });
+  RegistryFirstBuild(ioAttempt);
+}
+
+// The smallest query that shows it: an implementation made through a
+// registered factory whose object's own query runs out of memory gives
+// E_OUTOFMEMORY, not E_NOINTERFACE; the next query gives the interface.
+void ExtensionFirstQuery(VEKOomAttempt& ioAttempt) {
+  ASSERT_EQ(VEKFindMetaObject("VEKOomFreshExtension"), nullptr) << "asked before";
+  const VEKSystemRegistration::ScopedImplementation made("VEKOomExtensionType", IID_VEKIAlias, [] {
+    return static_cast<VEKBaseUnknown*>(new VEKOomFreshExtension);
+  });
+  const VEKBaseUnknown_var owner(new VEKObject("VEKOomExtensionType", nullptr), VEKAdoptRef);
+  ASSERT_TRUE(owner);
+  void* found = nullptr;
+  HRESULT rc = S_OK;
+  ASSERT_EQ(ioAttempt.Armed([&] { rc = owner->QueryInterface(IID_VEKIAlias, &found); }),
+            VEKOomAnswer::kReturned);
+  if (rc == S_OK) {
+    ASSERT_NE(found, nullptr);
+    static_cast<VEKBaseUnknown*>(found)->Release();
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(found, nullptr);
+  }
+  ASSERT_EQ(owner->QueryInterface(IID_VEKIAlias, &found), S_OK);
+  static_cast<VEKBaseUnknown*>(found)->Release();
 }
 
 // The manager of a row's discipline, whose type also has a manager of its
@@ -997,6 +1053,8 @@ void Subscribe(VEKOomAttempt& ioAttempt) {
 
 const VEKOomRow kRows[] = {
     {"RegistryFirstBuild", true, &RegistryFirstBuild},
+    {"RegistryExtensionFirstQuery", true, &RegistryExtensionFirstQuery},
+    {"ExtensionFirstQuery", true, &ExtensionFirstQuery},
     {"RegistryDomainInfo", false, &DomainInfo},
     {"BagNLSInfoFirstCall", true, &BagNLSInfoFirstCall},
     {"NotificationSetSupport", false, &SetSupport},

@@ -3,8 +3,9 @@
 // interface dictionary, and a component factory "VEKTestPlugin_Component".
 // Both make objects whose code (destructor included) lives in this module.
 // Its exported functions hand out objects that no registered call made, leak
-// a registration, and make its own component as it unloads, the ways a
-// plugin's code outlives what the host did with the plugin.
+// a registration or a catalog text, and make its own component as it
+// unloads, the ways a plugin's code outlives what the host did with the
+// plugin.
 #include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
@@ -84,6 +85,12 @@ extern "C" __attribute__((visibility("default"))) IUnknown* VEKTestPlugin_MakeUn
 extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakRegistration(
     const char* iName) {
   VEKSystemRegistration::RegisterComponentFactory(iName, [] { return VEKTestPlugin_MakeChild(); });
+}
+
+// Registers iText as the text of iKey in iCatalog and never removes it.
+extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakCatalogText(
+    const char* iCatalog, const char* iKey, const char* iText) {
+  VEKSystemRegistration::RegisterCatalogText(iCatalog, iKey, iText);
 }
 
 // As the plugin unloads, its own component is made into *iSlot, if it can be.

@@ -130,6 +130,8 @@ void* Counted(void* iMemory) noexcept {
 
 }  // namespace
 
+void* VEKNoBaseObjectMemory() noexcept { return Counted(nullptr); }
+
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
   if (AllocationShallFail()) return Counted(nullptr);
   return Counted(::operator new(iSize, std::nothrow));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
@@ -146,7 +147,11 @@ IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
   const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
   if (iObject == nullptr) return nullptr;
   void* found = nullptr;
-  if (FAILED(iObject->QueryInterface(iIID, &found))) found = nullptr;
+  const HRESULT rc = iObject->QueryInterface(iIID, &found);
+  // The made object's own query ran out of memory (its meta-class is built
+  // on its first query): the making ran out, which is no "no interface".
+  if (rc == E_OUTOFMEMORY) throw std::bad_alloc();
+  if (FAILED(rc)) found = nullptr;
   return static_cast<IUnknown*>(static_cast<VEKBaseUnknown*>(found));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -183,41 +184,37 @@ VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
   return nullptr;
 }
 
-VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
+VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   if (iAddress == nullptr) return nullptr;
   const link_map* module = ModuleOf(iAddress);
-  if (module == nullptr) return nullptr;
-  try {
-    if (NeverLeaves(module)) return nullptr;
-    const std::lock_guard<std::mutex> lock(gTableMutex);
-    if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
-    for (VEKModulePin* pin : *gTable) {
-      if (pin->_map == module && pin->_base == module->l_addr) {
-        pin->Ref();
-        return pin;
-      }
+  if (module == nullptr || NeverLeaves(module)) return nullptr;
+  const std::lock_guard<std::mutex> lock(gTableMutex);
+  if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
+  for (VEKModulePin* pin : *gTable) {
+    if (pin->_map == module && pin->_base == module->l_addr) {
+      pin->Ref();
+      return pin;
     }
-    gTable->reserve(gTable->size() + 1);
-    auto* pin = new VEKModulePin(module, module->l_name);
-    // Code of a module that VEKLoadPlugin is loading on this thread registers
-    // during the loader's call: the module is the platform's from the start.
-    for (const VEKModuleLoading* loading = tLoading; loading != nullptr; loading = loading->outer) {
-      char* real = realpath(module->l_name, nullptr);
-      const bool same = real != nullptr && loading->realPath == real;
-      std::free(real);
-      if (same) {
-        pin->_stripes = new (std::nothrow) Stripes;
-        // Without memory for the stripes the module is held the raw way.
-        if (pin->_stripes != nullptr) pin->_platformLoaded.store(true, std::memory_order_release);
-        break;
-      }
-    }
-    gTable->push_back(pin);  // the table's reference
-    pin->Ref();
-    return pin;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
   }
+  // Everything the record needs is had before it is entered: without it the
+  // caller's registration fails, never one the module's unload cannot find.
+  gTable->reserve(gTable->size() + 1);
+  // Code of a module that VEKLoadPlugin is loading on this thread registers
+  // during the loader's call: the module is the platform's from the start.
+  bool platformLoaded = false;
+  for (const VEKModuleLoading* loading = tLoading; loading != nullptr && !platformLoaded;
+       loading = loading->outer) {
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(module->l_name, nullptr),
+                                                           &std::free);
+    platformLoaded = real != nullptr && loading->realPath == real.get();
+  }
+  std::unique_ptr<Stripes> stripes(platformLoaded ? new Stripes : nullptr);
+  auto* pin = new VEKModulePin(module, module->l_name);
+  pin->_stripes = stripes.release();
+  if (pin->_stripes != nullptr) pin->_platformLoaded.store(true, std::memory_order_release);
+  gTable->push_back(pin);  // the table's reference
+  pin->Ref();
+  return pin;
 }
 
 bool VEKModulePin::AddUser() noexcept {
@@ -425,22 +422,24 @@ void VEKLeaveModuleTable() noexcept {
 }
 
 void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
+  // Taking registrations out needs no memory (each has its own node from its
+  // registration on), so that an unload short of memory still takes all.
   VEKRetireSubscriptionsOf(iModule);
   const auto ofModule = [iModule](const auto& iEntry) {
     return iEntry && iEntry->gate.Module() == iModule;
   };
-  try {
-    for (auto& removed : VEKComponents().RemoveIf(ofModule))
-      if (removed.second) removed.second->Retire();
-    VEKComponentStore().Released();
-    for (auto& removed : VEKImplementations().RemoveIf(ofModule)) {
-      VEKForgetDictionaryDeclaration(removed.first);
-      if (removed.second) removed.second->Retire();
-    }
-    VEKImplementationStore().Released();
-  } catch (const std::bad_alloc&) {
-    // The registrations stay; their gates refuse every call of a departed module.
-  }
+  if (VEKComponentTable* components = VEKComponentStore().Find())
+    components->RemoveIf(ofModule).ForEach([](auto, const auto& iEntry) {
+      if (iEntry) iEntry->Retire();
+    });
+  VEKComponentStore().Released();
+  if (VEKImplementationTable* implementations = VEKImplementationStore().Find())
+    implementations->RemoveIf(ofModule).ForEach([](auto iToken, const auto& iEntry) {
+      VEKForgetDictionaryDeclaration(iToken);
+      if (iEntry) iEntry->Retire();
+    });
+  VEKImplementationStore().Released();
+  VEKRetireCatalogTextsOf(iModule);
 }
 
 void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "VEKLoadedPlugins.h"
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
+#include "VEKPlatformInternals.h"
 
 struct VEKPlugin {
   void* handle;        // the loader's reference, for a module the platform does not hold
@@ -35,9 +37,8 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
   void* handle = nullptr;
   VEKModulePin* pin = nullptr;
   try {
-    char* real = realpath(iPath, nullptr);
-    const VEKModuleLoading loading(real != nullptr ? real : iPath);
-    std::free(real);
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(iPath, nullptr), &std::free);
+    const VEKModuleLoading loading(real != nullptr ? real.get() : iPath);
     handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
     // The module's record, made now if its initialisation made none (it
     // registered nothing), while it still counts as being loaded here.
@@ -45,7 +46,10 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module != nullptr)
       pin = VEKModulePin::ForCode(module->l_ld);
   } catch (const std::bad_alloc&) {
-    // The module, if loaded, is unloaded the host's way.
+    // Without its record the module's registrations could not leave with
+    // it: the load fails.
+    if (handle != nullptr) dlclose(handle);
+    handle = nullptr;
   }
   if (handle == nullptr) {
     VEKLoadedPlugins::NotLoaded(iPath);
@@ -82,12 +86,19 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
 VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
   // The class keeps no reference: the table holds the record until the
   // module's instance has left, after which no code of the class runs.
-  VEKModulePin* pin = VEKModulePin::ForCode(iAddress);
+  VEKModulePin* pin = nullptr;
+  try {
+    pin = VEKModulePin::ForCode(iAddress);
+  } catch (const std::bad_alloc&) {
+    return VEKClassModuleNoMemory();
+  }
   if (pin != nullptr) pin->Unref();
   return reinterpret_cast<VEKClassModule*>(pin);
 }
 
 void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
+  // The module could not be recorded: no object, as when no memory is given.
+  if (iModule == VEKClassModuleNoMemory()) return VEKNoBaseObjectMemory();
   void* block = VEKBaseUnknown::operator new(iSize);
   if (block != nullptr && iModule != nullptr) {
     PinOf(iModule)->AddObject();
@@ -98,6 +109,7 @@ void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
 
 void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
                                std::align_val_t iAlignment) noexcept {
+  if (iModule == VEKClassModuleNoMemory()) return VEKNoBaseObjectMemory();
   void* block = VEKBaseUnknown::operator new(iSize, iAlignment);
   if (block != nullptr && iModule != nullptr) {
     PinOf(iModule)->AddObject();

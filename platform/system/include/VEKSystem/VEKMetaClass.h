@@ -140,8 +140,8 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   const char Class##_VEKModuleAnchor = 0;                                                   \
   VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                         \
     if (iSize != sizeof(Class)) return nullptr;                                             \
-    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
-    return module;                                                                          \
+    static VEKClassModuleCache module;                                                      \
+    return module.Get(&Class##_VEKModuleAnchor);                                            \
   }                                                                                         \
   __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {                 \
     VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                     \

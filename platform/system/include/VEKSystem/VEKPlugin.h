@@ -21,6 +21,12 @@
 /// them is gone. Modules loaded before main (the program's DT_NEEDED
 /// dependencies) never leave before exit and need neither.
 ///
+/// A file the host opened with a raw dlopen before VEKLoadPlugin loads it
+/// stays the host's: VEKLoadPlugin gives a handle on the same instance, and
+/// VEKUnloadPlugin gives back only that handle's loader reference. The
+/// instance's registrations (made as the host's dlopen ran it) stay until
+/// the host's dlclose, and leave as the instance finalises.
+///
 /// Threading: both functions may be called from several threads at once.
 #ifndef VEKSYSTEM_VEKPLUGIN_H
 #define VEKSYSTEM_VEKPLUGIN_H
@@ -33,13 +39,15 @@ struct VEKPlugin;
 /// Loads the module at iPath (dlopen, immediate binding, local symbols) and
 /// runs its initialisation, which may register code. Gives a handle owned by
 /// the caller, or null when the module cannot be loaded (dlerror() then
-/// tells why) or iPath is null. Loading a module that is loaded already
+/// tells why), when memory runs out for the platform's record of it (the
+/// module is closed again), or iPath is null. Loading a module that is loaded already
 /// gives another handle on the same instance; it is unloaded with the last
 /// one.
 VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 
 /// Unloads the plugin of iPlugin and frees the handle (null is ignored): its
-/// registrations leave at once (after their calls in flight end), so that a
+/// registrations (catalog texts too) leave at once (after their calls in
+/// flight end), needing no memory, so that a
 /// lookup answers as if they never existed, and the module is closed as soon
 /// as no object of its classes and no call of its code is left. Must not be
 /// called from the plugin's own code. From then on the plugin's code is
