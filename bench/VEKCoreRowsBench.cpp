@@ -53,8 +53,8 @@ class VEKCoreRowsAliasExtension : public VEKIAlias {
   VEKUnicodeString GetAliasText() const override { return VEKUnicodeString(); }
 };
 
-VEK_IMPLEMENT_CLASS(VEKCoreRowsAliasExtension, VEKIAlias, VEKClassKindDataExtension,
-                    kRowsLateType, "VEKCoreRowsBench")
+VEK_IMPLEMENT_CLASS(VEKCoreRowsAliasExtension, VEKIAlias, VEKClassKindDataExtension, kRowsLateType,
+                    "VEKCoreRowsBench")
 
 namespace {
 
@@ -79,8 +79,8 @@ T* Opaque(T* iObject) {
 
 // What the rows work on, made before the run.
 struct Setting {
-  VEKBaseUnknown* alias = nullptr;       // a VEKCoreRowsAlias
-  VEKBaseUnknown* plain = nullptr;       // a plain base object
+  VEKBaseUnknown* alias = nullptr;  // a VEKCoreRowsAlias
+  VEKBaseUnknown* plain = nullptr;  // a plain base object
   VEKRawObject* raw = nullptr;
   VEKBaseUnknown* weakTarget = nullptr;  // shared by the weak rows
   VEKSysWeakRef* weak = nullptr;
@@ -338,8 +338,8 @@ int main(int argc, char** argv) {
 #endif
   setting.registry = &VEKMDI::GetSingle();
   gSetting = &setting;
-  if (VEKMsgCatalog::BuildMessage(setting.catalog, setting.longKey, nullptr, 0,
-                                  VEKUnicodeString(), nullptr)
+  if (VEKMsgCatalog::BuildMessage(setting.catalog, setting.longKey, nullptr, 0, VEKUnicodeString(),
+                                  nullptr)
           .Text() != kVEKRawMessageText) {
     std::fprintf(stderr, "VEKCoreRowsBench: the catalog in %s was not read\n", pattern);
     return 1;
@@ -361,18 +361,17 @@ int main(int argc, char** argv) {
        RawInstantiateByView, 8},
       {"QueryInterface miss, entered nowhere / hand-written", QueryMissNowhere, RawQueryMiss, 1, 2,
        2},
-      {"QueryInterface miss, held for other late types / hand-w.", QueryMissElsewhere,
-       RawQueryMiss, 1, 3, 3},
+      {"QueryInterface miss, held for other late types / hand-w.", QueryMissElsewhere, RawQueryMiss,
+       1, 3, 3},
       {"QueryInterface hit+Release / hand-written", QueryHitRelease, RawQueryHitRelease, 1, 1.2,
        1.5},
       {"late type: VEKObject+query+2 releases / 2 news+dyn_cast", LateTypeQuery, RawLateTypeQuery,
        1, 2, 2},
       {"VEKMDI::DomainInfo(1)+Release / 2 news+dynamic_cast", DomainInfo, RawLateTypeQuery, 1, 2,
        2},
-      {"BuildMessage present, 40-char / unordered_map find+copy", BuildLong, RawMessageLong, 1,
-       1.5, 0},
-      {"BuildMessage present, 11-char / short-text baseline", BuildShort, RawMessageShort, 1, 2,
+      {"BuildMessage present, 40-char / unordered_map find+copy", BuildLong, RawMessageLong, 1, 1.5,
        0},
+      {"BuildMessage present, 11-char / short-text baseline", BuildShort, RawMessageShort, 1, 2, 0},
       {"plugin (VEKLoadPlugin) component / main-program copy", PluginComponent, MainComponent, 1,
        1.1, 1.1},
       {"plugin (VEKLoadPlugin) component / main-program copy", PluginComponent, MainComponent, 8},

@@ -237,8 +237,7 @@ int VEKRunInterleavedRows(int iArgc, char** iArgv, const std::string& iTitle,
     }
     if (std::sscanf(arg, "--vek_rounds=%d", &rounds) == 1) continue;
     double minTime = 0;
-    if (std::sscanf(arg, "--benchmark_min_time=%lf", &minTime) == 1 && minTime < 0.05)
-      smoke = true;
+    if (std::sscanf(arg, "--benchmark_min_time=%lf", &minTime) == 1 && minTime < 0.05) smoke = true;
   }
   if (smoke) rounds = 11;
   StartAndJoinAThread();
@@ -297,13 +296,13 @@ int VEKRunInterleavedRows(int iArgc, char** iArgv, const std::string& iTitle,
 
   double loads[3] = {-1, -1, -1};
   if (getloadavg(loads, 3) != 3) loads[0] = -1;
-  std::printf("\n%s\n(median of %d interleaved rounds; load average %.2f %.2f %.2f; "
-              "instructions and atomic RMWs per operation from callgrind%s)\n",
-              iTitle.c_str(), rounds, loads[0], loads[1], loads[2],
-              count ? "" : ", not counted in this run");
-  std::printf("%-66s %9s %9s %7s %7s %7s %7s %5s %5s  %s\n", "row (project / baseline)",
-              "proj ns", "base ns", "time", "proj Ir", "base Ir", "Ir", "p RMW", "b RMW",
-              "goal (time / Ir)");
+  std::printf(
+      "\n%s\n(median of %d interleaved rounds; load average %.2f %.2f %.2f; "
+      "instructions and atomic RMWs per operation from callgrind%s)\n",
+      iTitle.c_str(), rounds, loads[0], loads[1], loads[2],
+      count ? "" : ", not counted in this run");
+  std::printf("%-66s %9s %9s %7s %7s %7s %7s %5s %5s  %s\n", "row (project / baseline)", "proj ns",
+              "base ns", "time", "proj Ir", "base Ir", "Ir", "p RMW", "b RMW", "goal (time / Ir)");
   for (std::size_t i = 0; i < iRows.size(); ++i) {
     const VEKInterleavedRow& row = iRows[i];
     const Measured& m = measured[i];

@@ -25,11 +25,11 @@ using VEKRowSide = void (*)(long iCount);
 
 /// One row of the table.
 struct VEKInterleavedRow {
-  std::string label;     ///< "base object new+Release / plain new+delete, same size"
-  VEKRowSide project;    ///< the project's operation
-  VEKRowSide baseline;   ///< the same work done without the project
-  int threads = 1;       ///< 1, or 8 for a scaling row
-  double goalTime = 0;   ///< the time ratio to reach (0: none)
+  std::string label;            ///< "base object new+Release / plain new+delete, same size"
+  VEKRowSide project;           ///< the project's operation
+  VEKRowSide baseline;          ///< the same work done without the project
+  int threads = 1;              ///< 1, or 8 for a scaling row
+  double goalTime = 0;          ///< the time ratio to reach (0: none)
   double goalInstructions = 0;  ///< the instruction ratio to reach (0: none)
 };
 

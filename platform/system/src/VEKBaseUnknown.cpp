@@ -206,27 +206,34 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
 HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
-  // The root interface is the identity too, as IID_IUnknown is.
-  const bool isUnknown = iIID == IID_IUnknown || iIID == IID_VEKBaseUnknown;
-  bool onChain = false;
-  // The meta-class is built on the first query of its class, which can run
-  // out of memory like a creation.
+  // One probe of the class's table tells the object's own interfaces, the
+  // identity (IID_IUnknown, IID_VEKBaseUnknown) and the rest apart. The
+  // meta-class is built on the first query of its class, which can run out
+  // of memory like a creation.
+  VEKMetaClass::Answer answer;
   try {
-    onChain = !isUnknown && GetMetaObject()->Implements(iIID);
+    answer = GetMetaObject()->AnswerFor(iIID);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  // An extension keeps its owner's identity, as an aggregated object does:
-  // the owner answers IID_IUnknown and every interface the extension lacks.
-  if (_impl != nullptr && !onChain) return _impl->QueryInterface(iIID, oPPV);
-  if (isUnknown || onChain) {
+  if (answer == VEKMetaClass::kAnswerOwn ||
+      (answer != VEKMetaClass::kAnswerNone && _impl == nullptr)) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
   // Only a query that goes on to the dictionary needs the class name, and
   // only one for an interface the dictionary may hold.
-  if (!VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
+  if (_impl == nullptr && !VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
+  return QueryBeyondOwnChain(iLateType, iIID, oPPV);
+}
+
+__attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(const char* iLateType,
+                                                                      const IID& iIID,
+                                                                      void** oPPV) {
+  // An extension keeps its owner's identity, as an aggregated object does:
+  // the owner answers IID_IUnknown and every interface the extension lacks.
+  if (_impl != nullptr) return _impl->QueryInterface(iIID, oPPV);
   // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
   // interface": a base object it asked for gave null, or an allocation threw.
   const unsigned failedBefore = tFailedAllocations;

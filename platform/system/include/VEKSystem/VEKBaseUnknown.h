@@ -170,6 +170,9 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
   /// asked only when the query reaches the dictionary.
   HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
+  /// The part of a query that the class's own table does not answer: the
+  /// owner of an extension, else the dictionary.
+  HRESULT QueryBeyondOwnChain(const char* iLateType, const IID& iIID, void** oPPV);
 
   /// Release's work; with the platform's own loader reference in *oSelf
   /// when the object's death ended its last use (Release gives it back).

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -68,12 +69,47 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   std::string _lateType;
   std::string _framework;
   std::size_t _instanceSize;
-  /// Identifiers of this class and of every base, most-derived first: the
-  /// interface table that QueryInterface consults.
+  friend class VEKBaseUnknown;
+
+  /// What a query for an identifier finds in the class's own table.
+  enum Answer : std::uint8_t {
+    kAnswerNone = 0,      ///< not an identifier of the class
+    kAnswerOwn = 1,       ///< this class's or a base's identifier (not the root's)
+    kAnswerIdentity = 2,  ///< IID_IUnknown or the root's: the object's identity
+  };
+  struct AnswerSlot {
+    std::uint64_t words[2];
+    Answer answer;
+  };
+  /// The slot where the search for an identifier of these two words starts.
+  static std::size_t SlotOf(std::uint64_t iLow, std::uint64_t iHigh, std::size_t iMask) noexcept {
+    // Every byte of the identifier reaches the bits the slot is taken from:
+    // identifiers often differ in their last byte only.
+    std::uint64_t mixed = iLow ^ iHigh;
+    mixed ^= mixed >> 32;
+    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 40) & iMask;
+  }
+  /// The answer for iIID: one probe of _answers (a few on a collision).
+  Answer AnswerFor(const GUID& iIID) const noexcept {
+    static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t), "an identifier is two 64-bit words");
+    std::uint64_t words[2];
+    std::memcpy(words, &iIID, sizeof(words));
+    const AnswerSlot* const slots = _answers.data();
+    for (std::size_t i = SlotOf(words[0], words[1], _answerMask);; i = (i + 1) & _answerMask) {
+      const AnswerSlot& slot = slots[i];
+      if (slot.words[0] == words[0] && slot.words[1] == words[1]) return slot.answer;
+      if (slot.answer == kAnswerNone) return kAnswerNone;
+    }
+  }
+  void EnterAnswer(const GUID& iIID, Answer iAnswer);
+
+  /// Identifiers of this class and of every base, most-derived first.
   std::vector<GUID> _implemented;
-  /// One bit per hash of the identifiers in _implemented, so that a query
-  /// for an identifier the class lacks is mostly answered without the walk.
-  std::uint64_t _implementedBits = 0;
+  /// The identifiers the class answers, built with the meta-class: every one
+  /// of _implemented and IID_IUnknown, open-addressed in a table of a power
+  /// of two slots at most half full, so that a hit and a miss are one probe.
+  std::vector<AnswerSlot> _answers;
+  std::size_t _answerMask = 0;
 };
 
 /// Gives the meta-class registered under iClassName, creating it with these
@@ -103,12 +139,12 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 /// VEK_IMPLEMENT_CLASS_STORAGE defines (VEK_DECLARE_CLASS_OPERATIONS
 /// includes it): every class of a loadable module should have its own, so
 /// that its objects keep that module mapped.
-#define VEK_DECLARE_CLASS_STORAGE()                                                        \
-  static void* operator new(std::size_t iSize) noexcept;                                   \
-  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;      \
-  static void operator delete(void* iPointer, std::size_t iSize) noexcept;                 \
-  static void operator delete(void* iPointer, std::size_t iSize, std::align_val_t iAlignment) \
-      noexcept;
+#define VEK_DECLARE_CLASS_STORAGE()                                                   \
+  static void* operator new(std::size_t iSize) noexcept;                              \
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept; \
+  static void operator delete(void* iPointer, std::size_t iSize) noexcept;            \
+  static void operator delete(void* iPointer, std::size_t iSize,                      \
+                              std::align_val_t iAlignment) noexcept;
 
 /// Declares the class operations of an interface or class in its body. The
 /// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
@@ -135,30 +171,30 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 /// it is not counted here. The destructor function tells the platform
 /// as the module begins to finalise, before any of its static objects is
 /// destroyed, so that no call into its code is let in from then on.
-#define VEK_IMPLEMENT_CLASS_STORAGE(Class)                                                 \
-  namespace {                                                                               \
-  const char Class##_VEKModuleAnchor = 0;                                                   \
-  VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                         \
-    if (iSize != sizeof(Class)) return nullptr;                                             \
-    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
-    return module;                                                                          \
-  }                                                                                         \
-  __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {                 \
-    VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                     \
-  }                                                                                         \
-  }                                                                                         \
-  void* Class::operator new(std::size_t iSize) noexcept {                                   \
-    return VEKClassModuleNew(Class##_VEKModuleOf(iSize), iSize);                            \
-  }                                                                                         \
-  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {      \
-    return VEKClassModuleNewAligned(Class##_VEKModuleOf(iSize), iSize, iAlignment);         \
-  }                                                                                         \
-  void Class::operator delete(void* iPointer, std::size_t iSize) noexcept {                 \
-    VEKClassModuleDelete(Class##_VEKModuleOf(iSize), iPointer);                             \
-  }                                                                                         \
-  void Class::operator delete(void* iPointer, std::size_t iSize,                            \
-                              std::align_val_t iAlignment) noexcept {                       \
-    VEKClassModuleDeleteAligned(Class##_VEKModuleOf(iSize), iPointer, iAlignment);          \
+#define VEK_IMPLEMENT_CLASS_STORAGE(Class)                                             \
+  namespace {                                                                          \
+  const char Class##_VEKModuleAnchor = 0;                                              \
+  VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                    \
+    if (iSize != sizeof(Class)) return nullptr;                                        \
+    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);  \
+    return module;                                                                     \
+  }                                                                                    \
+  __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {            \
+    VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                \
+  }                                                                                    \
+  }                                                                                    \
+  void* Class::operator new(std::size_t iSize) noexcept {                              \
+    return VEKClassModuleNew(Class##_VEKModuleOf(iSize), iSize);                       \
+  }                                                                                    \
+  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept { \
+    return VEKClassModuleNewAligned(Class##_VEKModuleOf(iSize), iSize, iAlignment);    \
+  }                                                                                    \
+  void Class::operator delete(void* iPointer, std::size_t iSize) noexcept {            \
+    VEKClassModuleDelete(Class##_VEKModuleOf(iSize), iPointer);                        \
+  }                                                                                    \
+  void Class::operator delete(void* iPointer, std::size_t iSize,                       \
+                              std::align_val_t iAlignment) noexcept {                  \
+    VEKClassModuleDeleteAligned(Class##_VEKModuleOf(iSize), iPointer, iAlignment);     \
   }
 
 /// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
@@ -178,7 +214,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
     return meta_object;                                                       \
   }                                                                           \
-  VEK_IMPLEMENT_CLASS_STORAGE(Interface)                                     \
+  VEK_IMPLEMENT_CLASS_STORAGE(Interface)                                      \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
 /// In a class's source: its meta-class of the given kind and late type. Base
@@ -192,7 +228,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
     return meta_object;                                                           \
   }                                                                               \
-  VEK_IMPLEMENT_CLASS_STORAGE(Class)                                             \
+  VEK_IMPLEMENT_CLASS_STORAGE(Class)                                              \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H
