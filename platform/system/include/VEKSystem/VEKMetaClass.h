@@ -139,12 +139,12 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 /// VEK_IMPLEMENT_CLASS_STORAGE defines (VEK_DECLARE_CLASS_OPERATIONS
 /// includes it): every class of a loadable module should have its own, so
 /// that its objects keep that module mapped.
-#define VEK_DECLARE_CLASS_STORAGE()                                                   \
-  static void* operator new(std::size_t iSize) noexcept;                              \
-  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept; \
-  static void operator delete(void* iPointer, std::size_t iSize) noexcept;            \
-  static void operator delete(void* iPointer, std::size_t iSize,                      \
-                              std::align_val_t iAlignment) noexcept;
+#define VEK_DECLARE_CLASS_STORAGE()                                                        \
+  static void* operator new(std::size_t iSize) noexcept;                                   \
+  static void* operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept;      \
+  static void operator delete(void* iPointer, std::size_t iSize) noexcept;                 \
+  static void operator delete(void* iPointer, std::size_t iSize, std::align_val_t iAlignment) \
+      noexcept;
 
 /// Declares the class operations of an interface or class in its body. The
 /// cached meta-class lives in the class's own source (VEK_IMPLEMENT_...), so
@@ -171,30 +171,30 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
 /// it is not counted here. The destructor function tells the platform
 /// as the module begins to finalise, before any of its static objects is
 /// destroyed, so that no call into its code is let in from then on.
-#define VEK_IMPLEMENT_CLASS_STORAGE(Class)                                             \
-  namespace {                                                                          \
-  const char Class##_VEKModuleAnchor = 0;                                              \
-  VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                    \
-    if (iSize != sizeof(Class)) return nullptr;                                        \
-    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);  \
-    return module;                                                                     \
-  }                                                                                    \
-  __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {            \
-    VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                \
-  }                                                                                    \
-  }                                                                                    \
-  void* Class::operator new(std::size_t iSize) noexcept {                              \
-    return VEKClassModuleNew(Class##_VEKModuleOf(iSize), iSize);                       \
-  }                                                                                    \
-  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept { \
-    return VEKClassModuleNewAligned(Class##_VEKModuleOf(iSize), iSize, iAlignment);    \
-  }                                                                                    \
-  void Class::operator delete(void* iPointer, std::size_t iSize) noexcept {            \
-    VEKClassModuleDelete(Class##_VEKModuleOf(iSize), iPointer);                        \
-  }                                                                                    \
-  void Class::operator delete(void* iPointer, std::size_t iSize,                       \
-                              std::align_val_t iAlignment) noexcept {                  \
-    VEKClassModuleDeleteAligned(Class##_VEKModuleOf(iSize), iPointer, iAlignment);     \
+#define VEK_IMPLEMENT_CLASS_STORAGE(Class)                                                 \
+  namespace {                                                                               \
+  const char Class##_VEKModuleAnchor = 0;                                                   \
+  VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                         \
+    if (iSize != sizeof(Class)) return nullptr;                                             \
+    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
+    return module;                                                                          \
+  }                                                                                         \
+  __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {                 \
+    VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                     \
+  }                                                                                         \
+  }                                                                                         \
+  void* Class::operator new(std::size_t iSize) noexcept {                                   \
+    return VEKClassModuleNew(Class##_VEKModuleOf(iSize), iSize);                            \
+  }                                                                                         \
+  void* Class::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {      \
+    return VEKClassModuleNewAligned(Class##_VEKModuleOf(iSize), iSize, iAlignment);         \
+  }                                                                                         \
+  void Class::operator delete(void* iPointer, std::size_t iSize) noexcept {                 \
+    VEKClassModuleDelete(Class##_VEKModuleOf(iSize), iPointer);                             \
+  }                                                                                         \
+  void Class::operator delete(void* iPointer, std::size_t iSize,                            \
+                              std::align_val_t iAlignment) noexcept {                       \
+    VEKClassModuleDeleteAligned(Class##_VEKModuleOf(iSize), iPointer, iAlignment);          \
   }
 
 /// The class operations that VEK_DECLARE_CLASS_OPERATIONS declares, answered
@@ -214,7 +214,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         IID_##Interface, #Interface, Base::MetaObject(), Framework);          \
     return meta_object;                                                       \
   }                                                                           \
-  VEK_IMPLEMENT_CLASS_STORAGE(Interface)                                      \
+  VEK_IMPLEMENT_CLASS_STORAGE(Interface)                                     \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Interface)
 
 /// In a class's source: its meta-class of the given kind and late type. Base
@@ -228,7 +228,7 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
         #Class, Kind, Base::MetaObject(), LateType, Framework, sizeof(Class));    \
     return meta_object;                                                           \
   }                                                                               \
-  VEK_IMPLEMENT_CLASS_STORAGE(Class)                                              \
+  VEK_IMPLEMENT_CLASS_STORAGE(Class)                                             \
   VEK_IMPLEMENT_CLASS_OPERATIONS_(Class)
 
 #endif  // VEKSYSTEM_VEKMETACLASS_H
