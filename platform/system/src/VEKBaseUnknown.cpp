@@ -8,6 +8,7 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKThreadStripe.h>
 
+#include "VEKLateTypeName.h"
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKWeakControl.h"
@@ -200,46 +201,71 @@ const char* VEKBaseUnknown::ClassName() { return MetaObject()->ClassName(); }
 
 HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const IID& iIID,
                                                   void** oPPV) {
-  return QueryOwnChainFirst(iLateType, iIID, oPPV);
+  return QueryOwnChainFirst(iLateType, nullptr, iIID, oPPV);
 }
 
-HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
+                                           const VEKLateTypeName* iInterned, const IID& iIID,
+                                           void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
   // One probe of the class's table tells the object's own interfaces, the
   // identity (IID_IUnknown, IID_VEKBaseUnknown) and the rest apart. The
   // meta-class is built on the first query of its class, which can run out
   // of memory like a creation.
-  VEKMetaClass::Answer answer;
+  const VEKMetaClass* meta;
   try {
-    answer = GetMetaObject()->AnswerFor(iIID);
+    meta = GetMetaObject();
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
+  const VEKMetaClass::Answer answer = meta->AnswerFor(iIID);
   if (answer == VEKMetaClass::kAnswerOwn ||
       (answer != VEKMetaClass::kAnswerNone && _impl == nullptr)) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
-  // Only a query that goes on to the dictionary needs the class name, and
-  // only one for an interface the dictionary may hold.
-  if (_impl == nullptr && !VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
-  return QueryBeyondOwnChain(iLateType, iIID, oPPV);
+  if (_impl == nullptr) {
+    // Only a query for an interface the dictionary may hold goes on to it;
+    // the late type's record tells, while the dictionary is unchanged, one
+    // that the dictionary holds for other late types only. An object's own
+    // late type is its class name, whose record its meta-class keeps
+    // (unless the class names itself otherwise).
+    const std::uint64_t bit = VEKIdentifierBit(iIID);
+    if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & bit) == 0) return E_NOINTERFACE;
+    const VEKLateTypeName* interned = iLateType != nullptr ? iInterned : meta->_asLateType;
+    if (interned != nullptr &&
+        interned->Lookup(bit, VEKDictionaryGenerationNow()) == VEKLateTypeName::Known::kLacks &&
+        (iLateType != nullptr || IsA() == meta->ClassName()))
+      return E_NOINTERFACE;
+  }
+  return QueryBeyondOwnChain(iLateType, iInterned, iIID, oPPV);
 }
 
-__attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(const char* iLateType,
-                                                                      const IID& iIID,
-                                                                      void** oPPV) {
+__attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
+    const char* iLateType, const VEKLateTypeName* iInterned, const IID& iIID, void** oPPV) {
   // An extension keeps its owner's identity, as an aggregated object does:
   // the owner answers IID_IUnknown and every interface the extension lacks.
   if (_impl != nullptr) return _impl->QueryInterface(iIID, oPPV);
+  // An object's own late type is its class name, whose record its
+  // meta-class keeps (unless the class names itself otherwise).
+  const char* lateType = iLateType;
+  const VEKLateTypeName* interned = iInterned;
+  if (lateType == nullptr) {
+    lateType = IsA();
+    const VEKMetaClass* meta = GetMetaObject();
+    if (lateType == meta->ClassName()) interned = meta->_asLateType;
+  }
   // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
   // interface": a base object it asked for gave null, or an allocation threw.
   const unsigned failedBefore = tFailedAllocations;
   try {
-    if (IUnknown* made =
-            VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
+    // The late type's record tells, while the dictionary is unchanged, an
+    // identifier the dictionary holds only for other late types.
+    if (interned != nullptr && VEKDictionarySurelyLacks(*interned, VEKIdentifierBit(iIID)))
+      return E_NOINTERFACE;
+    if (IUnknown* made = VEKMakeImplementation(lateType, iIID, this)) {
       *oPPV = made;
       return S_OK;
     }
@@ -250,7 +276,7 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(const char
 }
 
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryOwnChainFirst(nullptr, iIID, oPPV);
+  return QueryOwnChainFirst(nullptr, nullptr, iIID, oPPV);
 }
 
 namespace {

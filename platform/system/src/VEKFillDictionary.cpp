@@ -9,6 +9,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKDictionaryDeclarationLog.h"
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 namespace {
@@ -138,6 +139,30 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   IUnknown* made = (*call->call)(iOwner);
   call.KeepModuleFor(static_cast<VEKBaseUnknown*>(made));
   return made;
+}
+
+std::uint64_t VEKDictionaryGenerationNow() noexcept {
+  const VEKImplementationTable* table = gImplementations.Peek();
+  return table != nullptr ? table->GenerationNow() : 0;
+}
+
+bool VEKDictionaryLearnLacks(const VEKLateTypeName& iLateType, std::uint64_t iIIDBit) {
+  const VEKImplementationTable& table = VEKImplementations();
+  // The keys of one late type are next to each other, ordered by identifier
+  // after the name: the walk starts at the lowest identifier.
+  std::uint64_t bits = 0;
+  const std::uint64_t generation = table.Read([&](const VEKImplementationTable& iRead) {
+    static constexpr GUID kLowest{};
+    iRead.VisitKeysFrom(VEKImplementationKeyLess::Probe(iLateType.Text(), &kLowest),
+                        [&](const VEKImplementationKey& iKey) {
+                          if (iKey.lateType != iLateType.String()) return false;
+                          bits |= VEKIdentifierBit(iKey.iid);
+                          return true;
+                        });
+    return iRead.Generation();
+  });
+  iLateType.Learn(generation, bits);
+  return (bits & iIIDBit) == 0;
 }
 
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {

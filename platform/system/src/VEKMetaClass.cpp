@@ -6,6 +6,7 @@
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 #include <cstring>
@@ -154,7 +155,8 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
       _base(iBase),
       _lateType(iLateType),
       _framework(iFramework),
-      _instanceSize(iInstanceSize) {
+      _instanceSize(iInstanceSize),
+      _asLateType(&VEKInternLateType(iClassName)) {
   _implemented.push_back(_classId);
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());

@@ -28,6 +28,8 @@ enum VEKClassKind : int {
   VEKClassKindDataExtension = 2,
 };
 
+class VEKLateTypeName;
+
 /// The late-type argument that names no late type.
 #define VEK_NULL_LATE_TYPE "VEKNull"
 
@@ -110,6 +112,9 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   /// of two slots at most half full, so that a hit and a miss are one probe.
   std::vector<AnswerSlot> _answers;
   std::size_t _answerMask = 0;
+  /// The class name as a late type, interned by the platform: what the
+  /// dictionary holds for objects of the class is kept there.
+  const VEKLateTypeName* _asLateType = nullptr;
 };
 
 /// Gives the meta-class registered under iClassName, creating it with these
