@@ -319,7 +319,15 @@ ULONG VEKBaseUnknown::AddRef() {
 }
 
 ULONG VEKBaseUnknown::ReleaseObject(VEKBaseUnknown* iObject, void** oSelf) {
-  const std::int32_t previous = iObject->_refCount.fetch_sub(1, std::memory_order_acq_rel);
+  // The only reference, with no weak reference that could take another:
+  // no other thread may use the count now, so the last Release needs no
+  // locked instruction. The acquire loads see every earlier Release of the
+  // other threads (their release), before the object is destroyed.
+  const std::int32_t previous =
+      iObject->_weakControl.load(std::memory_order_acquire) == nullptr &&
+              iObject->_refCount.load(std::memory_order_acquire) == 1
+          ? 1
+          : iObject->_refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
