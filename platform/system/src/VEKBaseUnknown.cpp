@@ -265,7 +265,7 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
     // identifier the dictionary holds only for other late types.
     if (interned != nullptr && VEKDictionarySurelyLacks(*interned, VEKIdentifierBit(iIID)))
       return E_NOINTERFACE;
-    if (IUnknown* made = VEKMakeImplementation(lateType, iIID, this)) {
+    if (IUnknown* made = VEKMakeImplementation(lateType, interned, iIID, this)) {
       *oPPV = made;
       return S_OK;
     }

@@ -8,15 +8,22 @@
 // without the dictionary's lock or lookup.
 //
 // Threading: VEKInternLateType and every member may be called from several
-// threads at once. The kept answer is a sequence lock: readers write nothing.
+// threads at once. What a record keeps is under a sequence lock: readers
+// write nothing; a reader that reads a field a writer is changing reads
+// that writer's release store with acquire, so it then sees the sequence
+// changed and disregards what it read.
 #ifndef VEKSYSTEM_SRC_VEKLATETYPENAME_H
 #define VEKSYSTEM_SRC_VEKLATETYPENAME_H
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <VEKSystem/VEKGuid.h>
+
+class IUnknown;
+class VEKBaseUnknown;
 
 class VEKLateTypeName {
  public:
@@ -33,10 +40,41 @@ class VEKLateTypeName {
   Known Lookup(std::uint64_t iIIDBit, std::uint64_t iGeneration) const noexcept {
     const std::uint64_t before = _learnedAt.load(std::memory_order_acquire);
     if (before != iGeneration) return Known::kUnknown;
-    const std::uint64_t bits = _bits.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    const std::uint64_t bits = _bits.load(std::memory_order_acquire);
     if (_learnedAt.load(std::memory_order_relaxed) != before) return Known::kUnknown;
     return (bits & iIIDBit) == 0 ? Known::kLacks : Known::kMayHold;
+  }
+
+  /// Under the dictionary's shared lock at iGeneration: the entry kept for
+  /// iIID (null for "none"), given through oEntry, or false when none is
+  /// kept for iIID at iGeneration.
+  bool FindKept(std::uint64_t iGeneration, const IID& iIID, const void** oEntry) const noexcept {
+    const std::uint64_t before = _keptAt.load(std::memory_order_acquire);
+    if (before != iGeneration) return false;
+    const std::uint64_t low = _keptIID[0].load(std::memory_order_acquire);
+    const std::uint64_t high = _keptIID[1].load(std::memory_order_acquire);
+    const void* entry = _keptEntry.load(std::memory_order_acquire);
+    if (_keptAt.load(std::memory_order_relaxed) != before) return false;
+    std::uint64_t words[2];
+    std::memcpy(words, &iIID, sizeof(words));
+    if (words[0] != low || words[1] != high) return false;
+    *oEntry = entry;
+    return true;
+  }
+
+  /// Keeps iEntry, found in force for iIID at iGeneration under the
+  /// dictionary's shared lock (it stays valid until the generation changes).
+  void Keep(std::uint64_t iGeneration, const IID& iIID, const void* iEntry) const noexcept {
+    std::uint64_t seen = _keptAt.load(std::memory_order_relaxed);
+    if (seen == kBusy || !_keptAt.compare_exchange_strong(seen, kBusy, std::memory_order_acq_rel,
+                                                          std::memory_order_relaxed))
+      return;
+    std::uint64_t words[2];
+    std::memcpy(words, &iIID, sizeof(words));
+    _keptIID[0].store(words[0], std::memory_order_release);
+    _keptIID[1].store(words[1], std::memory_order_release);
+    _keptEntry.store(iEntry, std::memory_order_release);
+    _keptAt.store(iGeneration, std::memory_order_release);
   }
 
   /// Keeps iBits, the bits of every identifier the dictionary held for this
@@ -44,11 +82,10 @@ class VEKLateTypeName {
   /// answer leaves it at that.
   void Learn(std::uint64_t iGeneration, std::uint64_t iBits) const noexcept {
     std::uint64_t seen = _learnedAt.load(std::memory_order_relaxed);
-    if (seen == kBusy || !_learnedAt.compare_exchange_strong(seen, kBusy, std::memory_order_acquire,
+    if (seen == kBusy || !_learnedAt.compare_exchange_strong(seen, kBusy, std::memory_order_acq_rel,
                                                              std::memory_order_relaxed))
       return;
-    std::atomic_thread_fence(std::memory_order_release);
-    _bits.store(iBits, std::memory_order_relaxed);
+    _bits.store(iBits, std::memory_order_release);
     _learnedAt.store(iGeneration, std::memory_order_release);
   }
 
@@ -57,6 +94,10 @@ class VEKLateTypeName {
   const std::string _text;
   mutable std::atomic<std::uint64_t> _learnedAt{0};  // 0: nothing kept
   mutable std::atomic<std::uint64_t> _bits{0};
+  // The last entry found for this late type, with its identifier.
+  mutable std::atomic<std::uint64_t> _keptAt{0};  // 0: nothing kept
+  mutable std::atomic<std::uint64_t> _keptIID[2] = {};
+  mutable std::atomic<const void*> _keptEntry{nullptr};
 };
 
 /// The record of iText (null stands for the empty name), made on its first
@@ -85,6 +126,11 @@ inline bool VEKDictionarySurelyLacks(const VEKLateTypeName& iLateType, std::uint
   }
   return VEKDictionaryLearnLacks(iLateType, iIIDBit);
 }
+
+/// VEKMakeImplementation (VEKPlatformInternals.h) for iLateType, whose
+/// interned record iInterned is (or null), which keeps the entry found.
+IUnknown* VEKMakeImplementation(const char* iLateType, const VEKLateTypeName* iInterned,
+                                const IID& iIID, VEKBaseUnknown* iOwner);
 
 /// The platform leaves: the records go.
 void VEKLeaveLateTypeNames() noexcept;
