@@ -324,8 +324,8 @@ ULONG VEKBaseUnknown::ReleaseObject(VEKBaseUnknown* iObject, void** oSelf) {
   // locked instruction. The acquire loads see every earlier Release of the
   // other threads (their release), before the object is destroyed.
   const std::int32_t previous =
-      iObject->_weakControl.load(std::memory_order_acquire) == nullptr &&
-              iObject->_refCount.load(std::memory_order_acquire) == 1
+      iObject->_refCount.load(std::memory_order_acquire) == 1 &&
+              iObject->_weakControl.load(std::memory_order_acquire) == nullptr
           ? 1
           : iObject->_refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
