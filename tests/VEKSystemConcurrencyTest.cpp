@@ -141,4 +141,33 @@ TEST(VEKSystemConcurrency, QueriesOfALateTypeRaceItsRegistrations) {
   EXPECT_EQ(VEKAliasOf(after.Get()), "<no alias>");
 }
 
+// Late-type names interned from several threads at once, enough of them to
+// make the platform's table grow while others read it: one name, one text,
+// whichever thread made it first.
+TEST(VEKSystemConcurrency, LateTypeNamesInternedAtOnceAreOnePerName) {
+  constexpr int kThreads = 4;
+  constexpr int kNames = 600;
+  std::vector<std::vector<const char*>> seen(kThreads, std::vector<const char*>(kNames));
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      AwaitStart(go);
+      for (int i = 0; i < kNames; ++i) {
+        // Each thread walks the names from another place.
+        const int n = (i + t * kNames / kThreads) % kNames;
+        const std::string name = "VEKSystemConcurrencyTest_Interned_" + std::to_string(n);
+        const VEKBaseUnknown_var object(new VEKObject(name.c_str(), nullptr), VEKAdoptRef);
+        seen[t][n] = static_cast<VEKObject*>(object.Get())->GetLateType();
+      }
+    });
+  }
+  go.store(true, std::memory_order_release);
+  for (std::thread& thread : threads) thread.join();
+  for (int n = 0; n < kNames; ++n) {
+    EXPECT_EQ(std::string(seen[0][n]), "VEKSystemConcurrencyTest_Interned_" + std::to_string(n));
+    for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t][n], seen[0][n]) << n;
+  }
+}
+
 }  // namespace
