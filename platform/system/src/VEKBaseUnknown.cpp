@@ -275,7 +275,8 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
   return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
-HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
+// The common query, with the late-type arguments known to be null.
+__attribute__((flatten)) HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   return QueryOwnChainFirst(nullptr, nullptr, iIID, oPPV);
 }
 
