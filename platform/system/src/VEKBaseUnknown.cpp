@@ -132,12 +132,22 @@ void* Counted(void* iMemory) noexcept {
 
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
   if (AllocationShallFail()) return Counted(nullptr);
-  return Counted(::operator new(iSize, std::nothrow));
+  // The nothrow form's work without its extra call: the library's nothrow
+  // operator new calls this one and catches the same exception.
+  try {
+    return ::operator new(iSize);
+  } catch (const std::bad_alloc&) {
+    return Counted(nullptr);
+  }
 }
 
 void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
   if (AllocationShallFail()) return Counted(nullptr);
-  return Counted(::operator new(iSize, iAlignment, std::nothrow));
+  try {
+    return ::operator new(iSize, iAlignment);
+  } catch (const std::bad_alloc&) {
+    return Counted(nullptr);
+  }
 }
 
 void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
