@@ -76,8 +76,8 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   /// What a query for an identifier finds in the class's own table.
   enum Answer : std::uint8_t {
     kAnswerNone = 0,      ///< not an identifier of the class
-    kAnswerOwn = 1,       ///< this class's or a base's identifier (not the root's)
-    kAnswerIdentity = 2,  ///< IID_IUnknown or the root's: the object's identity
+    kAnswerOwn = 1,       ///< the identifier of this class or of a base
+    kAnswerIdentity = 2,  ///< IID_IUnknown or IID_VEKBaseUnknown: the object's identity
   };
   struct AnswerSlot {
     std::uint64_t words[2];
