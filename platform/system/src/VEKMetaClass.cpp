@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 #include <atomic>
@@ -172,11 +174,36 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
       _base(iBase),
       _lateType(iLateType),
       _framework(iFramework),
-      _instanceSize(iInstanceSize) {
+      _instanceSize(iInstanceSize),
+      _asLateType(&VEKInternLateType(iClassName)) {
   _implemented.push_back(_classId);
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
-  for (const GUID& id : _implemented) _implementedBits |= VEKIdentifierBit(id);
+  std::size_t slots = 4;
+  while (slots < 2 * (_implemented.size() + 2)) slots *= 2;
+  _answers.assign(slots, AnswerSlot{{0, 0}, kAnswerNone});
+  _answerMask = slots - 1;
+  for (const GUID& id : _implemented) EnterAnswer(id, kAnswerOwn);
+  // The root interfaces ask for the object's identity, on the chain or not.
+  EnterAnswer(IID_IUnknown, kAnswerIdentity);
+  EnterAnswer(IID_VEKBaseUnknown, kAnswerIdentity);
+}
+
+void VEKMetaClass::EnterAnswer(const GUID& iIID, Answer iAnswer) {
+  AnswerSlot entry{{0, 0}, iAnswer};
+  std::memcpy(entry.words, &iIID, sizeof(entry.words));
+  for (std::size_t i = SlotOf(entry.words[0], entry.words[1], _answerMask);;
+       i = (i + 1) & _answerMask) {
+    AnswerSlot& slot = _answers[i];
+    if (slot.answer == kAnswerNone) {
+      slot = entry;
+      return;
+    }
+    if (slot.words[0] == entry.words[0] && slot.words[1] == entry.words[1]) {
+      if (iAnswer == kAnswerIdentity) slot.answer = iAnswer;
+      return;
+    }
+  }
 }
 
 int VEKMetaClass::IsAKindOf(const char* iClassName) const {
@@ -187,7 +214,11 @@ int VEKMetaClass::IsAKindOf(const char* iClassName) const {
 }
 
 bool VEKMetaClass::Implements(const GUID& iIID) const {
-  if ((_implementedBits & VEKIdentifierBit(iIID)) == 0) return false;
+  const Answer answer = AnswerFor(iIID);
+  if (answer == kAnswerOwn) return true;
+  if (answer == kAnswerNone) return false;
+  // The root interfaces are in the table for every class; only the chain
+  // tells whether this class has them.
   for (const GUID& id : _implemented)
     if (id == iIID) return true;
   return false;

@@ -3,6 +3,7 @@
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
 #include "VEKDictionaryDeclarationLog.h"
+#include "VEKLateTypeName.h"
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKSubscriptionTable.h"
@@ -15,6 +16,7 @@ struct VEKPlatformTeardown {
     VEKLeaveImplementationTables();
     VEKLeaveComponentTables();
     VEKLeaveMetaClassTable();
+    VEKLeaveLateTypeNames();
     VEKLeaveDictionaryDeclarations();
     VEKLeaveCatalogTables();
     VEKLeaveSubscriptionTable();

@@ -42,6 +42,7 @@
 
 #include <VEKSystem/IUnknown.h>
 
+class VEKLateTypeName;
 class VEKMetaClass;
 class VEKModulePin;
 class VEKSysWeakRef;
@@ -165,12 +166,19 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKRegistrationGate;
+  friend class VEKObject;
   friend class VEKSubscriptionTable;
   struct WeakControl;
 
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
   /// asked only when the query reaches the dictionary.
-  HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
+  /// iInterned, when given, is iLateType's record (VEKLateTypeName.h).
+  HRESULT QueryOwnChainFirst(const char* iLateType, const VEKLateTypeName* iInterned,
+                             const IID& iIID, void** oPPV);
+  /// The part of a query that the class's own table does not answer: the
+  /// owner of an extension, else the dictionary.
+  HRESULT QueryBeyondOwnChain(const char* iLateType, const VEKLateTypeName* iInterned,
+                              const IID& iIID, void** oPPV);
 
   /// Release's work; with the platform's own loader reference in *oSelf
   /// when the object's death ended its last use (Release gives it back).

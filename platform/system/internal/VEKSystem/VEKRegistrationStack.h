@@ -60,7 +60,7 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
-    _generation = NextGeneration();
+    _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
@@ -76,7 +76,7 @@ class VEKRegistrationStack {
     const auto stackIt = _entries.find(keyIt->second);
     if (oKey != nullptr) *oKey = std::move(keyIt->second);
     _keyOfToken.erase(keyIt);
-    _generation = NextGeneration();
+    _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
@@ -114,7 +114,7 @@ class VEKRegistrationStack {
       stackIt = stack.empty() ? _entries.erase(stackIt) : std::next(stackIt);
     }
     // What readers found and kept with the generation is stale now.
-    if (!removed.Empty()) _generation = NextGeneration();
+    if (!removed.Empty()) _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return removed;
   }
@@ -169,7 +169,22 @@ class VEKRegistrationStack {
   }
   // Under Read only: changes with every Add and Remove, and is never the
   // same for two tables, so that what a reader found may be kept with it.
-  std::uint64_t Generation() const noexcept { return _generation; }
+  std::uint64_t Generation() const noexcept { return _generation.load(std::memory_order_relaxed); }
+
+  // The generation without the lock: what a reader kept with an older one
+  // no longer holds. Equal to the one a Read sees once every Add and Remove
+  // begun before has ended.
+  std::uint64_t GenerationNow() const noexcept {
+    return _generation.load(std::memory_order_acquire);
+  }
+
+  // Under Read only: calls iVisit(key) for the keys present from the first
+  // one not less than iFrom, in order, until it returns false.
+  template <class K, class Visitor>
+  void VisitKeysFrom(const K& iFrom, Visitor&& iVisit) const {
+    for (auto it = _entries.lower_bound(iFrom); it != _entries.end() && iVisit(it->first); ++it) {
+    }
+  }
 
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
@@ -195,7 +210,7 @@ class VEKRegistrationStack {
   }
 
   mutable VEKReadMostlyLock _mutex;
-  std::uint64_t _generation = NextGeneration();
+  std::atomic<std::uint64_t> _generation{NextGeneration()};
   std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
   std::map<Key, std::vector<std::unique_ptr<Node>>, Compare> _entries;
