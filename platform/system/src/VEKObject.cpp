@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKObject.h>
 
 #include "VEKLateTypeName.h"
+#include "VEKSystemTrace.h"
 
 VEK_IMPLEMENT_CLASS(VEKObject, VEKImplementationAdapter, VEKClassKindImplementation,
                     VEK_NULL_LATE_TYPE, "VEKSystem")
@@ -11,7 +12,9 @@ VEKObject::VEKObject(const char* iLateType, const char* iName)
 VEKObject::~VEKObject() = default;
 
 HRESULT VEKObject::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryOwnChainFirst(_lateType->Text(), _lateType, iIID, oPPV);
+  const HRESULT result = QueryOwnChainFirst(_lateType->Text(), _lateType, iIID, oPPV);
+  if (result == E_NOINTERFACE) VEKSystemTrace::LateTypeWithout(_lateType->Text(), iIID);
+  return result;
 }
 
 const char* VEKObject::GetLateType() const noexcept { return _lateType->Text(); }
