@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 #include <VEKSystem/VEKRegistrationListing.h>
 
 #include "VEKCatalogFileCheck.h"
@@ -23,13 +24,6 @@ namespace {
 
 const char kUsage[] = "usage: vekmat catalogs [NAME] [--json]\n";
 const char kSuffix[] = ".nls";
-
-// The catalog of the domain registry and the keys its built-in domains'
-// display names are asked under (VEKMDI's built-in rows).
-const char kRegistryCatalog[] = "VEKMDI";
-const char* const kBuiltInDomainKeys[] = {"RenderingDomain", "DraftingDomain",
-                                          "LinearElasticDomain", "CompositeDomain",
-                                          "SimulationDomain"};
 
 struct Problem {
   std::string file;
@@ -82,8 +76,10 @@ std::vector<Catalog> CollectCatalogs(const std::vector<VEKMsgCatalogDirectory>& 
         catalog.texts = check.texts;
       }
     }
-    if (catalog.name == kRegistryCatalog && !catalog.file.empty()) {
-      for (const char* key : kBuiltInDomainKeys) {
+    // The registry asks its catalog for each built-in domain's display name.
+    if (catalog.name == VEKMDIKnownNames::kBuiltInCatalog && !catalog.file.empty()) {
+      for (const VEKMDIKnownNames::BuiltInDomain& domain : VEKMDIKnownNames::kBuiltInDomains) {
+        const char* const key = domain.nlsKey;
         const bool found = std::any_of(
             catalog.texts.begin(), catalog.texts.end(),
             [&](const std::pair<std::string, std::string>& iText) { return iText.first == key; });
