@@ -54,8 +54,10 @@ const Line kLines[] = {
     {"escapes", R"(Key = "a \"q\" b\\c\nd \x";)", nullptr},
     {"empty text", "Key = \"\";", nullptr},
     {"backslash last", "Key = \"a\\", "unterminated text"},
-    {"no semicolon", "Key = \"Text\"", "not a 'key = \"text\";' line: what follows the text is ignored"},
-    {"text after the text", "Key = \"Text\" extra;", "not a 'key = \"text\";' line: what follows the text is ignored"},
+    {"no semicolon", "Key = \"Text\"",
+     "not a 'key = \"text\";' line: what follows the text is ignored"},
+    {"text after the text", "Key = \"Text\" extra;",
+     "not a 'key = \"text\";' line: what follows the text is ignored"},
     {"unterminated", "Key = \"Text;", "unterminated text"},
     {"no equals sign", "Key \"Text\";", "not a 'key = \"text\";' line"},
     {"no key", " = \"Text\";", "not a 'key = \"text\";' line"},
@@ -89,7 +91,9 @@ TEST(VEKMatCatalogFormatTest, ReaderAndCheckerTakeAWholeFileAlike) {
   // Every line of the table, a key written twice, all three line ends, a
   // byte-order mark and a last line with no line end.
   const char* const kLineEnds[] = {"\n", "\r\n", "\r"};
-  std::string content = "\xEF\xBB\xBF" "First = \"one\";\n";
+  std::string content =
+      "\xEF\xBB\xBF"
+      "First = \"one\";\n";
   std::size_t i = 0;
   for (const Line& c : kLines) content += c.line + kLineEnds[i++ % 3];
   content += "First = \"two\";\r\nLast = \"end\";";

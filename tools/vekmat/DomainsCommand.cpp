@@ -1,4 +1,4 @@
-// vekmat domains [--load PLUGIN]... [--json] [--wide]: the material domain
+// vekmat domains: the material domain
 // registry, built after the named plugins were loaded so that their domain
 // managers add their rows. The default table keeps to the columns that fit a
 // 100-column terminal; --wide adds the application feature, the late type and
@@ -21,9 +21,6 @@
 #include "VEKTextTable.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: vekmat domains [--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]\n";
 
 struct DomainRow {
   int index;
@@ -140,15 +137,12 @@ void WriteTable(const std::vector<DomainRow>& iRows, bool iWide, std::ostream& o
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json", "--wide"},
                      VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout, error)) {
-    oErr << "vekmat domains: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKDomainsCommand.UsageError(oErr, error);
   }
   // Taken before the child loads anything: what each load adds is the
   // plugin's.
@@ -180,3 +174,18 @@ int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostr
         loaded = after;
       });
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKDomainsCommand = {
+    "domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
+    "      Loads each PLUGIN (a shared library holding domain managers), then\n"
+    "      prints the material domain registry: index, type, discipline, display\n"
+    "      name, the KTA, core and covering flags and whether a knowledge type\n"
+    "      was found. --wide adds the application feature, the PLMNew late type\n"
+    "      and both navigation icons; --json prints one JSON array with every\n"
+    "      field instead. --load=PLUGIN is the same as --load PLUGIN. A domain\n"
+    "      manager a PLUGIN registers that the registry did not use is named on\n"
+    "      stderr with why (a late type it never asks for, a registration hidden\n"
+    "      by a later one, an object that does not answer).\n",
+    Run};

@@ -44,12 +44,12 @@ VEKCatalogFileCheck VEKCatalogFileCheck::CheckContent(const std::string& iConten
   VEKMsgCatalogLine line;
   while (scanner.Next(line)) {
     if (!VEKIsWellFormedUtf8(line.raw)) check.problems.push_back({line.number, "invalid UTF-8"});
-    if (const char* problem = ProblemOf(line.form)) check.problems.push_back({line.number, problem});
+    if (const char* problem = ProblemOf(line.form))
+      check.problems.push_back({line.number, problem});
     if (!line.TextCounts()) continue;
     const auto known = lineOfKey.find(line.key);
     if (known != lineOfKey.end()) {
-      check.problems.push_back({line.number, "duplicate key '" + line.key +
-                                                 "': the text of line " +
+      check.problems.push_back({line.number, "duplicate key '" + line.key + "': the text of line " +
                                                  std::to_string(known->second) + " wins"});
       continue;
     }

@@ -17,8 +17,7 @@ bool IsSkipped(std::string_view iTrimmed) noexcept {
 
 // The form of one trimmed line that is no comment, with its key and text
 // when it has them.
-VEKMsgCatalogLine::Form ParseEntry(std::string_view iLine, std::string& oKey,
-                                   std::string& oText) {
+VEKMsgCatalogLine::Form ParseEntry(std::string_view iLine, std::string& oKey, std::string& oText) {
   using Form = VEKMsgCatalogLine::Form;
   const std::size_t equals = iLine.find('=');
   if (equals == std::string_view::npos) return Form::kNoEntry;

@@ -52,8 +52,10 @@ struct VEKMatTypedServiceUse {
 };
 
 // A row for the interface I of the service named iService.
-#define VEK_MAT_SERVICE_USE(I, iService, iLateType) \
-  VEKMatTypedServiceUse<I> { {iService, iLateType, #I, &IID_##I, &I::MetaObject} }
+#define VEK_MAT_SERVICE_USE(I, iService, iLateType)       \
+  VEKMatTypedServiceUse<I> {                              \
+    { iService, iLateType, #I, &IID_##I, &I::MetaObject } \
+  }
 
 namespace VEKMatServiceTable {
 
