@@ -100,46 +100,25 @@ void WriteJson(const std::vector<VEKMsgCatalogDirectory>& iPath,
                const std::vector<Catalog>& iCatalogs, bool iWithTexts, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
   json.BeginObject();
-  json.Key("searchPath");
-  json.BeginArray();
-  for (const VEKMsgCatalogDirectory& directory : iPath) {
-    json.BeginObject();
+  json.ObjectsField("searchPath", iPath, [&](const VEKMsgCatalogDirectory& directory) {
     json.Field("directory", directory.path);
     json.Field("from", directory.fromVariable ? "VEK_MSGCATALOG_PATH" : "installed");
-    json.EndObject();
-  }
-  json.EndArray();
-  json.Key("catalogs");
-  json.BeginArray();
-  for (const Catalog& catalog : iCatalogs) {
-    json.BeginObject();
+  });
+  json.ObjectsField("catalogs", iCatalogs, [&](const Catalog& catalog) {
     json.Field("name", catalog.name);
     json.Field("file", catalog.file);
     json.StringsField("shadows", catalog.shadows);
-    json.Key("problems");
-    json.BeginArray();
-    for (const Problem& problem : catalog.problems) {
-      json.BeginObject();
+    json.ObjectsField("problems", catalog.problems, [&](const Problem& problem) {
       json.Field("file", problem.file);
       json.Field("line", problem.line);
       json.Field("problem", problem.text);
-      json.EndObject();
-    }
-    json.EndArray();
-    if (iWithTexts) {
-      json.Key("texts");
-      json.BeginArray();
-      for (const auto& text : catalog.texts) {
-        json.BeginObject();
-        json.Field("key", text.first);
-        json.Field("text", text.second);
-        json.EndObject();
-      }
-      json.EndArray();
-    }
-    json.EndObject();
-  }
-  json.EndArray();
+    });
+    if (!iWithTexts) return;
+    json.ObjectsField("texts", catalog.texts, [&](const std::pair<std::string, std::string>& text) {
+      json.Field("key", text.first);
+      json.Field("text", text.second);
+    });
+  });
   json.EndObject();
 }
 

@@ -587,38 +587,28 @@ void WriteJson(const std::vector<PluginReport>& iReports, std::ostream& oOut) {
   std::size_t errors = 0, warnings = 0;
   VEKJsonWriter json(oOut);
   json.BeginObject();
-  json.Key("plugins");
-  json.BeginArray();
-  for (const PluginReport& report : iReports) {
-    json.BeginObject();
+  json.ObjectsField("plugins", iReports, [&](const PluginReport& report) {
     json.Field("plugin", report.plugin);
     for (const Kind& kind : Kinds()) {
-      json.Key(JsonKey(kind.record));
-      json.BeginArray();
       const auto found = report.registrations.find(kind.record);
-      if (found != report.registrations.end()) {
-        for (const std::vector<std::string>& fields : found->second) {
-          json.BeginObject();
-          for (std::size_t f = 0; f < kind.keys.size(); ++f) {
-            const std::string value = f < fields.size() ? fields[f] : std::string();
-            if (std::string(kind.keys[f]) == "baseChain") {
-              json.StringsField(kind.keys[f], ChainParts(value));
-            } else {
-              json.Field(kind.keys[f], value);
-            }
+      const std::vector<std::vector<std::string>> none;
+      const auto& rows = found != report.registrations.end() ? found->second : none;
+      json.ObjectsField(JsonKey(kind.record), rows, [&](const std::vector<std::string>& fields) {
+        for (std::size_t f = 0; f < kind.keys.size(); ++f) {
+          const std::string value = f < fields.size() ? fields[f] : std::string();
+          if (std::string(kind.keys[f]) == "baseChain") {
+            json.StringsField(kind.keys[f], ChainParts(value));
+          } else {
+            json.Field(kind.keys[f], value);
           }
-          json.EndObject();
         }
-      }
-      json.EndArray();
+      });
     }
     json.StringsField("errors", report.errors);
     json.StringsField("warnings", report.warnings);
-    json.EndObject();
     errors += report.errors.size();
     warnings += report.warnings.size();
-  }
-  json.EndArray();
+  });
   json.Field("errorCount", errors);
   json.Field("warningCount", warnings);
   json.EndObject();

@@ -82,27 +82,17 @@ void WriteJson(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow
                std::ostream& oOut) {
   VEKJsonWriter json(oOut);
   json.BeginObject();
-  json.Key("classes");
-  json.BeginArray();
-  for (const ClassRow& row : iClasses) {
-    json.BeginObject();
+  json.ObjectsField("classes", iClasses, [&](const ClassRow& row) {
     json.Field("name", row.name);
     json.StringsField("baseChain", row.bases);
     json.Field("framework", row.framework);
     json.Field("lateType", row.lateType);
-    json.EndObject();
-  }
-  json.EndArray();
-  json.Key("dictionaryEntries");
-  json.BeginArray();
-  for (const EntryRow& row : iEntries) {
-    json.BeginObject();
+  });
+  json.ObjectsField("dictionaryEntries", iEntries, [&](const EntryRow& row) {
     json.Field("lateType", row.lateType);
     json.Field("interface", row.interfaceName);
     json.Field("implementation", row.implementation);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
   json.EndObject();
 }
 

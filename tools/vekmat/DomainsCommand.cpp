@@ -52,10 +52,8 @@ std::vector<DomainRow> CollectRows() {
 
 void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const DomainRow& row : iRows) {
-    json.BeginObject();
-    json.Field("index", static_cast<long long>(row.index));
+  json.Objects(iRows, [&](const DomainRow& row) {
+    json.Field("index", row.index);
     json.Field("type", row.type);
     json.Field("disc", row.disc);
     json.Field("appFeature", row.appFeature);
@@ -67,9 +65,7 @@ void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
     json.Field("navIcon32", row.navIcon32);
     json.Field("nls", row.nls);
     json.Field("hasLqeType", row.hasLqeType);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 // A domain manager registration a plugin's load added.

@@ -32,15 +32,11 @@ std::vector<EnvRow> CollectRows() {
 
 void WriteJson(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const EnvRow& row : iRows) {
-    json.BeginObject();
+  json.Objects(iRows, [&](const EnvRow& row) {
     json.Field("name", row.name);
     json.Field("value", row.value);
     json.Field("defined", row.defined);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 // The value goes last so that its length cannot break the alignment.

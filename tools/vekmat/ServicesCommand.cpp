@@ -126,18 +126,14 @@ const char* KindName(bool iLateType) { return iLateType ? "lateType" : "componen
 
 void WriteJson(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const ServiceRow& row : iRows) {
-    json.BeginObject();
+  json.Objects(iRows, [&](const ServiceRow& row) {
     json.Field("name", row.service->name);
     json.Field("kind", KindName(row.service->lateType));
     json.Field("present", row.present);
     json.StringsField("asks", row.service->asks);
     json.StringsField("answers", row.answers);
     json.StringsField("functions", row.service->functions);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 std::string Joined(const std::vector<std::string>& iItems) {

@@ -54,11 +54,30 @@ class VEKJsonWriter {
     EndArray();
   }
 
+  /// Writes an array of one object per item of iItems, whose members
+  /// iWriteMembers(item) writes.
+  template <class Range, class WriteMembers>
+  void Objects(const Range& iItems, WriteMembers iWriteMembers) {
+    BeginArray();
+    for (const auto& item : iItems) {
+      BeginObject();
+      iWriteMembers(item);
+      EndObject();
+    }
+    EndArray();
+  }
+
   /// A member: Key, then the value.
   template <class T>
   void Field(const char* iKey, const T& iValue) {
     Key(iKey);
     Value(iValue);
+  }
+  /// A member whose value is an array of objects (see Objects).
+  template <class Range, class WriteMembers>
+  void ObjectsField(const char* iKey, const Range& iItems, WriteMembers iWriteMembers) {
+    Key(iKey);
+    Objects(iItems, iWriteMembers);
   }
   /// A member whose value is an array of strings.
   template <class Range>
