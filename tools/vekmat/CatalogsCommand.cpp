@@ -1,8 +1,7 @@
-// vekmat catalogs: the message catalog search path in
-// order, for each catalog the file that answers and the copies it shadows,
-// and each file's problems as FILE:LINE; with NAME, that catalog's keys and
-// texts, and for VEKMDI the keys of the built-in domains it lacks. Any
-// problem makes the exit status 1.
+// vekmat catalogs: the message catalog search path in order, for each catalog
+// the file that answers and the copies it shadows, and each file's problems as
+// FILE:LINE; with NAME, that catalog's keys and texts, and for VEKMDI the keys
+// of the built-in domains it lacks. Any problem makes the exit status 1.
 #include <dirent.h>
 
 #include <algorithm>

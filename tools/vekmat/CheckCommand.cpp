@@ -1,11 +1,10 @@
-// vekmat check: the plugin
-// author's check before shipping. In one child, each plugin in turn is
-// loaded, what it registers is found as the difference of the platform's
-// registrations before and after its load and listed, everything it
-// registers is made, asked (a framework service for the interfaces the
-// material tools ask it for) and released, and it is unloaded again; the
-// parent turns what the child reports into errors (exit 1) and warnings
-// (exit 0, or 1 with --strict).
+// vekmat check: the plugin author's check before shipping. In one child, each
+// plugin in turn is loaded, what it registers is found as the difference of
+// the platform's registrations before and after its load and listed,
+// everything it registers is made, asked (a framework service for the
+// interfaces the material tools ask it for) and released, and it is unloaded
+// again; the parent turns what the child reports into errors (exit 1) and
+// warnings (exit 0, or 1 with --strict).
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// vekmat classes: what the library contributes to the platform once
-// loaded: every class it declares (name, base chain, framework, late type)
-// and every entry it makes in the interface dictionary.
+// vekmat classes: what the library contributes to the platform once loaded:
+// every class it declares (name, base chain, framework, late type) and every
+// entry it makes in the interface dictionary.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>

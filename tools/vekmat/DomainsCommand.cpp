@@ -1,9 +1,9 @@
-// vekmat domains: the material domain
-// registry, built after the named plugins were loaded so that their domain
-// managers add their rows. The default table keeps to the columns that fit a
-// 100-column terminal; --wide adds the application feature, the late type and
-// the icons, which the JSON always has. A domain manager that a loaded plugin
-// registered and the registry did not use is named on stderr, with why.
+// vekmat domains: the material domain registry, built after the named plugins
+// were loaded so that their domain managers add their rows. The default table
+// keeps to the columns that fit a 100-column terminal; --wide adds the
+// application feature, the late type and the icons, which the JSON always has.
+// A domain manager that a loaded plugin registered and the registry did not
+// use is named on stderr, with why.
 #include <algorithm>
 #include <iostream>
 #include <string>

@@ -1,5 +1,5 @@
-// vekmat env: the framework's environment variables as the manager
-// sees them after Initialize, in registration order.
+// vekmat env: the framework's environment variables as the manager sees them
+// after Initialize, in registration order.
 #include <string>
 #include <vector>
 

@@ -1,10 +1,9 @@
-// vekmat services: the material services that
-// VEKMaterialProtectedTools and VEKMaterialTools reach, after the named
-// plugins were loaded so that the services they provide count. For each
-// component name and late type: whether it can be made in this process,
-// which of the framework's service interfaces it answers, and which facade
-// functions depend on it. Each service is made, asked and released here, the
-// way the facades would; nothing is held.
+// vekmat services: the material services that VEKMaterialProtectedTools and
+// VEKMaterialTools reach, after the named plugins were loaded so that the
+// services they provide count. For each component name and late type: whether
+// it can be made in this process, which of the framework's service interfaces
+// it answers, and which facade functions depend on it. Each service is made,
+// asked and released here, the way the facades would; nothing is held.
 #include <algorithm>
 #include <cstddef>
 #include <string>
