@@ -39,13 +39,14 @@ target_compile_options(vek_library_options INTERFACE -fno-semantic-interposition
                        $<$<BOOL:${VEK_HAVE_TLS_DESCRIPTORS}>:-mtls-dialect=gnu2>)
 target_link_options(vek_library_options INTERFACE -Wl,-Bsymbolic-functions)
 
-# Headers the libraries share among their own sources but never install
-# (platform/system/internal). Linked privately and only in the build tree, so
+# Headers the libraries share among their own sources (and with the
+# inspector) but never install (the internal/ folders). Linked privately and only in the build tree, so
 # they reach neither the export set nor a user's include path.
 add_library(vek_internal_headers INTERFACE)
 target_include_directories(vek_internal_headers INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/internal
-  ${PROJECT_SOURCE_DIR}/platform/matframework/internal)
+  ${PROJECT_SOURCE_DIR}/platform/matframework/internal
+  ${PROJECT_SOURCE_DIR}/VEKMatInterfaces/internal)
 
 # The thread stripes of VEKThreadStripe.h, compiled into each library (and
 # test) that counts or locks on them, so that none has to export them.

@@ -198,6 +198,45 @@ std::vector<std::string> LinesStartingWith(const std::string& iText, const std::
   return lines;
 }
 
+// The whole JSON report, byte for byte, of two plugins: one with a class
+// (its base chain an array), two implementations and a warning; one with a
+// leak, whose errors follow from it.
+TEST(VEKMatCheckCommandTest, JsonIsTheWholeReport) {
+  const std::string shadow = CheckPlugin("shadow");
+  const std::string leak = CheckPlugin("leak");
+  const VEKChildResult run = RunVekmat({"check", shadow, leak, "--json"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string manager = "dsc_matref_rep_Sample_MaterialDomainManager";
+  const std::string implementation =
+      "{\"lateType\":\"" + manager + "\",\"interface\":\"VEKIMaterialDomainInfo\"}";
+  const std::string follows = " (follows from the leak of component 'VEKCheckLeakyComponent')";
+  const std::string expected =
+      "{\"plugins\":[{\"plugin\":\"" + shadow +
+      "\",\"classes\":[{\"name\":\"VEKCheckDomainManager\",\"framework\":\"VEKCheckPlugin\","
+      "\"lateType\":\"VEKNull\",\"baseChain\":[\"VEKIMaterialDomainInfo\",\"VEKBaseUnknown\"]}],"
+      "\"dictionaryEntries\":[],\"componentFactories\":[],\"implementations\":[" +
+      implementation + "," + implementation +
+      "],\"catalogTexts\":[],\"knowledgeTypes\":[],\"errors\":[],\"warnings\":[\"the "
+      "implementation of VEKIMaterialDomainInfo for late type '" +
+      manager + "' shadows one already registered\"]},{\"plugin\":\"" + leak +
+      "\",\"classes\":[],\"dictionaryEntries\":[],\"componentFactories\":[{\"name\":"
+      "\"VEKCheckLeakyComponent\"}],\"implementations\":[],\"catalogTexts\":[],"
+      "\"knowledgeTypes\":[],\"errors\":[\"component 'VEKCheckLeakyComponent' leaks: 1 object "
+      "still alive after the object it made (class VEKObject) was released\",\"1 object still "
+      "alive after everything made was released" +
+      follows +
+      "\",\"1 object of it still alive "
+      "after dlclose" +
+      follows +
+      "\",\"registration left after dlclose: component factory "
+      "'VEKCheckLeakyComponent'" +
+      follows +
+      "\"],\"warnings\":[\"nothing in the framework asks "
+      "for the component 'VEKCheckLeakyComponent'\"]}],\"errorCount\":4,\"warningCount\":2}\n";
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST(VEKMatCheckCommandTest, ALeakIsNamedFirstAndWhatFollowsFromItSaysSo) {
   const VEKChildResult run = RunVekmat({"check", CheckPlugin("leak")});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;

@@ -73,13 +73,18 @@ if(TARGET VEKSampleServices)
   add_dependencies(VEKMatInspectorTest VEKSampleServices)
 endif()
 
-# The writers, built from the tool's own sources.
+# The writers and the catalog checker, built from the tool's own sources;
+# the checker beside the platform's catalog reader, built from its source.
 vek_add_test(VEKMatInspectorTextTest
-  SOURCES VEKMatInspectorTextTest.cpp
+  SOURCES VEKMatInspectorTextTest.cpp VEKMatCatalogFormatTest.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKCatalogFileCheck.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
-          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
-target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp
+          ${PROJECT_SOURCE_DIR}/platform/system/src/VEKMsgCatalogFile.cpp
+  LIBS vek_text_formats VEKSystem)
+target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat
+                           ${PROJECT_SOURCE_DIR}/platform/system/src)
 
 # The ./vekmat wrapper script, on a copy of the sources: it builds the tree
 # anew, so it runs in one preset (dev) only.

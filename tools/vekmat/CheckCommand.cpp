@@ -1,11 +1,10 @@
-// vekmat check PLUGIN... [--json] [--strict] [--timeout SECONDS]: the plugin
-// author's check before shipping. In one child, each plugin in turn is
-// loaded, what it registers is found as the difference of the platform's
-// registrations before and after its load and listed, everything it
-// registers is made, asked (a framework service for the interfaces the
-// material tools ask it for) and released, and it is unloaded again; the
-// parent turns what the child reports into errors (exit 1) and warnings
-// (exit 0, or 1 with --strict).
+// vekmat check: the plugin author's check before shipping. In one child, each
+// plugin in turn is loaded, what it registers is found as the difference of
+// the platform's registrations before and after its load and listed,
+// everything it registers is made, asked (a framework service for the
+// interfaces the material tools ask it for) and released, and it is unloaded
+// again; the parent turns what the child reports into errors (exit 1) and
+// warnings (exit 0, or 1 with --strict).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -40,7 +39,6 @@
 
 namespace {
 
-const char kUsage[] = "usage: vekmat check PLUGIN... [--json] [--strict] [--timeout SECONDS]\n";
 const char* const kManagerSuffix = VEKFrameworkNames::kManagerSuffix;
 
 // The kinds of record the child sends, as their first field.
@@ -580,55 +578,47 @@ void Collect(const VEKPluginChild::Outcome& iOutcome, int iTimeoutSeconds,
   }
 }
 
+// The parts of a base chain "A > B > C"; none for an empty chain.
+std::vector<std::string> ChainParts(const std::string& iChain) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; !iChain.empty() && at <= iChain.size();) {
+    const std::size_t next = iChain.find(" > ", at);
+    parts.push_back(iChain.substr(at, next - at));
+    if (next == std::string::npos) break;
+    at = next + 3;
+  }
+  return parts;
+}
+
 void WriteJson(const std::vector<PluginReport>& iReports, std::ostream& oOut) {
-  const auto q = &VEKJsonWriter::Quote;
   std::size_t errors = 0, warnings = 0;
-  oOut << "{\"plugins\":[";
-  for (std::size_t p = 0; p < iReports.size(); ++p) {
-    const PluginReport& report = iReports[p];
-    oOut << (p > 0 ? "," : "") << "{\"plugin\":" << q(report.plugin);
+  VEKJsonWriter json(oOut);
+  json.BeginObject();
+  json.ObjectsField("plugins", iReports, [&](const PluginReport& report) {
+    json.Field("plugin", report.plugin);
     for (const Kind& kind : Kinds()) {
-      oOut << ",\"" << JsonKey(kind.record) << "\":[";
       const auto found = report.registrations.find(kind.record);
-      const std::size_t count = found != report.registrations.end() ? found->second.size() : 0;
-      for (std::size_t r = 0; r < count; ++r) {
-        const std::vector<std::string>& fields = found->second[r];
-        oOut << (r > 0 ? "," : "") << '{';
+      const std::vector<std::vector<std::string>> none;
+      const auto& rows = found != report.registrations.end() ? found->second : none;
+      json.ObjectsField(JsonKey(kind.record), rows, [&](const std::vector<std::string>& fields) {
         for (std::size_t f = 0; f < kind.keys.size(); ++f) {
           const std::string value = f < fields.size() ? fields[f] : std::string();
-          oOut << (f > 0 ? "," : "") << q(kind.keys[f]) << ':';
           if (std::string(kind.keys[f]) == "baseChain") {
-            oOut << '[';
-            std::size_t at = 0;
-            bool first = true;
-            while (!value.empty() && at <= value.size()) {
-              const std::size_t next = value.find(" > ", at);
-              oOut << (first ? "" : ",") << q(value.substr(at, next - at));
-              first = false;
-              if (next == std::string::npos) break;
-              at = next + 3;
-            }
-            oOut << ']';
+            json.StringsField(kind.keys[f], ChainParts(value));
           } else {
-            oOut << q(value);
+            json.Field(kind.keys[f], value);
           }
         }
-        oOut << '}';
-      }
-      oOut << ']';
+      });
     }
-    for (const auto& list :
-         {std::make_pair("errors", &report.errors), std::make_pair("warnings", &report.warnings)}) {
-      oOut << ",\"" << list.first << "\":[";
-      for (std::size_t i = 0; i < list.second->size(); ++i)
-        oOut << (i > 0 ? "," : "") << q((*list.second)[i]);
-      oOut << ']';
-    }
-    oOut << '}';
+    json.StringsField("errors", report.errors);
+    json.StringsField("warnings", report.warnings);
     errors += report.errors.size();
     warnings += report.warnings.size();
-  }
-  oOut << "],\"errorCount\":" << errors << ",\"warningCount\":" << warnings << "}\n";
+  });
+  json.Field("errorCount", errors);
+  json.Field("warningCount", warnings);
+  json.EndObject();
 }
 
 std::string Counted(std::size_t iCount, const char* iWhat) {
@@ -670,19 +660,15 @@ void WriteText(const std::vector<PluginReport>& iReports, std::ostream& oOut) {
 // Loading, asking and unloading.
 constexpr std::size_t kStepsPerPlugin = 3;
 
-}  // namespace
-
-int RunCheckCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json", "--strict"},
                      VEKCommandOptions::kArguments | VEKCommandOptions::kTimeout, error)) {
-    oErr << "vekmat check: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKCheckCommand.UsageError(oErr, error);
   }
   if (options.Arguments().empty()) {
-    oErr << "vekmat check: no plugin to check\n" << kUsage;
-    return kVEKExitUsage;
+    return kVEKCheckCommand.UsageError(oErr, "no plugin to check");
   }
   std::vector<PluginReport> reports;
   std::vector<std::string> paths;
@@ -725,3 +711,38 @@ int RunCheckCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostrea
     if (!report.errors.empty() || (strict && !report.warnings.empty())) return kVEKExitFailure;
   return unblamed.empty() ? kVEKExitSuccess : kVEKExitFailure;
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKCheckCommand = {
+    "check", "PLUGIN... [--json] [--strict] [--timeout SECONDS]",
+    "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
+    "      (classes, dictionary entries, component factories, late-type\n"
+    "      implementations, catalog texts, knowledge types, subscriptions), makes\n"
+    "      and asks each of them, releases everything and unloads it. Errors (exit\n"
+    "      status 1): a class name declared differently elsewhere, a load that\n"
+    "      crashes, throws, exits or does not finish in time, a component or\n"
+    "      implementation that cannot be made or does not answer its interface,\n"
+    "      a framework component or late type that does not answer the\n"
+    "      interface the material tools ask it for, a domain manager for a late\n"
+    "      type the registry never asks for, a registration whose objects leak\n"
+    "      (errors that follow from a leak say so), registrations left after\n"
+    "      dlclose, a plugin still mapped after dlclose with none of its objects\n"
+    "      alive, processes it left running, and a crash or hang while a\n"
+    "      registration was made or asked (named). Warnings: a component or late\n"
+    "      type nothing in the framework asks for (with the nearest known name),\n"
+    "      a manager whose integration information fails or gives an empty\n"
+    "      type, a manager whose message catalog or key is missing, an\n"
+    "      implementation that shadows an earlier one, a plugin that registers\n"
+    "      nothing. --strict makes a warning fail the check too (exit status 1).\n"
+    "      --json prints one JSON object instead: \"plugins\"\n"
+    "      (one object per PLUGIN with \"plugin\" (its path), \"classes\" (with\n"
+    "      \"name\", \"framework\", \"lateType\", \"baseChain\"), \"dictionaryEntries\"\n"
+    "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
+    "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
+    "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
+    "      (\"name\", \"typeName\"), \"subscriptions\" (\"notificationClass\"),\n"
+    "      \"errors\" and \"warnings\" (texts)), \"errorCount\" and\n"
+    "      \"warningCount\". Each error and warning, its cause and its fix: the\n"
+    "      troubleshooting page of the documentation.\n",
+    Run};

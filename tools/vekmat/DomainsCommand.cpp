@@ -1,9 +1,9 @@
-// vekmat domains [--load PLUGIN]... [--json] [--wide]: the material domain
-// registry, built after the named plugins were loaded so that their domain
-// managers add their rows. The default table keeps to the columns that fit a
-// 100-column terminal; --wide adds the application feature, the late type and
-// the icons, which the JSON always has. A domain manager that a loaded plugin
-// registered and the registry did not use is named on stderr, with why.
+// vekmat domains: the material domain registry, built after the named plugins
+// were loaded so that their domain managers add their rows. The default table
+// keeps to the columns that fit a 100-column terminal; --wide adds the
+// application feature, the late type and the icons, which the JSON always has.
+// A domain manager that a loaded plugin registered and the registry did not
+// use is named on stderr, with why.
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -21,9 +21,6 @@
 #include "VEKTextTable.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: vekmat domains [--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]\n";
 
 struct DomainRow {
   int index;
@@ -55,10 +52,8 @@ std::vector<DomainRow> CollectRows() {
 
 void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const DomainRow& row : iRows) {
-    json.BeginObject();
-    json.Field("index", static_cast<long long>(row.index));
+  json.Objects(iRows, [&](const DomainRow& row) {
+    json.Field("index", row.index);
     json.Field("type", row.type);
     json.Field("disc", row.disc);
     json.Field("appFeature", row.appFeature);
@@ -70,9 +65,7 @@ void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
     json.Field("navIcon32", row.navIcon32);
     json.Field("nls", row.nls);
     json.Field("hasLqeType", row.hasLqeType);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 // A domain manager registration a plugin's load added.
@@ -140,15 +133,12 @@ void WriteTable(const std::vector<DomainRow>& iRows, bool iWide, std::ostream& o
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json", "--wide"},
                      VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout, error)) {
-    oErr << "vekmat domains: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKDomainsCommand.UsageError(oErr, error);
   }
   // Taken before the child loads anything: what each load adds is the
   // plugin's.
@@ -180,3 +170,18 @@ int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostr
         loaded = after;
       });
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKDomainsCommand = {
+    "domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
+    "      Loads each PLUGIN (a shared library holding domain managers), then\n"
+    "      prints the material domain registry: index, type, discipline, display\n"
+    "      name, the KTA, core and covering flags and whether a knowledge type\n"
+    "      was found. --wide adds the application feature, the PLMNew late type\n"
+    "      and both navigation icons; --json prints one JSON array with every\n"
+    "      field instead. --load=PLUGIN is the same as --load PLUGIN. A domain\n"
+    "      manager a PLUGIN registers that the registry did not use is named on\n"
+    "      stderr with why (a late type it never asks for, a registration hidden\n"
+    "      by a later one, an object that does not answer).\n",
+    Run};

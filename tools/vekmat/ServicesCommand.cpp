@@ -1,10 +1,9 @@
-// vekmat services [--load PLUGIN]... [--json]: the material services that
-// VEKMaterialProtectedTools and VEKMaterialTools reach, after the named
-// plugins were loaded so that the services they provide count. For each
-// component name and late type: whether it can be made in this process,
-// which of the framework's service interfaces it answers, and which facade
-// functions depend on it. Each service is made, asked and released here, the
-// way the facades would; nothing is held.
+// vekmat services: the material services that VEKMaterialProtectedTools and
+// VEKMaterialTools reach, after the named plugins were loaded so that the
+// services they provide count. For each component name and late type: whether
+// it can be made in this process, which of the framework's service interfaces
+// it answers, and which facade functions depend on it. Each service is made,
+// asked and released here, the way the facades would; nothing is held.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -21,8 +20,6 @@
 #include "VEKTextTable.h"
 
 namespace {
-
-const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json] [--timeout SECONDS]\n";
 
 // The facade functions that depend on each material service
 // (VEKFrameworkNames gives the services and the interfaces they are asked
@@ -126,29 +123,16 @@ ServiceRow Probe(const Service& iService) {
 
 const char* KindName(bool iLateType) { return iLateType ? "lateType" : "component"; }
 
-template <class Text>
-std::string JsonArray(const std::vector<Text>& iItems) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < iItems.size(); ++i) {
-    if (i > 0) json += ',';
-    json += VEKJsonWriter::Quote(iItems[i]);
-  }
-  return json + "]";
-}
-
 void WriteJson(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
-  oOut << '[';
-  for (std::size_t i = 0; i < iRows.size(); ++i) {
-    const ServiceRow& row = iRows[i];
-    if (i > 0) oOut << ',';
-    oOut << "{\"name\":" << VEKJsonWriter::Quote(row.service->name)
-         << ",\"kind\":" << VEKJsonWriter::Quote(KindName(row.service->lateType))
-         << ",\"present\":" << (row.present ? "true" : "false")
-         << ",\"asks\":" << JsonArray(row.service->asks)
-         << ",\"answers\":" << JsonArray(row.answers)
-         << ",\"functions\":" << JsonArray(row.service->functions) << '}';
-  }
-  oOut << "]\n";
+  VEKJsonWriter json(oOut);
+  json.Objects(iRows, [&](const ServiceRow& row) {
+    json.Field("name", row.service->name);
+    json.Field("kind", KindName(row.service->lateType));
+    json.Field("present", row.present);
+    json.StringsField("asks", row.service->asks);
+    json.StringsField("answers", row.answers);
+    json.StringsField("functions", row.service->functions);
+  });
 }
 
 std::string Joined(const std::vector<std::string>& iItems) {
@@ -168,15 +152,12 @@ void WriteTable(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout,
                      error)) {
-    oErr << "vekmat services: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKServicesCommand.UsageError(oErr, error);
   }
   return VEKPluginCommand::Run(
       "services", options.Plugins(), options.TimeoutSeconds(),
@@ -192,3 +173,20 @@ int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ost
       },
       oOut, oErr);
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKServicesCommand = {
+    "services", "[--load PLUGIN]... [--json] [--timeout SECONDS]",
+    "      Loads each PLUGIN (a shared library providing material services),\n"
+    "      then makes each component and late type that the material tools\n"
+    "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
+    "      the framework's service interfaces and releases it. Prints one row\n"
+    "      per service. --json prints one JSON array instead, one object per\n"
+    "      service with the keys: \"name\" (component name or late type),\n"
+    "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
+    "      can be made in this process), \"asks\" (the interfaces the tools\n"
+    "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
+    "      when absent) and \"functions\" (the tools' functions that depend\n"
+    "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
+    Run};

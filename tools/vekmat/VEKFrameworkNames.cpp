@@ -1,78 +1,24 @@
 #include "VEKFrameworkNames.h"
 
-#include <VEKMatFramework/VEKIDecalReferenceFactory.h>
-#include <VEKMatFramework/VEKIMatCnxUndoRedoServices.h>
-#include <VEKMatFramework/VEKIMatDecalCnxUndoRedoServices.h>
-#include <VEKMatFramework/VEKIMatFBDIFactory.h>
-#include <VEKMatFramework/VEKIMatImportFactory.h>
-#include <VEKMatFramework/VEKIMatMRUManager.h>
-#include <VEKMatFramework/VEKIMatNavigationBridge.h>
-#include <VEKMatFramework/VEKIMatPaletteServices.h>
-#include <VEKMatFramework/VEKIMatVisuManager.h>
-#include <VEKMatFramework/VEKIMatVisuRefreshManager.h>
-#include <VEKMatFramework/VEKIMatVisuServices.h>
-#include <VEKMatFramework/VEKIMaterialDomainServices.h>
-#include <VEKMatFramework/VEKIMaterialProtectedFactory.h>
-#include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
-#include <VEKMatFramework/VEKIMaterialVectorFactory.h>
-#include <VEKMatFramework/VEKMatComponentNames.h>
+#include <VEKMatFramework/VEKMatServiceTable.h>
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 
-const char VEKFrameworkNames::kManagerSuffix[] = "_MaterialDomainManager";
+#include <cstring>
+#include <iterator>
 
 const std::vector<VEKFrameworkNames::Service>& VEKFrameworkNames::Services() {
-  static const std::vector<Service> services = {
-      {kVEKMatVisuServices,
-       false,
-       {{"VEKIMatVisuServices", &IID_VEKIMatVisuServices, &VEKIMatVisuServices::MetaObject}}},
-      {kVEKMatDomainServices,
-       false,
-       {{"VEKIMaterialDomainServices", &IID_VEKIMaterialDomainServices,
-         &VEKIMaterialDomainServices::MetaObject}}},
-      {kVEKMatVisuRefreshManager,
-       false,
-       {{"VEKIMatVisuRefreshManager", &IID_VEKIMatVisuRefreshManager,
-         &VEKIMatVisuRefreshManager::MetaObject}}},
-      {kVEKMatNavigationBridge,
-       false,
-       {{"VEKIMatNavigationBridge", &IID_VEKIMatNavigationBridge,
-         &VEKIMatNavigationBridge::MetaObject}}},
-      {kVEKMatVisuManager,
-       false,
-       {{"VEKIMatVisuManager", &IID_VEKIMatVisuManager, &VEKIMatVisuManager::MetaObject}}},
-      {kVEKMRCFactory,
-       false,
-       {{"VEKIMaterialProtectedFactory", &IID_VEKIMaterialProtectedFactory,
-         &VEKIMaterialProtectedFactory::MetaObject},
-        {"VEKIMaterialVectorFactory", &IID_VEKIMaterialVectorFactory,
-         &VEKIMaterialVectorFactory::MetaObject},
-        {"VEKIMaterialReferenceFactory", &IID_VEKIMaterialReferenceFactory,
-         &VEKIMaterialReferenceFactory::MetaObject}}},
-      {kVEKMRCImportFactory,
-       false,
-       {{"VEKIMatImportFactory", &IID_VEKIMatImportFactory, &VEKIMatImportFactory::MetaObject}}},
-      {kVEKMatFBDIFactory,
-       false,
-       {{"VEKIMatFBDIFactory", &IID_VEKIMatFBDIFactory, &VEKIMatFBDIFactory::MetaObject}}},
-      {kVEKMatMRUManager,
-       false,
-       {{"VEKIMatMRUManager", &IID_VEKIMatMRUManager, &VEKIMatMRUManager::MetaObject}}},
-      {kVEKDecalReferenceFactory,
-       false,
-       {{"VEKIDecalReferenceFactory", &IID_VEKIDecalReferenceFactory,
-         &VEKIDecalReferenceFactory::MetaObject}}},
-      {kVEKMatCnxUndoRedoServices,
-       false,
-       {{"VEKIMatCnxUndoRedoServices", &IID_VEKIMatCnxUndoRedoServices,
-         &VEKIMatCnxUndoRedoServices::MetaObject}}},
-      {kVEKMatDecalCnxUndoRedoServices,
-       false,
-       {{"VEKIMatDecalCnxUndoRedoServices", &IID_VEKIMatDecalCnxUndoRedoServices,
-         &VEKIMatDecalCnxUndoRedoServices::MetaObject}}},
-      {kVEKMatPaletteServices,
-       true,
-       {{"VEKIMatPaletteServices", &IID_VEKIMatPaletteServices,
-         &VEKIMatPaletteServices::MetaObject}}},
-  };
+  // The rows of one service follow one another in the framework's table.
+  static const std::vector<Service> services = [] {
+    std::vector<Service> grouped;
+    for (const VEKMatServiceUse* row : VEKMatServiceTable::kAll) {
+      const bool sameService = !grouped.empty() &&
+                               std::strcmp(grouped.back().name, row->service) == 0 &&
+                               grouped.back().lateType == row->lateType;
+      if (!sameService) grouped.push_back({row->service, row->lateType, {}});
+      grouped.back().asks.push_back({row->interfaceName, row->iid, row->metaObject});
+    }
+    return grouped;
+  }();
   return services;
 }
 
@@ -84,12 +30,9 @@ const VEKFrameworkNames::Service* VEKFrameworkNames::FindService(const std::stri
 }
 
 const std::vector<std::string>& VEKFrameworkNames::ExtensionCandidates() {
-  // As VEKMDI.h lists them; the registry asks for no other new discipline.
-  static const std::vector<std::string> candidates = {
-      "dsc_matref_rep_Sample",
-      "dsc_matref_rep_RDM_DAV",
-      "dsc_matref_rep_Zelvo",
-  };
+  static const std::vector<std::string> candidates(
+      std::begin(VEKMDIKnownNames::kExtensionCandidates),
+      std::end(VEKMDIKnownNames::kExtensionCandidates));
   return candidates;
 }
 

@@ -1,8 +1,10 @@
 // The names under which the materials framework asks for code that plugins
 // provide: the material services the facades (VEKMaterialProtectedTools,
 // VEKMaterialTools) make by component name or late type, with the
-// interfaces they ask each for, and the domain managers the registry asks
-// for. `check` compares what a plugin registers with them.
+// interfaces they ask each for (the facades' own table,
+// VEKMatFramework/VEKMatServiceTable.h), and the domain managers the
+// registry asks for (its own names, VEKMatInterfaces/VEKMDIKnownNames.h).
+// `check` compares what a plugin registers with them.
 //
 // Threading: constant tables; safe from any thread.
 #ifndef TOOLS_VEKMAT_VEKFRAMEWORKNAMES_H
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 #include <VEKSystem/VEKGuid.h>
 
 class VEKMetaClass;
@@ -37,13 +40,14 @@ class VEKFrameworkNames {
   /// The service named iName (a component when iLateType is false), or null.
   static const Service* FindService(const std::string& iName, bool iLateType);
 
-  /// The disciplines the registry tries for extension rows, in its order.
+  /// The disciplines the registry tries for extension rows, in its order
+  /// (the registry's own list, VEKMDIKnownNames).
   static const std::vector<std::string>& ExtensionCandidates();
   /// "'A', 'B' and 'C'" for the extension candidates.
   static std::string CandidateList();
 
   /// The suffix of a domain manager's late type.
-  static const char kManagerSuffix[];
+  static constexpr const char* kManagerSuffix = VEKMDIKnownNames::kManagerSuffix;
 };
 
 #endif  // TOOLS_VEKMAT_VEKFRAMEWORKNAMES_H

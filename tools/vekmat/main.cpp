@@ -1,10 +1,10 @@
 // vekmat: inspects the materials framework from the command line.
 //
-// Every command is one row of kCommands: its name, its options, its
-// description and the function that runs it. The dispatcher answers --help
-// for each, collects each report in memory and writes it at the end, checking
-// that it reached standard output, so that a full disk or a closed pipe is a
-// failure and not a silent loss.
+// Every command is one row of kCommands, defined with the command itself:
+// its name, synopsis, help and the function that runs it. The dispatcher
+// answers --help for each, collects each report in memory and writes it at
+// the end, checking that it reached standard output, so that a full disk or
+// a closed pipe is a failure and not a silent loss.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,104 +23,11 @@
 
 namespace {
 
-struct Command {
-  const char* name;
-  const char* options;
-  const char* description;  // lines indented by six blanks
-  int (*run)(const VEKCommandArgs&, std::ostream&, std::ostream&);
+// Each command's name, synopsis and help live with the command.
+const VEKInspectorCommand* const kCommands[] = {
+    &kVEKDomainsCommand,  &kVEKEnvCommand,   &kVEKClassesCommand,
+    &kVEKServicesCommand, &kVEKCheckCommand, &kVEKCatalogsCommand,
 };
-
-const Command kCommands[] = {
-    {"domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
-     "      Loads each PLUGIN (a shared library holding domain managers), then\n"
-     "      prints the material domain registry: index, type, discipline, display\n"
-     "      name, the KTA, core and covering flags and whether a knowledge type\n"
-     "      was found. --wide adds the application feature, the PLMNew late type\n"
-     "      and both navigation icons; --json prints one JSON array with every\n"
-     "      field instead. --load=PLUGIN is the same as --load PLUGIN. A domain\n"
-     "      manager a PLUGIN registers that the registry did not use is named on\n"
-     "      stderr with why (a late type it never asks for, a registration hidden\n"
-     "      by a later one, an object that does not answer).\n",
-     RunDomainsCommand},
-    {"env", "[--json]",
-     "      Registers the framework's environment variables and prints each in\n"
-     "      registration order with its session value and whether it is\n"
-     "      defined. --json prints one JSON array instead.\n",
-     RunEnvCommand},
-    {"classes", "[--json]",
-     "      Prints what the library contributes to the platform once loaded:\n"
-     "      every class it declares (name, framework, late type, base chain)\n"
-     "      and every entry it makes in the interface dictionary. --json\n"
-     "      prints one JSON object instead.\n",
-     RunClassesCommand},
-    {"services", "[--load PLUGIN]... [--json] [--timeout SECONDS]",
-     "      Loads each PLUGIN (a shared library providing material services),\n"
-     "      then makes each component and late type that the material tools\n"
-     "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
-     "      the framework's service interfaces and releases it. Prints one row\n"
-     "      per service. --json prints one JSON array instead, one object per\n"
-     "      service with the keys: \"name\" (component name or late type),\n"
-     "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
-     "      can be made in this process), \"asks\" (the interfaces the tools\n"
-     "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
-     "      when absent) and \"functions\" (the tools' functions that depend\n"
-     "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
-     RunServicesCommand},
-    {"check", "PLUGIN... [--json] [--strict] [--timeout SECONDS]",
-     "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
-     "      (classes, dictionary entries, component factories, late-type\n"
-     "      implementations, catalog texts, knowledge types, subscriptions), makes\n"
-     "      and asks each of them, releases everything and unloads it. Errors (exit\n"
-     "      status 1): a class name declared differently elsewhere, a load that\n"
-     "      crashes, throws, exits or does not finish in time, a component or\n"
-     "      implementation that cannot be made or does not answer its interface,\n"
-     "      a framework component or late type that does not answer the\n"
-     "      interface the material tools ask it for, a domain manager for a late\n"
-     "      type the registry never asks for, a registration whose objects leak\n"
-     "      (errors that follow from a leak say so), registrations left after\n"
-     "      dlclose, a plugin still mapped after dlclose with none of its objects\n"
-     "      alive, processes it left running, and a crash or hang while a\n"
-     "      registration was made or asked (named). Warnings: a component or late\n"
-     "      type nothing in the framework asks for (with the nearest known name),\n"
-     "      a manager whose integration information fails or gives an empty\n"
-     "      type, a manager whose message catalog or key is missing, an\n"
-     "      implementation that shadows an earlier one, a plugin that registers\n"
-     "      nothing. --strict makes a warning fail the check too (exit status 1).\n"
-     "      --json prints one JSON object instead: \"plugins\"\n"
-     "      (one object per PLUGIN with \"plugin\" (its path), \"classes\" (with\n"
-     "      \"name\", \"framework\", \"lateType\", \"baseChain\"), \"dictionaryEntries\"\n"
-     "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
-     "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
-     "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
-     "      (\"name\", \"typeName\"), \"subscriptions\" (\"notificationClass\"),\n"
-     "      \"errors\" and \"warnings\" (texts)), \"errorCount\" and\n"
-     "      \"warningCount\". Each error and warning, its cause and its fix: the\n"
-     "      troubleshooting page of the documentation.\n",
-     RunCheckCommand},
-    {"catalogs", "[NAME] [--json]",
-     "      Prints the message catalog search path in order (each directory of\n"
-     "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
-     "      libraries, then the folder msgcatalog beside each plugin loaded with\n"
-     "      VEKLoadPlugin), for each catalog the file that answers and the copies it\n"
-     "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
-     "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
-     "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"
-     "      size cap or not a regular file. With NAME, only that catalog, with\n"
-     "      its keys and texts; for VEKMDI, the keys of the built-in domains it\n"
-     "      lacks. Exit status 1 when a catalog has a problem. --json prints one\n"
-     "      JSON object instead: \"searchPath\" (objects with \"directory\" and\n"
-     "      \"from\": \"VEK_MSGCATALOG_PATH\" or \"installed\"), \"catalogs\"\n"
-     "      (objects with \"name\", \"file\" (empty when none is readable),\n"
-     "      \"shadows\", \"problems\" (objects with \"file\", \"line\" (0 for\n"
-     "      the whole file) and \"problem\") and, with NAME, \"texts\" (objects\n"
-     "      with \"key\" and \"text\")).\n",
-     RunCatalogsCommand},
-};
-
-std::string CommandHelp(const Command& iCommand) {
-  return std::string("usage: vekmat ") + iCommand.name + ' ' + iCommand.options + "\n\n" +
-         iCommand.description;
-}
 
 std::string Usage() {
   std::string usage =
@@ -129,8 +36,9 @@ std::string Usage() {
       "       vekmat --version\n"
       "\n"
       "Commands:\n";
-  for (const Command& command : kCommands)
-    usage += std::string("  ") + command.name + ' ' + command.options + '\n' + command.description;
+  for (const VEKInspectorCommand* command : kCommands)
+    usage +=
+        std::string("  ") + command->name + ' ' + command->synopsis + '\n' + command->description;
   usage +=
       "  help, --help, -h\n"
       "      Prints this text.\n"
@@ -199,16 +107,16 @@ int Run(int argc, char** argv, std::ostream& oOut) {
     }
     return kVEKExitSuccess;
   }
-  for (const Command& command : kCommands) {
-    if (name != command.name) continue;
+  for (const VEKInspectorCommand* command : kCommands) {
+    if (name != command->name) continue;
     for (const std::string& arg : args) {
       if (arg == "--") break;  // what follows is an argument, whatever it says
       if (IsHelp(arg)) {
-        oOut << CommandHelp(command);
+        oOut << command->Help();
         return kVEKExitSuccess;
       }
     }
-    return command.run(args, oOut, std::cerr);
+    return command->run(args, oOut, std::cerr);
   }
   const bool option = name.size() > 1 && name[0] == '-';
   std::cerr << "vekmat: unknown " << (option ? "option" : "command") << " '" << name << "'\n\n"

@@ -8,6 +8,7 @@
 #include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatFramework/VEKLqePLMNavPublicServices.h>
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMsgCatalog.h>
@@ -43,43 +44,15 @@ namespace {
 
 using VEKMDIEntries = std::vector<VEKMDIEntry>;
 
-struct BuiltInDomain {
-  const char* type;
-  const VEKUnicodeString* disc;
-  const char* appFeature;
-  const char* plmNewLateType;
-  unsigned char isCovering;
-  const char* nlsKey;
-  const char* navIcon;
-  const char* navIcon32;
-};
+// The registry's built-in domains and extension candidates, which the
+// inspector knows from the same header.
+using VEKMDIKnownNames::BuiltInDomain;
+using VEKMDIKnownNames::kBuiltInCatalog;
+using VEKMDIKnownNames::kBuiltInDomains;
+using VEKMDIKnownNames::kCoveringExtension;
+using VEKMDIKnownNames::kExtensionCandidates;
+using VEKMDIKnownNames::kManagerSuffix;
 
-const BuiltInDomain kBuiltInDomains[] = {
-    {"Rendering", &VEKMatRepRenderingDisc, "RenderingFeature", "PLMNew_MaterialRendering", 1,
-     "RenderingDomain", "I_MatDomain_Nav_Rendering", "I_MatDomain_Nav_Rendering_32x32"},
-    {"Drafting", &VEKMatRepDraftingDisc, "DrwFeatureMaterial", "PLMNew_MaterialDrafting", 0,
-     "DraftingDomain", "I_MatDomain_Nav_Drafting", "I_MatDomain_Nav_Drafting_32x32"},
-    // The analysis domain's type is "MATERIAL" and its key names the
-    // linear-elastic domain: callers know it by these names.
-    {"MATERIAL", &VEKMatRepAnalysisDisc, "VEKFeaIsotropicMaterial", "PLMNew_MaterialAnalysis", 0,
-     "LinearElasticDomain", "I_MatDomain_Nav_LinearElastic", "I_MatDomain_Nav_LinearElastic_32x32"},
-    {"Composite", &VEKMatRepCompositeDisc, "VEKCompositeMaterial", "PLMNew_MaterialComposite", 0,
-     "CompositeDomain", "I_MatDomain_Nav_Composite", "I_MatDomain_Nav_Composite_32x32"},
-    {"XIRAnalysis", &VEKMatRepXirOptionsDisc, "XIRMaterialDomain", "PLMNew_XIRMaterialAnalysis", 0,
-     "SimulationDomain", "I_MatDomain_Nav_XIRMaterial", "I_MatDomain_Nav_XIRMaterial_32x32"},
-};
-
-const char kBuiltInCatalog[] = "VEKMDI";
-
-// Tried in this order; each one whose domain manager exists adds a row.
-const char* const kExtensionCandidates[] = {
-    "dsc_matref_rep_Sample",
-    "dsc_matref_rep_RDM_DAV",
-    "dsc_matref_rep_Zelvo",
-};
-const char kCoveringExtension[] = "dsc_matref_rep_Zelvo";
-
-const char kManagerSuffix[] = "_MaterialDomainManager";
 const char kPLMNewPrefix[] = "PLMNew_";
 
 constexpr std::size_t kMostRows = sizeof kBuiltInDomains / sizeof kBuiltInDomains[0] +

@@ -37,11 +37,9 @@ class VEKMsgCatalogFile {
   /// Reads the catalog file iPath into oTexts. kNone leaves oTexts untouched.
   /// Throws std::bad_alloc when memory runs out, with oTexts untouched.
   ///
-  /// The format: one 'Key = "Text";' entry a line, with \" \\ \n escapes in
-  /// the text; a line ends at "\n", "\r\n" or a lone "\r"; blank lines, lines
-  /// starting with // or #, and lines of any other form are skipped. A UTF-8
-  /// byte-order mark opening the file is no part of the first line. Of a key
-  /// written twice, the first text counts.
+  /// The format is VEKMsgCatalogScanner's: the texts of the lines whose text
+  /// counts are kept, every other line is skipped. Of a key written twice,
+  /// the first text counts.
   static Outcome Read(const std::string& iPath, Texts& oTexts);
 };
 
