@@ -101,8 +101,9 @@ TEST(VEKMatCheckCommandTest, ASubscriptionIsListedAndOneLeftAfterUnloadingIsAnEr
 
   const VEKChildResult left = RunVekmat({"check", CheckPlugin("left_subscription")});
   EXPECT_EQ(left.exitCode, 1) << left.out << left.err;
-  EXPECT_EQ(Count(left.out, "error: registration left after dlclose: subscription for "
-                            "VEKNotification"),
+  EXPECT_EQ(Count(left.out,
+                  "error: registration left after dlclose: subscription for "
+                  "VEKNotification"),
             1u)
       << left.out;
 }
@@ -217,12 +218,14 @@ TEST(VEKMatCheckCommandTest, JsonIsTheWholeReport) {
       "\"lateType\":\"VEKNull\",\"baseChain\":[\"VEKIMaterialDomainInfo\",\"VEKBaseUnknown\"]}],"
       "\"dictionaryEntries\":[],\"componentFactories\":[],\"implementations\":[" +
       implementation + "," + implementation +
-      "],\"catalogTexts\":[],\"knowledgeTypes\":[],\"errors\":[],\"warnings\":[\"the "
+      "],\"catalogTexts\":[],\"knowledgeTypes\":[],\"subscriptions\":[],\"errors\":[],\"warnings\":"
+      "[\"the "
       "implementation of VEKIMaterialDomainInfo for late type '" +
       manager + "' shadows one already registered\"]},{\"plugin\":\"" + leak +
       "\",\"classes\":[],\"dictionaryEntries\":[],\"componentFactories\":[{\"name\":"
       "\"VEKCheckLeakyComponent\"}],\"implementations\":[],\"catalogTexts\":[],"
-      "\"knowledgeTypes\":[],\"errors\":[\"component 'VEKCheckLeakyComponent' leaks: 1 object "
+      "\"knowledgeTypes\":[],\"subscriptions\":[],\"errors\":[\"component 'VEKCheckLeakyComponent' "
+      "leaks: 1 object "
       "still alive after the object it made (class VEKObject) was released\",\"1 object still "
       "alive after everything made was released" +
       follows +
