@@ -60,7 +60,10 @@ struct FailOnLoad {
 #elif defined(VEK_BROKEN_PLUGIN_HANGS)
     for (;;) sleep(1);
 #elif defined(VEK_BROKEN_PLUGIN_WRITES_ZEROS)
-    // Five zero bytes at a time look like the head of an empty message.
+    // Five zero bytes at a time look like the head of an empty message. A
+    // descriptor that is a pipe nobody reads must not end the plugin: it is
+    // to go on writing until the inspector ends it.
+    std::signal(SIGPIPE, SIG_IGN);
     const char zeros[5] = {};
     for (;;) {
       for (int fd = 3; fd <= kHighestDescriptor; ++fd) {
@@ -69,7 +72,9 @@ struct FailOnLoad {
       usleep(50 * 1000);
     }
 #elif defined(VEK_BROKEN_PLUGIN_FORGES_STEPS)
-    // The inspector's end-of-step message: its tag and an empty length.
+    // The inspector's end-of-step message: its tag and an empty length,
+    // written on whatever a pipe nobody reads answers (as above).
+    std::signal(SIGPIPE, SIG_IGN);
     const char endOfStep[5] = {'E', 0, 0, 0, 0};
     for (;;) {
       for (int fd = 3; fd <= kHighestDescriptor; ++fd) {
