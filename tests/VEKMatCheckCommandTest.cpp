@@ -162,6 +162,14 @@ TEST(VEKMatCheckCommandTest, EachFaultIsReportedOnce) {
       {CheckPlugin("missing_catalog"), 0,
        "warning: the domain manager 'dsc_matref_rep_Sample_MaterialDomainManager' names the "
        "message catalog 'VEKCheckNoSuchCatalog', which is in none of the catalog directories ("},
+      // A catalog in the folder beside the plugin is found, as a host
+      // that loads the plugin with VEKLoadPlugin finds it.
+      {CheckPlugin("own_catalog"), 0,
+       "plugin " + CheckPlugin("own_catalog") + ": ok, 0 errors, 0 warnings\n"},
+      {CheckPlugin("own_catalog_missing_key"), 0,
+       "warning: the domain manager 'dsc_matref_rep_Sample_MaterialDomainManager' names the key "
+       "'VEKCheckNoSuchKey', which the message catalog 'VEKCheckOwnCatalog' lacks: its domain "
+       "shows the key as its display name\n"},
       {CheckPlugin("failing_manager"), 0,
        "warning: the domain manager 'dsc_matref_rep_RDM_DAV_MaterialDomainManager' fails to give "
        "its integration information (0x80004005)\n"},

@@ -24,7 +24,7 @@ set(vek_check_plugins)
 foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
               HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
               REGISTERS_ALL COUNTS_LOADS DEAF_SERVICE MISSPELT_LATE_TYPE CRASHES_WHEN_ASKED
-              MISSING_CATALOG MISSING_KEY)
+              MISSING_CATALOG MISSING_KEY OWN_CATALOG OWN_CATALOG_MISSING_KEY)
   string(TOLOWER ${fault} name)
   set(target VEKCheckPlugin_${name})
   add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)
@@ -36,6 +36,9 @@ foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION ST
   list(APPEND vek_check_plugins ${target})
 endforeach()
 target_link_options(VEKCheckPlugin_stays_mapped PRIVATE "LINKER:-z,nodelete")
+# The catalog of the own_catalog plugins, in the folder beside them.
+configure_file(check_plugins/VEKCheckOwnCatalog.nls
+               ${CMAKE_CURRENT_BINARY_DIR}/check_plugins/msgcatalog/VEKCheckOwnCatalog.nls COPYONLY)
 # Plugins that subscribe as they load: one ends its subscription as it
 # unloads, one leaves it.
 foreach(variant subscribes left_subscription)

@@ -66,6 +66,14 @@ class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
 #elif defined(VEK_CHECK_PLUGIN_MISSING_KEY)
     if (oCatalog != nullptr) *oCatalog = "VEKMDI";  // the platform's, without this key
     if (oNlsKey != nullptr) *oNlsKey = "VEKCheckNoSuchKey";
+#elif defined(VEK_CHECK_PLUGIN_OWN_CATALOG) || defined(VEK_CHECK_PLUGIN_OWN_CATALOG_MISSING_KEY)
+    // The plugin's own catalog, in the folder msgcatalog beside it.
+    if (oCatalog != nullptr) *oCatalog = "VEKCheckOwnCatalog";
+#if defined(VEK_CHECK_PLUGIN_OWN_CATALOG)
+    if (oNlsKey != nullptr) *oNlsKey = "CheckDomain";
+#else
+    if (oNlsKey != nullptr) *oNlsKey = "VEKCheckNoSuchKey";
+#endif
 #endif
     return kResult;
   }
@@ -160,7 +168,8 @@ const ScopedComponentFactory gFactory("VEKCheckCrashingComponent", []() -> VEKBa
   raise(SIGSEGV);
   return nullptr;
 });
-#elif defined(VEK_CHECK_PLUGIN_MISSING_CATALOG) || defined(VEK_CHECK_PLUGIN_MISSING_KEY)
+#elif defined(VEK_CHECK_PLUGIN_MISSING_CATALOG) || defined(VEK_CHECK_PLUGIN_MISSING_KEY) || \
+    defined(VEK_CHECK_PLUGIN_OWN_CATALOG) || defined(VEK_CHECK_PLUGIN_OWN_CATALOG_MISSING_KEY)
 const ScopedImplementation gManager("dsc_matref_rep_Sample_MaterialDomainManager",
                                     IID_VEKIMaterialDomainInfo, &MakeManager);
 #elif defined(VEK_CHECK_PLUGIN_FAILING_MANAGER)

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -22,6 +25,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKMsgCatalogScanner.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
@@ -147,39 +151,81 @@ bool Answers(const std::string& iLateType, const IID& iIID, std::string* oClass 
   return answers;
 }
 
-// Whether catalog iCatalog has a file in the directories searched, or texts
-// registered in this process.
-bool CatalogExists(const std::string& iCatalog, const VEKRegistrationSnapshot& iAfter,
-                   std::string& oDirectories) {
+// Where catalog iCatalog is found: texts registered in this process or a
+// file of the platform's search path (kSearched), the plugin's own catalog
+// folder, which a host that loads it with VEKLoadPlugin searches last
+// (kBesidePlugin), or nowhere.
+enum class CatalogPlace { kSearched, kBesidePlugin, kNowhere };
+
+bool IsRegularFile(const std::string& iPath) {
+  struct stat status {};
+  return stat(iPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+CatalogPlace FindCatalog(const std::string& iCatalog, const VEKRegistrationSnapshot& iAfter,
+                         const std::string& iPluginCatalogs, std::string& oDirectories) {
   for (const auto& text : iAfter.catalogTexts)
-    if (text.catalog == iCatalog) return true;
+    if (text.catalog == iCatalog) return CatalogPlace::kSearched;
   for (const std::string& directory : VEKMsgCatalog::SearchDirectories()) {
     oDirectories += (oDirectories.empty() ? "" : ", ") + directory;
-    struct stat status {};
-    if (stat((directory + '/' + iCatalog + ".nls").c_str(), &status) == 0 &&
-        S_ISREG(status.st_mode))
-      return true;
+    if (IsRegularFile(directory + '/' + iCatalog + ".nls")) return CatalogPlace::kSearched;
   }
+  if (iPluginCatalogs.empty()) return CatalogPlace::kNowhere;
+  oDirectories += (oDirectories.empty() ? "" : ", ") + iPluginCatalogs;
+  return IsRegularFile(iPluginCatalogs + '/' + iCatalog + ".nls") ? CatalogPlace::kBesidePlugin
+                                                                  : CatalogPlace::kNowhere;
+}
+
+// Whether the catalog file iPath holds a text under iKey, read as the
+// platform's reader reads it.
+bool CatalogFileHasKey(const std::string& iPath, const std::string& iKey) {
+  std::ifstream file(iPath, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+  VEKMsgCatalogScanner scanner(content);
+  VEKMsgCatalogLine line;
+  while (scanner.Next(line))
+    if (line.TextCounts() && line.key == iKey) return true;
   return false;
+}
+
+// The folder of a plugin's own catalogs: "msgcatalog" beside the file the
+// path names (links resolved), or empty when the path does not resolve.
+std::string PluginCatalogFolder(const std::string& iPluginPath) {
+  char* resolved = realpath(iPluginPath.c_str(), nullptr);
+  if (resolved == nullptr) return std::string();
+  std::string path(resolved);
+  std::free(resolved);
+  return path.substr(0, path.rfind('/') + 1) + "msgcatalog";
 }
 
 // The registry shows a key its catalog lacks as the display name: warns
 // when the catalog or the key the manager names is missing.
 void CheckDisplayName(const std::string& iLateType, const std::string& iCatalog,
-                      const std::string& iKey, const VEKRegistrationSnapshot& iAfter) {
+                      const std::string& iKey, const VEKRegistrationSnapshot& iAfter,
+                      const std::string& iPluginCatalogs) {
   if (iCatalog.empty() || iKey.empty()) return;
   const std::string what = "the domain manager '" + iLateType + "'";
   std::string directories;
-  if (!CatalogExists(iCatalog, iAfter, directories)) {
+  const CatalogPlace place = FindCatalog(iCatalog, iAfter, iPluginCatalogs, directories);
+  if (place == CatalogPlace::kNowhere) {
     Warning(what + " names the message catalog '" + iCatalog + "', which is in none of the " +
             "catalog directories (" + (directories.empty() ? "none" : directories) +
             "): its domain shows the key '" + iKey + "' as its display name");
     return;
   }
-  const VEKUnicodeString missing("\x01");
-  const VEKUnicodeString text = VEKMsgCatalog::BuildMessage(
-      VEKString(iCatalog.c_str()), VEKString(iKey.c_str()), nullptr, 0, missing, nullptr);
-  if (text.Text() == missing.Text())
+  bool hasKey;
+  if (place == CatalogPlace::kBesidePlugin) {
+    // The inspector opens the plugin itself, so the platform does not
+    // search the plugin's folder here: the file is read directly.
+    hasKey = CatalogFileHasKey(iPluginCatalogs + '/' + iCatalog + ".nls", iKey);
+  } else {
+    const VEKUnicodeString missing("\x01");
+    const VEKUnicodeString text = VEKMsgCatalog::BuildMessage(
+        VEKString(iCatalog.c_str()), VEKString(iKey.c_str()), nullptr, 0, missing, nullptr);
+    hasKey = text.Text() != missing.Text();
+  }
+  if (!hasKey)
     Warning(what + " names the key '" + iKey + "', which the message catalog '" + iCatalog +
             "' lacks: its domain shows the key as its display name");
 }
@@ -188,7 +234,8 @@ void CheckDisplayName(const std::string& iLateType, const std::string& iCatalog,
 // a warning when it fails or gives an empty type; the type otherwise.
 // iCandidate: the registry builds a row of it, whose display name counts.
 std::string CheckManager(const std::string& iLateType, bool iCandidate,
-                         const VEKRegistrationSnapshot& iAfter, LeakWatch& ioLeaks) {
+                         const VEKRegistrationSnapshot& iAfter, const std::string& iPluginCatalogs,
+                         LeakWatch& ioLeaks) {
   const std::string what = "the domain manager '" + iLateType + "'";
   Doing("asking " + what + " for its integration information");
   const std::size_t live = VEKLiveObjectCount();
@@ -210,7 +257,8 @@ std::string CheckManager(const std::string& iLateType, bool iCandidate,
     }
     type = typeName.Text();
     manager->Release();
-    if (iCandidate) CheckDisplayName(iLateType, catalog.Text(), nlsKey.Text(), iAfter);
+    if (iCandidate)
+      CheckDisplayName(iLateType, catalog.Text(), nlsKey.Text(), iAfter, iPluginCatalogs);
   }
   object->Release();
   ioLeaks.After(what, implementationClass, live);
@@ -286,8 +334,10 @@ void ProbeComponents(const VEKRegistrationSnapshot& iAdded, const std::vector<st
 }
 
 // Makes and asks everything the plugin registered (what is in force).
+// iPluginCatalogs: the plugin's own catalog folder.
 void Probe(const VEKRegistrationSnapshot& iAfter, const VEKRegistrationSnapshot& iAdded,
-           const std::set<std::string>& iAskedNames, LeakWatch& ioLeaks) {
+           const std::set<std::string>& iAskedNames, const std::string& iPluginCatalogs,
+           LeakWatch& ioLeaks) {
   const std::vector<std::string> known = KnownNames(iAskedNames);
   ProbeComponents(iAdded, known, ioLeaks);
   std::vector<std::pair<std::string, std::string>> managers;  // late type, domain name
@@ -343,7 +393,7 @@ void Probe(const VEKRegistrationSnapshot& iAfter, const VEKRegistrationSnapshot&
   for (const auto& manager : managers) {
     const bool candidate =
         std::find(candidates.begin(), candidates.end(), manager.second) != candidates.end();
-    types.push_back(CheckManager(manager.first, candidate, iAfter, ioLeaks));
+    types.push_back(CheckManager(manager.first, candidate, iAfter, iPluginCatalogs, ioLeaks));
   }
   for (std::size_t i = 0; i < managers.size(); ++i)
     if (iAskedNames.count(managers[i].second) != 0 && !types[i].empty()) asked.insert(types[i]);
@@ -375,8 +425,7 @@ void ReportLeft(const VEKRegistrationSnapshot& iLeft, const std::string& iFollow
   for (const auto& row : iLeft.knowledgeTypes)
     Error("registration left after dlclose: knowledge type '" + row.name + "'" + iFollowOn);
   for (const auto& row : iLeft.subscriptions)
-    Error("registration left after dlclose: subscription for " + row.notificationClass +
-          iFollowOn);
+    Error("registration left after dlclose: subscription for " + row.notificationClass + iFollowOn);
 }
 
 // The frameworks of the libraries the inspector itself is made of: a class
@@ -428,7 +477,7 @@ void CheckPlugin(const std::string& iPath, const std::set<std::string>& iAskedNa
   DropHostClasses(listed, iHostFrameworks);
   SendRegistrations(listed);
   LeakWatch leaks;
-  Probe(loaded, listed, iAskedNames, leaks);
+  Probe(loaded, listed, iAskedNames, PluginCatalogFolder(iPath), leaks);
   Doing("");
   // Classes declared on first use count too.
   VEKRegistrationSnapshot later =
