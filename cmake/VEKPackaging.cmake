@@ -1,7 +1,7 @@
 # Debian packages from the build: `cpack -G DEB` in a release build tree
 # configured with -DCMAKE_INSTALL_PREFIX=/usr gives one package per install
 # component:
-#   libvekmatinterfaces0.1           Runtime: the libraries, the catalogs, vekmat
+#   libvekmatinterfaces0.2           Runtime: the libraries, the catalogs, vekmat
 #   libvekmatinterfaces-dev          Development: headers, .so links, CMake package, .pc
 #   libvekmatinterfaces-testkit-dev  TestKit: the test kit's libraries, headers, targets
 #   vekmatinterfaces-doc             Documentation: the API reference (build `docs` first)
