@@ -27,6 +27,10 @@
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
+// The plugin that leaves a registration behind defines no class: the platform
+// takes what a plugin with classes never removed away as it finalises, so
+// only one without them is known to leave only by a later call.
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 namespace {
 
 // A domain manager whose integration information answers kResult with the
@@ -44,10 +48,6 @@ const char kType[] = "CheckDomain";
 
 }  // namespace
 
-// The plugin that leaves a registration behind defines no class: the platform
-// takes what a plugin with classes never removed away as it finalises, so
-// only one without them is known to leave only by a later call.
-#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
   VEK_DECLARE_CLASS_OPERATIONS(VEKCheckDomainManager)
  public:
