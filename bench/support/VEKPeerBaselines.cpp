@@ -27,11 +27,22 @@ std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
   return iWeak.lock();
 }
 
-int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
-                   void* iNotification) {
+int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks, void* iNotification) {
   int ran = 0;
   for (const std::function<void(void*)>& callback : iCallbacks) {
     callback(iNotification);
+    ++ran;
+  }
+  return ran;
+}
+
+int VEKPeerCallAllLive(const std::vector<VEKPeerWeakSubscription>& iSubscriptions,
+                       void* iNotification) {
+  int ran = 0;
+  for (const VEKPeerWeakSubscription& subscription : iSubscriptions) {
+    const std::shared_ptr<void> held = subscription.subscriber.lock();
+    if (!held) continue;
+    subscription.callback(held.get(), iNotification);
     ++ran;
   }
   return ran;

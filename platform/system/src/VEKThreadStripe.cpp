@@ -95,8 +95,8 @@ void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
 }
 
 void FutexWakeAll(std::atomic<int>& iWord) noexcept {
-  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
-          nullptr, 0);
+  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
+          0);
 }
 
 // Writers blocked in WaitUntilEmpty, and the word they sleep on, bumped by a
@@ -180,7 +180,8 @@ struct VEKReaderStripes::Registry {
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)
-        if (i != kept || slot == kVEKNoStripe) set->_stripes[i].inside.store(0, std::memory_order_relaxed);
+        if (i != kept || slot == kVEKNoStripe)
+          set->_stripes[i].inside.store(0, std::memory_order_relaxed);
       if (set->_writer != nullptr) set->_writer->unlock();
     }
     registry.mutex.unlock();
@@ -202,9 +203,9 @@ VEKReaderStripes::Registry& VEKReaderStripes::Registry::Get() noexcept { return 
 namespace {
 // Installed as the library loads; glibc drops the handlers of a library
 // that is unloaded.
-const int gForkHandlers = (pthread_atfork(&VEKReaderStripes::Registry::Prepare,
-                                          &VEKReaderStripes::Registry::Parent,
-                                          &VEKReaderStripes::Registry::Child));
+const int gForkHandlers =
+    (pthread_atfork(&VEKReaderStripes::Registry::Prepare, &VEKReaderStripes::Registry::Parent,
+                    &VEKReaderStripes::Registry::Child));
 }  // namespace
 
 VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWriter) {
@@ -214,9 +215,14 @@ VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWrit
 VEKReaderStripes::~VEKReaderStripes() { Registry::Get().Remove(this); }
 
 bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
-  const std::size_t slot = VEKThisThreadSlot();
-  std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
-  if ((slot & kVEKSharedStripe) != 0) {
+  return TryEnterAt(VEKThisThreadSlot(), iClosed);
+}
+
+void VEKReaderStripes::Leave() noexcept { LeaveAt(VEKThisThreadSlot()); }
+
+bool VEKReaderStripes::TryEnterAt(std::size_t iSlot, const std::atomic<bool>& iClosed) noexcept {
+  std::atomic<int>& mine = _stripes[iSlot % kVEKStripes].inside;
+  if ((iSlot & kVEKSharedStripe) != 0) {
     mine.fetch_add(1, std::memory_order_seq_cst);
     if (!iClosed.load(std::memory_order_seq_cst)) return true;
   } else {
@@ -226,14 +232,13 @@ bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
     VEKReaderBarrier();
     if (!iClosed.load(std::memory_order_acquire)) return true;
   }
-  Leave();
+  LeaveAt(iSlot);
   return false;
 }
 
-void VEKReaderStripes::Leave() noexcept {
-  const std::size_t slot = VEKThisThreadSlot();
-  std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
-  if ((slot & kVEKSharedStripe) != 0) {
+void VEKReaderStripes::LeaveAt(std::size_t iSlot) noexcept {
+  std::atomic<int>& mine = _stripes[iSlot % kVEKStripes].inside;
+  if ((iSlot & kVEKSharedStripe) != 0) {
     mine.fetch_sub(1, std::memory_order_seq_cst);
     if (gWaitingWriters.load(std::memory_order_seq_cst) != 0) WakeWaitingWriters();
     return;
@@ -264,5 +269,6 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
 
 bool VEKReaderStripes::EnteredByThisThread() const noexcept {
   const std::size_t slot = VEKThisThreadSlot();
-  return (slot & kVEKSharedStripe) == 0 && _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
+  return (slot & kVEKSharedStripe) == 0 &&
+         _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
 }
