@@ -27,7 +27,8 @@ std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
   return iWeak.lock();
 }
 
-int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks, void* iNotification) {
+int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
+                   void* iNotification) {
   int ran = 0;
   for (const std::function<void(void*)>& callback : iCallbacks) {
     callback(iNotification);

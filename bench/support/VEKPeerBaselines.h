@@ -48,7 +48,8 @@ std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
 
 /// The hand-written notification loop: calls every function of iCallbacks
 /// with iNotification, in order, and gives how many ran.
-int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks, void* iNotification);
+int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
+                   void* iNotification);
 
 /// One subscriber of the hand-written loop that holds its subscribers
 /// weakly: the subscriber and the function to call with it.

@@ -6,10 +6,13 @@
 // Each publisher, known by its implementing object, has its subscriptions in
 // token order, which is subscription order. Every change bumps a generation
 // count. A send walks the list with a cursor, one entry at a time, each step
-// under the read-mostly lock (VEKReadMostlyLock.h) and none while a callback
-// runs: while the generation is the one the cursor saw, its place in the
-// list still holds; after a change it finds its place again by the token it
-// reached. So an entry removed during a send is never reached later in it,
+// a short read under the read-mostly lock (VEKReadMostlyLock.h, entered on
+// the thread's stripe found once per send) and none while a callback runs:
+// while the generation is the one the cursor saw, its place in the list
+// still holds and the step reads the next entry in place; only after a
+// change does it find its place again by the token it reached. Once the
+// last entry made before the send is reached, the send ends without another
+// read. So an entry removed during a send is never reached later in it,
 // and one added during a send (a token at or above the one the table would
 // have given as the send began) is not reached at all. A step takes a
 // reference on the subscriber unless its count already reached zero (a dying

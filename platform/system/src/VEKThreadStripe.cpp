@@ -95,8 +95,8 @@ void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
 }
 
 void FutexWakeAll(std::atomic<int>& iWord) noexcept {
-  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr,
-          0);
+  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
+          nullptr, 0);
 }
 
 // Writers blocked in WaitUntilEmpty, and the word they sleep on, bumped by a
@@ -180,8 +180,7 @@ struct VEKReaderStripes::Registry {
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)
-        if (i != kept || slot == kVEKNoStripe)
-          set->_stripes[i].inside.store(0, std::memory_order_relaxed);
+        if (i != kept || slot == kVEKNoStripe) set->_stripes[i].inside.store(0, std::memory_order_relaxed);
       if (set->_writer != nullptr) set->_writer->unlock();
     }
     registry.mutex.unlock();
@@ -203,9 +202,9 @@ VEKReaderStripes::Registry& VEKReaderStripes::Registry::Get() noexcept { return 
 namespace {
 // Installed as the library loads; glibc drops the handlers of a library
 // that is unloaded.
-const int gForkHandlers =
-    (pthread_atfork(&VEKReaderStripes::Registry::Prepare, &VEKReaderStripes::Registry::Parent,
-                    &VEKReaderStripes::Registry::Child));
+const int gForkHandlers = (pthread_atfork(&VEKReaderStripes::Registry::Prepare,
+                                          &VEKReaderStripes::Registry::Parent,
+                                          &VEKReaderStripes::Registry::Child));
 }  // namespace
 
 VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWriter) {
