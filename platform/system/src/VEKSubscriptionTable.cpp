@@ -225,10 +225,17 @@ void VEKSubscriptionTable::Refind(Cursor& ioCursor) const noexcept {
   }
   const Entry* const first = found->second.data();
   const Entry* const last = first + found->second.size();
-  ioCursor.at = std::upper_bound(
-      first, last, ioCursor.last,
-      [](VEKSubscriptionToken iToken, const Entry& iEntry) { return iToken < iEntry.token; });
-  ioCursor.stop = std::lower_bound(ioCursor.at, last, ioCursor.end, &TokenLess);
+  // The searches only where they can move the bounds: none at the send's
+  // first look, none at the end while no entry was made during the send.
+  ioCursor.at = ioCursor.last == 0
+                    ? first
+                    : std::upper_bound(first, last, ioCursor.last,
+                                       [](VEKSubscriptionToken iToken, const Entry& iEntry) {
+                                         return iToken < iEntry.token;
+                                       });
+  ioCursor.stop = ioCursor.at == last || last[-1].token < ioCursor.end
+                      ? last
+                      : std::lower_bound(ioCursor.at, last, ioCursor.end, &TokenLess);
 }
 
 inline bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
