@@ -6,9 +6,11 @@
 // one that the dictionary holds for another type), and making and resolving
 // a weak reference (on one thread and on eight at once on one object), and
 // sending a notification to 1, 10 and 1,000 subscribers (GObject's
-// g_signal_emit to handlers connected with g_signal_connect_object, and a
-// hand-written loop over a std::vector of std::function), on one thread and
-// on eight sending on the same publisher at once.
+// g_signal_emit to handlers connected with g_signal_connect_object, and two
+// hand-written loops over a std::vector of std::function: one holding
+// nothing, one holding its subscribers weakly and locking each for its
+// call, as a send does), on one thread and on eight sending on the same
+// publisher at once.
 // Types, identifiers and the shared objects are prepared before the timed
 // loops, on both sides alike. The table after the run gives the project's
 // median over its peer's (project / peer) for each row.
@@ -227,6 +229,8 @@ struct Subscribers {
       callbacks.emplace_back([stdSubscriber](void* iNotification) {
         OnStdNotification(stdSubscriber, iNotification);
       });
+      liveSubscribers.push_back(std::make_shared<int>(i));
+      liveSubscriptions.push_back({liveSubscribers.back(), &OnStdNotification});
     }
   }
   ~Subscribers() {
@@ -246,6 +250,8 @@ struct Subscribers {
   std::vector<GObject*> gobjectSubscribers;
   std::vector<std::unique_ptr<int>> stdSubscribers;
   std::vector<std::function<void(void*)>> callbacks;
+  std::vector<std::shared_ptr<int>> liveSubscribers;
+  std::vector<VEKPeerWeakSubscription> liveSubscriptions;
 };
 std::vector<std::unique_ptr<Subscribers>>* gSubscribers = nullptr;
 
@@ -490,6 +496,21 @@ void BM_Std_FunctionLoop(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Std_FunctionLoop)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
 
+void BM_Std_WeakFunctionLoop(benchmark::State& ioState) {
+  Subscribers& subscribers = SubscribersFor(ioState);
+  int notification = 0;
+  for (auto _ : ioState)
+    benchmark::DoNotOptimize(
+        VEKPeerCallAllLive(*Opaque(&subscribers.liveSubscriptions), &notification));
+}
+BENCHMARK(BM_Std_WeakFunctionLoop)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime();
+
 // Every premise of the rows checked once before they are timed: each hit
 // finds, each miss misses, each weak reference resolves. A benchmark whose
 // check answered otherwise would time other work than it names.
@@ -545,6 +566,8 @@ bool PremisesHold() {
            "the send reaching every subscriber");
     expect(VEKPeerCallAll(subscribers->callbacks, &notification) == count,
            "the loop calling every function");
+    expect(VEKPeerCallAllLive(subscribers->liveSubscriptions, &notification) == count,
+           "the weak loop calling every function");
     expect(g_signal_has_handler_pending(subscribers->gobject, gAppliedSignal, 0, FALSE) != 0,
            "GObject's handlers connected");
   }
@@ -597,6 +620,7 @@ int main(int argc, char** argv) {
   const std::string bare = "peer takes no reference: not the same work";
   const std::string send = "VEKSendNotification";
   const std::string unguarded = "loop holds nothing: no weak subscriber, no re-entry rules";
+  const std::string weakLoop = "weak_ptr locked per call, no re-entry rules";
   reporter.PrintPeerTable(
       std::cout,
       "Project / peer: the project's median time per call over the peer's (below 1.00x the "
@@ -652,26 +676,38 @@ int main(int argc, char** argv) {
            "BM_GObject_SignalEmit/1" + one, ""},
           {send + " to 1", "1", "BM_SendNotification/1" + one, "std::function loop",
            "BM_Std_FunctionLoop/1" + one, unguarded},
+          {send + " to 1", "1", "BM_SendNotification/1" + one, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/1" + one, weakLoop},
           {send + " to 1", "8", "BM_SendNotification/1" + eight, "g_signal_emit",
            "BM_GObject_SignalEmit/1" + eight, ""},
           {send + " to 1", "8", "BM_SendNotification/1" + eight, "std::function loop",
            "BM_Std_FunctionLoop/1" + eight, unguarded},
+          {send + " to 1", "8", "BM_SendNotification/1" + eight, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/1" + eight, weakLoop},
           {send + " to 10", "1", "BM_SendNotification/10" + one, "g_signal_emit",
            "BM_GObject_SignalEmit/10" + one, ""},
           {send + " to 10", "1", "BM_SendNotification/10" + one, "std::function loop",
            "BM_Std_FunctionLoop/10" + one, unguarded},
+          {send + " to 10", "1", "BM_SendNotification/10" + one, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/10" + one, weakLoop},
           {send + " to 10", "8", "BM_SendNotification/10" + eight, "g_signal_emit",
            "BM_GObject_SignalEmit/10" + eight, ""},
           {send + " to 10", "8", "BM_SendNotification/10" + eight, "std::function loop",
            "BM_Std_FunctionLoop/10" + eight, unguarded},
+          {send + " to 10", "8", "BM_SendNotification/10" + eight, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/10" + eight, weakLoop},
           {send + " to 1000", "1", "BM_SendNotification/1000" + one, "g_signal_emit",
            "BM_GObject_SignalEmit/1000" + one, ""},
           {send + " to 1000", "1", "BM_SendNotification/1000" + one, "std::function loop",
            "BM_Std_FunctionLoop/1000" + one, unguarded},
+          {send + " to 1000", "1", "BM_SendNotification/1000" + one, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/1000" + one, weakLoop},
           {send + " to 1000", "8", "BM_SendNotification/1000" + eight, "g_signal_emit",
            "BM_GObject_SignalEmit/1000" + eight, ""},
           {send + " to 1000", "8", "BM_SendNotification/1000" + eight, "std::function loop",
            "BM_Std_FunctionLoop/1000" + eight, unguarded},
+          {send + " to 1000", "8", "BM_SendNotification/1000" + eight, "weak std::function loop",
+           "BM_Std_WeakFunctionLoop/1000" + eight, weakLoop},
       });
   reporter.PrintSummary(
       std::cout, "Throughput gained on 8 threads (1 thread's time per call over 8 threads'):",
@@ -709,6 +745,12 @@ int main(int argc, char** argv) {
            "BM_Std_FunctionLoop/10" + eight},
           {"std: function loop to 1000, one publisher", "BM_Std_FunctionLoop/1000" + one,
            "BM_Std_FunctionLoop/1000" + eight},
+          {"std: weak function loop to 1, one publisher", "BM_Std_WeakFunctionLoop/1" + one,
+           "BM_Std_WeakFunctionLoop/1" + eight},
+          {"std: weak function loop to 10, one publisher", "BM_Std_WeakFunctionLoop/10" + one,
+           "BM_Std_WeakFunctionLoop/10" + eight},
+          {"std: weak function loop to 1000, one publisher", "BM_Std_WeakFunctionLoop/1000" + one,
+           "BM_Std_WeakFunctionLoop/1000" + eight},
       },
       60);
   reporter.PrintSummary(
@@ -720,12 +762,16 @@ int main(int argc, char** argv) {
            "BM_GObject_SignalEmit/10" + one},
           {"std: function loop, 1 thread", "BM_Std_FunctionLoop/1000" + one,
            "BM_Std_FunctionLoop/10" + one},
+          {"std: weak function loop, 1 thread", "BM_Std_WeakFunctionLoop/1000" + one,
+           "BM_Std_WeakFunctionLoop/10" + one},
           {"project: send, 8 threads", "BM_SendNotification/1000" + eight,
            "BM_SendNotification/10" + eight},
           {"GObject: g_signal_emit, 8 threads", "BM_GObject_SignalEmit/1000" + eight,
            "BM_GObject_SignalEmit/10" + eight},
           {"std: function loop, 8 threads", "BM_Std_FunctionLoop/1000" + eight,
            "BM_Std_FunctionLoop/10" + eight},
+          {"std: weak function loop, 8 threads", "BM_Std_WeakFunctionLoop/1000" + eight,
+           "BM_Std_WeakFunctionLoop/10" + eight},
       },
       60);
   benchmark::Shutdown();

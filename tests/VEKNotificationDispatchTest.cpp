@@ -5,6 +5,7 @@
 // alive; what a throwing callback does; and sends on eight threads while
 // subscriptions come and go.
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -300,6 +301,19 @@ void SubscribeD(ThreeSubscribers& ioFixture) {
                                        ioFixture.subscribers.back()));
 }
 
+// Subscribes 64 more, so that the publisher's list moves in memory under
+// the send.
+void SubscribeManyD(ThreeSubscribers& ioFixture) {
+  for (int i = 0; i < 64; ++i) SubscribeD(ioFixture);
+}
+
+// iNames followed by iCount times iName.
+std::vector<std::string> NamesThen(std::vector<std::string> iNames, int iCount,
+                                   const std::string& iName) {
+  iNames.insert(iNames.end(), static_cast<std::size_t>(iCount), iName);
+  return iNames;
+}
+
 const ReentryCase kReentryCases[] = {
     {"EndsItsOwn",
      [](ThreeSubscribers& f) { VEKEndSubscription(f.tokens[0]); },
@@ -319,6 +333,19 @@ const ReentryCase kReentryCases[] = {
      1,
      {}},
     {"SubscribesANewOne", &SubscribeD, {"A", "B", "C"}, 3, {"A", "B", "C", "D"}},
+    {"SubscribesManyNewOnes",
+     &SubscribeManyD,
+     {"A", "B", "C"},
+     3,
+     NamesThen({"A", "B", "C"}, 64, "D")},
+    {"EndsAllOfThemAndSubscribesANewOne",
+     [](ThreeSubscribers& f) {
+       for (VEKSubscriptionToken token : f.tokens) VEKEndSubscription(token);
+       SubscribeD(f);
+     },
+     {"A"},
+     1,
+     {"D"}},
     {"EndsALaterOneAndSubscribesAgain",
      [](ThreeSubscribers& f) {
        VEKEndSubscription(f.tokens[1]);
@@ -359,6 +386,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, VEKNotificationReentry, testing::ValuesIn(kReent
                          [](const testing::TestParamInfo<ReentryCase>& iInfo) {
                            return std::string(iInfo.param.name);
                          });
+
+TEST_F(ThreeSubscribers, WhatTheLastCallbackChangesReachesOnlyTheNextSend) {
+  bool once = true;
+  subscribers[2]->action = [&] {
+    if (!once) return;
+    once = false;
+    VEKEndSubscription(tokens[0]);
+    SubscribeD(*this);
+  };
+  EXPECT_EQ(Send(), 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(Send(), 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "D"}));
+}
 
 // --- A callback that throws --------------------------------------------------------
 

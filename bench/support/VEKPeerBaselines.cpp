@@ -36,3 +36,15 @@ int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
   }
   return ran;
 }
+
+int VEKPeerCallAllLive(const std::vector<VEKPeerWeakSubscription>& iSubscriptions,
+                       void* iNotification) {
+  int ran = 0;
+  for (const VEKPeerWeakSubscription& subscription : iSubscriptions) {
+    const std::shared_ptr<void> held = subscription.subscriber.lock();
+    if (!held) continue;
+    subscription.callback(held.get(), iNotification);
+    ++ran;
+  }
+  return ran;
+}

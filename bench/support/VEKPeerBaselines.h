@@ -51,4 +51,18 @@ std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
 int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
                    void* iNotification);
 
+/// One subscriber of the hand-written loop that holds its subscribers
+/// weakly: the subscriber and the function to call with it.
+struct VEKPeerWeakSubscription {
+  std::weak_ptr<void> subscriber;
+  std::function<void(void*, void*)> callback;
+};
+
+/// The hand-written loop doing what a send does for each subscriber: locks
+/// its weak pointer (a reference for the call), passes a gone one over,
+/// calls the function with the subscriber and iNotification, drops the
+/// reference; in order, and gives how many ran.
+int VEKPeerCallAllLive(const std::vector<VEKPeerWeakSubscription>& iSubscriptions,
+                       void* iNotification);
+
 #endif  // BENCH_SUPPORT_VEKPEERBASELINES_H

@@ -19,25 +19,6 @@ bool IsNotificationClass(const VEKMetaClass* iClass) {
   return false;
 }
 
-// What one step of a send took, given back however the call ends (a
-// callback may throw).
-class HeldCall {
- public:
-  explicit HeldCall(const VEKSubscriptionTable::Call& iCall) noexcept
-      : _subscriber(iCall.subscriber), _module(iCall.module) {}
-  ~HeldCall() { _subscriber->Release(); }
-  HeldCall(const HeldCall&) = delete;
-  HeldCall& operator=(const HeldCall&) = delete;
-
-  explicit operator bool() const noexcept { return static_cast<bool>(_module); }
-
- private:
-  VEKEventSubscriber* const _subscriber;
-  // Let go after the subscriber is released, whose destructor may be the
-  // module's code.
-  VEKSubscriptionModuleHold _module;
-};
-
 }  // namespace
 
 HRESULT VEKSubscribe(VEKBaseUnknown* iPublisher, VEKMetaClass* iNotificationClass,
@@ -81,14 +62,5 @@ int VEKSendNotification(VEKBaseUnknown* iPublisher, VEKNotification* iNotificati
   if (!VEKSubscriptionTable::Marked(publisher)) return 0;
   VEKSubscriptionTable* const table = VEKSubscriptionTableOrNull();
   if (table == nullptr) return 0;
-  VEKSubscriptionTable::Cursor cursor(publisher, iNotification->GetMetaObject());
-  VEKSubscriptionTable::Call call{};
-  int ran = 0;
-  while (table->Next(cursor, &call)) {
-    const HeldCall held(call);
-    if (!held) continue;
-    call.callback(call.subscriber, iPublisher, iNotification, call.clientData);
-    ++ran;
-  }
-  return ran;
+  return table->Send(publisher, iPublisher, iNotification);
 }

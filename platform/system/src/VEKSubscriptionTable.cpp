@@ -7,6 +7,7 @@
 
 #include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 
 #include "VEKModulePin.h"
@@ -28,6 +29,38 @@ bool KindOf(const VEKMetaClass* iClass, const VEKMetaClass* iBase) noexcept {
     if (meta == iBase) return true;
   return false;
 }
+
+// The reference one step of a send took on a subscriber whose callback
+// never leaves, given back however the call ends (a callback may throw).
+class HeldSubscriber {
+ public:
+  explicit HeldSubscriber(VEKEventSubscriber* iSubscriber) noexcept : _subscriber(iSubscriber) {}
+  ~HeldSubscriber() { _subscriber->Release(); }
+  HeldSubscriber(const HeldSubscriber&) = delete;
+  HeldSubscriber& operator=(const HeldSubscriber&) = delete;
+
+ private:
+  VEKEventSubscriber* const _subscriber;
+};
+
+// What one step of a send took for a plugin's callback, given back however
+// the call ends.
+class HeldCall {
+ public:
+  explicit HeldCall(const VEKSubscriptionTable::Call& iCall) noexcept
+      : _subscriber(iCall.subscriber), _module(iCall.module) {}
+  ~HeldCall() { _subscriber->Release(); }
+  HeldCall(const HeldCall&) = delete;
+  HeldCall& operator=(const HeldCall&) = delete;
+
+  explicit operator bool() const noexcept { return static_cast<bool>(_module); }
+
+ private:
+  VEKEventSubscriber* const _subscriber;
+  // Let go after the subscriber is released, whose destructor may be the
+  // module's code.
+  VEKSubscriptionModuleHold _module;
+};
 
 bool TokenLess(const VEKSubscriptionTable::Entry& iEntry, VEKSubscriptionToken iToken) noexcept {
   return iEntry.token < iToken;
@@ -182,47 +215,74 @@ std::vector<VEKSubscriptionListing> VEKSubscriptionTable::List() const {
   return listed;
 }
 
-inline bool VEKSubscriptionTable::NextEntered(Cursor& ioCursor, Call* oCall) noexcept {
-  if (ioCursor.end == 0) ioCursor.end = gNextToken.load(std::memory_order_relaxed);
-  if (ioCursor.generation != _generation) {
-    ioCursor.generation = _generation;
-    const auto found = _byPublisher.find(ioCursor.publisher);
-    if (found == _byPublisher.end()) {
-      ioCursor.list = nullptr;
-      return false;
-    }
-    ioCursor.list = &found->second;
-    ioCursor.next = static_cast<std::size_t>(
-        std::upper_bound(ioCursor.list->begin(), ioCursor.list->end(), ioCursor.last,
-                         [](VEKSubscriptionToken iToken, const Entry& iEntry) {
-                           return iToken < iEntry.token;
-                         }) -
-        ioCursor.list->begin());
+void VEKSubscriptionTable::Refind(Cursor& ioCursor) const noexcept {
+  if (ioCursor.generation == 0) ioCursor.end = gNextToken.load(std::memory_order_relaxed);
+  ioCursor.generation = _generation;
+  const auto found = _byPublisher.find(ioCursor.publisher);
+  if (found == _byPublisher.end()) {
+    ioCursor.at = ioCursor.stop = nullptr;
+    return;
   }
-  if (ioCursor.list == nullptr) return false;
-  const Entry* const entries = ioCursor.list->data();
-  const std::size_t size = ioCursor.list->size();
+  const Entry* const first = found->second.data();
+  const Entry* const last = first + found->second.size();
+  // The searches only where they can move the bounds: none at the send's
+  // first look, none at the end while no entry was made during the send.
+  ioCursor.at = ioCursor.last == 0
+                    ? first
+                    : std::upper_bound(first, last, ioCursor.last,
+                                       [](VEKSubscriptionToken iToken, const Entry& iEntry) {
+                                         return iToken < iEntry.token;
+                                       });
+  ioCursor.stop = ioCursor.at == last || last[-1].token < ioCursor.end
+                      ? last
+                      : std::lower_bound(ioCursor.at, last, ioCursor.end, &TokenLess);
+}
+
+inline bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
+  // One short read per callback: the lock is left before each call, and
+  // while no change came between two steps the cursor's place still holds
+  // (the common path: no search, no look-up by token).
+  if (ioCursor.done) return false;
+  _lock.LockSharedAt(ioCursor.slot);
+  if (__builtin_expect(ioCursor.generation != _generation, 0)) Refind(ioCursor);
   const VEKMetaClass* const sent = ioCursor.notificationClass;
-  for (std::size_t next = ioCursor.next; next < size; ++next) {
-    const Entry& entry = entries[next];
-    if (entry.token >= ioCursor.end) break;
-    if (entry.notificationClass != sent && !KindOf(sent, entry.notificationClass)) continue;
-    if (!WeakControl::TryAddRef(entry.subscriber)) continue;
-    if (entry.module != nullptr) entry.module->Ref();
-    *oCall = Call{entry.subscriber, entry.callback, entry.clientData, entry.module};
-    ioCursor.last = entry.token;
-    ioCursor.next = next + 1;
+  const Entry* const stop = ioCursor.stop;
+  for (const Entry* entry = ioCursor.at; entry != stop; ++entry) {
+    if (entry->notificationClass != sent && !KindOf(sent, entry->notificationClass)) continue;
+    // Taken here, as the entry is reached, so that a subscriber released by
+    // an earlier callback of this send has died and left, not been kept.
+    if (!WeakControl::TryAddRef(entry->subscriber)) continue;
+    if (entry->module != nullptr) entry->module->Ref();
+    *oCall = Call{entry->subscriber, entry->callback, entry->clientData, entry->module};
+    ioCursor.last = entry->token;
+    ioCursor.at = entry + 1;
+    ioCursor.done = ioCursor.at == stop;
+    _lock.UnlockSharedAt(ioCursor.slot);
     return true;
   }
-  ioCursor.next = size;
+  ioCursor.at = stop;
+  ioCursor.done = true;
+  _lock.UnlockSharedAt(ioCursor.slot);
   return false;
 }
 
-bool VEKSubscriptionTable::Next(Cursor& ioCursor, Call* oCall) noexcept {
-  _lock.lock_shared();
-  const bool found = NextEntered(ioCursor, oCall);
-  _lock.unlock_shared();
-  return found;
+int VEKSubscriptionTable::Send(const VEKBaseUnknown* iKey, VEKBaseUnknown* iPublisher,
+                               VEKNotification* iNotification) {
+  Cursor cursor(iKey, iNotification->GetMetaObject());
+  Call call{};
+  int ran = 0;
+  while (Next(cursor, &call)) {
+    if (call.module == nullptr) {
+      const HeldSubscriber held(call.subscriber);
+      call.callback(call.subscriber, iPublisher, iNotification, call.clientData);
+    } else {
+      const HeldCall held(call);
+      if (!held) continue;
+      call.callback(call.subscriber, iPublisher, iNotification, call.clientData);
+    }
+    ++ran;
+  }
+  return ran;
 }
 
 // --- The table of the library -----------------------------------------------------

@@ -6,10 +6,13 @@
 // Each publisher, known by its implementing object, has its subscriptions in
 // token order, which is subscription order. Every change bumps a generation
 // count. A send walks the list with a cursor, one entry at a time, each step
-// under the read-mostly lock (VEKReadMostlyLock.h) and none while a callback
-// runs: while the generation is the one the cursor saw, its place in the
-// list still holds; after a change it finds its place again by the token it
-// reached. So an entry removed during a send is never reached later in it,
+// a short read under the read-mostly lock (VEKReadMostlyLock.h, entered on
+// the thread's stripe found once per send) and none while a callback runs:
+// while the generation is the one the cursor saw, its place in the list
+// still holds and the step reads the next entry in place; only after a
+// change does it find its place again by the token it reached. Once the
+// last entry made before the send is reached, the send ends without another
+// read. So an entry removed during a send is never reached later in it,
 // and one added during a send (a token at or above the one the table would
 // have given as the send began) is not reached at all. A step takes a
 // reference on the subscriber unless its count already reached zero (a dying
@@ -37,6 +40,7 @@
 
 class VEKMetaClass;
 class VEKModulePin;
+class VEKNotification;
 
 class VEKSubscriptionTable {
  public:
@@ -52,14 +56,21 @@ class VEKSubscriptionTable {
   // Where a send is in its publisher's list.
   struct Cursor {
     Cursor(const VEKBaseUnknown* iPublisher, const VEKMetaClass* iNotificationClass) noexcept
-        : publisher(iPublisher), notificationClass(iNotificationClass) {}
+        : publisher(iPublisher), notificationClass(iNotificationClass), slot(VEKThisThreadSlot()) {}
     const VEKBaseUnknown* const publisher;
     const VEKMetaClass* const notificationClass;
+    const std::size_t slot;         // the sending thread's, for the read-mostly lock
     VEKSubscriptionToken end = 0;   // the first token not made before the send
     VEKSubscriptionToken last = 0;  // the token of the entry reached last
-    std::uint64_t generation = 0;   // of the table when list was found; 0: none
-    const std::vector<Entry>* list = nullptr;
-    std::size_t next = 0;
+    std::uint64_t generation = 0;   // of the table when at and stop were found; 0: none
+    // The entries still to look at, valid while the generation holds: from
+    // the one after the entry reached last up to the first made during the
+    // send (or the list's end).
+    const Entry* at = nullptr;
+    const Entry* stop = nullptr;
+    // No entry is left to reach: the entries made later all have tokens at
+    // or above end, so no change can give the send another.
+    bool done = false;
   };
 
   // One callback to run, with a reference on the subscriber and one on the
@@ -89,9 +100,11 @@ class VEKSubscriptionTable {
   // Every entry, by token; throws std::bad_alloc.
   std::vector<VEKSubscriptionListing> List() const;
 
-  // The next entry for ioCursor's send whose subscriber gave a reference, in
-  // *oCall; false when there is none left.
-  bool Next(Cursor& ioCursor, Call* oCall) noexcept;
+  // Sends iNotification on iPublisher, known here by iKey (its implementing
+  // object): calls every entry the send reaches, with a reference on its
+  // subscriber (and its module held) for the call, none of the table's
+  // locks held; answers how many ran. Lets a callback's exception through.
+  int Send(const VEKBaseUnknown* iKey, VEKBaseUnknown* iPublisher, VEKNotification* iNotification);
 
   bool Empty() const noexcept { return _byToken.empty(); }
 
@@ -104,8 +117,11 @@ class VEKSubscriptionTable {
  private:
   using WeakControl = VEKBaseUnknown::WeakControl;
 
-  // Next, under the shared lock.
-  bool NextEntered(Cursor& ioCursor, Call* oCall) noexcept;
+  // The next entry for ioCursor's send whose subscriber gave a reference, in
+  // *oCall; false when there is none left.
+  bool Next(Cursor& ioCursor, Call* oCall) noexcept;
+  // Under the shared lock: finds ioCursor's place again after a change.
+  void Refind(Cursor& ioCursor) const noexcept;
   // Under the exclusive lock: takes the entry of iToken out (false when
   // there is none); takes an entry out of the two indexes; gives back what
   // an entry holds.

@@ -214,9 +214,14 @@ VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWrit
 VEKReaderStripes::~VEKReaderStripes() { Registry::Get().Remove(this); }
 
 bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
-  const std::size_t slot = VEKThisThreadSlot();
-  std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
-  if ((slot & kVEKSharedStripe) != 0) {
+  return TryEnterAt(VEKThisThreadSlot(), iClosed);
+}
+
+void VEKReaderStripes::Leave() noexcept { LeaveAt(VEKThisThreadSlot()); }
+
+bool VEKReaderStripes::TryEnterAt(std::size_t iSlot, const std::atomic<bool>& iClosed) noexcept {
+  std::atomic<int>& mine = _stripes[iSlot % kVEKStripes].inside;
+  if ((iSlot & kVEKSharedStripe) != 0) {
     mine.fetch_add(1, std::memory_order_seq_cst);
     if (!iClosed.load(std::memory_order_seq_cst)) return true;
   } else {
@@ -226,14 +231,13 @@ bool VEKReaderStripes::TryEnter(const std::atomic<bool>& iClosed) noexcept {
     VEKReaderBarrier();
     if (!iClosed.load(std::memory_order_acquire)) return true;
   }
-  Leave();
+  LeaveAt(iSlot);
   return false;
 }
 
-void VEKReaderStripes::Leave() noexcept {
-  const std::size_t slot = VEKThisThreadSlot();
-  std::atomic<int>& mine = _stripes[slot % kVEKStripes].inside;
-  if ((slot & kVEKSharedStripe) != 0) {
+void VEKReaderStripes::LeaveAt(std::size_t iSlot) noexcept {
+  std::atomic<int>& mine = _stripes[iSlot % kVEKStripes].inside;
+  if ((iSlot & kVEKSharedStripe) != 0) {
     mine.fetch_sub(1, std::memory_order_seq_cst);
     if (gWaitingWriters.load(std::memory_order_seq_cst) != 0) WakeWaitingWriters();
     return;
@@ -264,5 +268,6 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
 
 bool VEKReaderStripes::EnteredByThisThread() const noexcept {
   const std::size_t slot = VEKThisThreadSlot();
-  return (slot & kVEKSharedStripe) == 0 && _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
+  return (slot & kVEKSharedStripe) == 0 &&
+         _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
 }

@@ -15,6 +15,7 @@
 #define VEKSYSTEM_VEKREADMOSTLYLOCK_H
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,13 @@ class VEKReadMostlyLock {
       while (_writing.load(std::memory_order_acquire)) std::this_thread::yield();
   }
   void unlock_shared() noexcept { _readers.Leave(); }
+  // The same for a thread that reads many times in a row, with its slot
+  // (VEKThisThreadSlot) found once.
+  void LockSharedAt(std::size_t iSlot) noexcept {
+    while (!_readers.TryEnterAt(iSlot, _writing))
+      while (_writing.load(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void UnlockSharedAt(std::size_t iSlot) noexcept { _readers.LeaveAt(iSlot); }
 
   void lock() {
     _writer.lock();

@@ -122,6 +122,12 @@ class VEKReaderStripes {
   // may destroy it as soon as it sees the set empty.
   void Leave() noexcept;
 
+  // TryEnter and Leave for a thread that enters and leaves many times in a
+  // row (a send between its callbacks): iSlot is VEKThisThreadSlot(), found
+  // once by the caller on this thread.
+  bool TryEnterAt(std::size_t iSlot, const std::atomic<bool>& iClosed) noexcept;
+  void LeaveAt(std::size_t iSlot) noexcept;
+
   // After the caller set the flag it passes to TryEnter (seq_cst): blocks
   // until no thread is counted in.
   void WaitUntilEmpty() noexcept;
