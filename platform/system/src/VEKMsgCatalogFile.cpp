@@ -81,7 +81,7 @@ VEKMsgCatalogFile::Texts Parse(const std::string& iContent) {
     // "\r\n" is one line end, a lone '\r' or '\n' another.
     start = end + (iContent.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (trimmed.empty() || trimmed[0] == '#' || trimmed.compare(0, 2, "//") == 0) continue;
-    if (ParseEntry(trimmed, key, text)) texts.Add(key, text);
+    if (ParseEntry(trimmed, key, text)) texts.Add(key, VEKUnicodeString(text));
   }
   return texts;
 }
