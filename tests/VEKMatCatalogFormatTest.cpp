@@ -36,9 +36,9 @@ void ExpectSameTexts(const std::string& iContent) {
   EXPECT_TRUE(check.readable);
   EXPECT_EQ(check.texts.size(), read.Size());
   for (const auto& kept : check.texts) {
-    const std::string* text = read.Find(kept.first);
+    const VEKUnicodeString* text = read.Find(kept.first);
     ASSERT_NE(text, nullptr) << "the reader lacks the key '" << kept.first << "'";
-    EXPECT_EQ(*text, kept.second) << kept.first;
+    EXPECT_EQ(std::string(text->ConvertToChar()), kept.second) << kept.first;
   }
 }
 

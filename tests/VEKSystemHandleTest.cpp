@@ -199,7 +199,8 @@ TEST(VEKSystemWeakRef, ResolvesWhileTheComponentLivesAndAnswersNullAfterwards) {
   VEKSysWeakRef* endsFirst = raw->GetComponentWeakRef();
   ASSERT_NE(outlivesIt, nullptr);
   ASSERT_NE(endsFirst, nullptr);
-  EXPECT_NE(outlivesIt, endsFirst);
+  // Both are the object's weak control block, each ended by its own Release.
+  EXPECT_EQ(outlivesIt, endsFirst);
   // Weak references hold no reference on their component.
   EXPECT_EQ(VEKRefCountOf(raw), 1u);
 

@@ -158,6 +158,21 @@ TEST(VEKSystemLateType, ObjectsOfOneLateTypeShareItsName) {
   EXPECT_STREQ(static_cast<VEKObject*>(unnamed.Get())->GetLateType(), "");
 }
 
+// A caller that reuses one buffer for another late type, at the same address,
+// gets objects of the new one.
+TEST(VEKSystemLateType, ABufferRewrittenInPlaceNamesItsNewLateType) {
+  char name[] = "VEKSystemLateTypeTest_BufferA";
+  const VEKBaseUnknown_var first(new VEKObject(name, nullptr), VEKAdoptRef);
+  const VEKBaseUnknown_var again(new VEKObject(name, nullptr), VEKAdoptRef);
+  name[sizeof name - 2] = 'B';
+  const VEKBaseUnknown_var second(new VEKObject(name, nullptr), VEKAdoptRef);
+  const char* const firstName = static_cast<VEKObject*>(first.Get())->GetLateType();
+  EXPECT_STREQ(firstName, "VEKSystemLateTypeTest_BufferA");
+  EXPECT_EQ(static_cast<VEKObject*>(again.Get())->GetLateType(), firstName);
+  EXPECT_STREQ(static_cast<VEKObject*>(second.Get())->GetLateType(),
+               "VEKSystemLateTypeTest_BufferB");
+}
+
 TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack) {
   const VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   {

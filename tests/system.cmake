@@ -42,6 +42,7 @@ add_test(NAME VEKStaticTlsReserveTest COMMAND VEKStaticTlsReserveTest)
 
 # Replaces the global allocator, so it stands alone.
 vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
+vek_add_test(VEKSystemWeakRefMemoryTest SOURCES VEKSystemWeakRefMemoryTest.cpp)
 # Replaces read(2), so it stands alone too.
 vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest.cpp)
 

@@ -181,7 +181,7 @@ VEKBaseUnknown::~VEKBaseUnknown() {
                     "an object that handed out a weak reference", "was destroyed without",
                     "its last Release", __FILE__, __LINE__);
     control->Detach();
-    control->Release();
+    control->Drop();
   }
   if (_impl != nullptr) _impl->Release();
   // The pin of the module whose registered code made the object: given back
@@ -483,10 +483,20 @@ VEKBaseUnknown::WeakControl* VEKBaseUnknown::EnsureWeakControl() const noexcept 
 }
 
 VEKSysWeakRef* VEKBaseUnknown::GetComponentWeakRef() const {
+  // A weak reference counts as one allocation for the test kit, as the
+  // object it once was did.
+  if (AllocationShallFail()) {
+    ++tFailedAllocations;
+    return nullptr;
+  }
   WeakControl* control = EnsureWeakControl();
   if (control == nullptr) return nullptr;
-  control->AddRef();
-  auto* weak = new VEKSysWeakRef(control);
-  if (weak == nullptr) control->Release();
-  return weak;
+  control->Hold();
+  VEKCountWeakReference(1);
+  return control;
+}
+
+void VEKCountWeakReference(int iChange) noexcept {
+  gLiveCount.Add(iChange);
+  if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->weakReferences(iChange);
 }

@@ -1,6 +1,9 @@
 #include "VEKLateTypeName.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -12,19 +15,27 @@
 
 namespace {
 
+// Numbers the tables of names made in the process, so that what a thread
+// remembers of one is never taken for another built at its address.
+std::atomic<std::uint64_t> gLastTableNumber{0};
+
 // The records by name, in an open-addressed table that readers search
 // without a lock: a slot, once filled, never changes; a full table is
 // replaced by a larger copy, and the tables replaced stay until the platform
 // leaves, so that a reader still on one reads valid memory.
 class LateTypeNames {
  public:
-  LateTypeNames() : _current(new Table(kFirstSlots, nullptr)) {}
+  LateTypeNames()
+      : _current(new Table(kFirstSlots, nullptr)),
+        _number(gLastTableNumber.fetch_add(1, std::memory_order_relaxed) + 1) {}
   ~LateTypeNames() { delete _current.load(std::memory_order_relaxed); }
   LateTypeNames(const LateTypeNames&) = delete;
   LateTypeNames& operator=(const LateTypeNames&) = delete;
 
   // Kept until the platform leaves, whatever it holds.
   bool Empty() const noexcept { return false; }
+  // This table's number in the process, never 0.
+  std::uint64_t Number() const noexcept { return _number; }
 
   const VEKLateTypeName& Intern(std::string_view iText) {
     const std::uint64_t hash = VEKMsgCatalogHash(iText);
@@ -82,17 +93,36 @@ class LateTypeNames {
   };
 
   std::atomic<Table*> _current;
+  const std::uint64_t _number;
   std::mutex _mutex;  // for writers only
   std::vector<std::unique_ptr<VEKLateTypeName>> _records;
 };
 
 VEKLibraryTable<LateTypeNames> gLateTypeNames;
 
+// The name this thread interned last, by the caller's pointer: a caller
+// mostly passes the same text (a literal) again and again. The record lives
+// as long as the table of that number; the text at the pointer is compared
+// again, as the caller may have changed it since.
+struct LastInterned {
+  const char* text;
+  const VEKLateTypeName* record;
+  std::uint64_t table;
+};
+thread_local LastInterned tLastInterned{nullptr, nullptr, 0};
+
 }  // namespace
 
 const VEKLateTypeName& VEKInternLateType(const char* iText) {
-  return gLateTypeNames.Get().Intern(iText != nullptr ? std::string_view(iText)
-                                                      : std::string_view());
+  LateTypeNames& names = gLateTypeNames.Get();
+  if (iText == nullptr) return names.Intern(std::string_view());
+  LastInterned& last = tLastInterned;
+  if (last.text == iText && last.table == names.Number() &&
+      std::strcmp(last.record->Text(), iText) == 0)
+    return *last.record;
+  const VEKLateTypeName& record = names.Intern(iText);
+  last = LastInterned{iText, &record, names.Number()};
+  return record;
 }
 
 void VEKLeaveLateTypeNames() noexcept { gLateTypeNames.Leave(true); }

@@ -70,15 +70,23 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (iParams == nullptr) iParamCount = 0;
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
-  // Texts are substituted where they lie, under the tables' shared locks,
-  // so that the answer is the only copy made.
+  // Every path answers this one object, built in the caller's place; a text
+  // without parameters is copied into it once, where it lies, under the
+  // tables' shared locks.
   VEKUnicodeString answer;
-  const auto answerWith = [&](const std::string& iText) {
+  const auto substituted = [&](const std::string& iText) {
     answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
-    return true;
   };
   const auto answerWithRegistered = [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
-    return answerWith(iEntry->text);
+    substituted(iEntry->text);
+    return true;
+  };
+  const auto answerWith = [&](const VEKUnicodeString& iText) {
+    if (iParamCount == 0)
+      answer = iText;
+    else
+      substituted(iText.Text());
+    return true;
   };
   if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWithRegistered,
                               false))
@@ -88,8 +96,10 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (VEKMsgCatalogCache::Get().UseText(catalogName, key, IsSafeCatalogName, answerWith))
     return answer;
   if (!iDefault.IsEmpty())
-    return VEKUnicodeString(Substitute(iDefault.Text(), iParams, iParamCount));
-  return VEKUnicodeString(key);
+    substituted(iDefault.Text());
+  else
+    answer = VEKUnicodeString(key);
+  return answer;
 }
 
 std::vector<std::string> VEKMsgCatalog::SearchDirectories() {

@@ -97,7 +97,7 @@ class VEKMsgCatalogCache {
 
   template <class Use>
   static bool UseIn(const Texts& iTexts, std::string_view iKey, Use& iUse) {
-    const std::string* const text = iTexts.Find(iKey);
+    const VEKUnicodeString* const text = iTexts.Find(iKey);
     return text != nullptr && iUse(*text);
   }
   // Takes in the value of VEK_MSGCATALOG_PATH; drops what was kept when it

@@ -48,7 +48,7 @@ VEKMsgCatalogFile::Texts Parse(const std::string& iContent) {
   VEKMsgCatalogScanner scanner(iContent);
   VEKMsgCatalogLine line;
   while (scanner.Next(line))
-    if (line.TextCounts()) texts.Add(std::move(line.key), std::move(line.text));
+    if (line.TextCounts()) texts.Add(std::move(line.key), VEKUnicodeString(line.text));
   return texts;
 }
 

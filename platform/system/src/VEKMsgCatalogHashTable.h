@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,8 +69,32 @@ class VEKMsgCatalogHashTable {
       const std::uint32_t held = _slots[slot];
       if (held == 0) return slot;
       const Entry& entry = _entries[held - 1];
-      if (entry.hash == iHash && entry.key == iKey) return slot;
+      if (entry.hash == iHash && SameText(entry.key, iKey)) return slot;
     }
+  }
+
+  // Whether the texts are equal. Names and keys are mostly short: up to
+  // sixteen bytes are compared in two loads a side, which may overlap,
+  // without a call.
+  static bool SameText(std::string_view a, std::string_view b) noexcept {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    if (size > 16) return std::memcmp(a.data(), b.data(), size) == 0;
+    if (size >= 8)
+      return Load<std::uint64_t>(a.data()) == Load<std::uint64_t>(b.data()) &&
+             Load<std::uint64_t>(a.data() + size - 8) == Load<std::uint64_t>(b.data() + size - 8);
+    if (size >= 4)
+      return Load<std::uint32_t>(a.data()) == Load<std::uint32_t>(b.data()) &&
+             Load<std::uint32_t>(a.data() + size - 4) == Load<std::uint32_t>(b.data() + size - 4);
+    for (std::size_t i = 0; i < size; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  template <class Word>
+  static Word Load(const char* iAt) noexcept {
+    Word word;
+    std::memcpy(&word, iAt, sizeof word);
+    return word;
   }
 
   void Grow() {

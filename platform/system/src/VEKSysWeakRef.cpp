@@ -2,12 +2,16 @@
 
 #include "VEKWeakControl.h"
 
-VEK_IMPLEMENT_CLASS(VEKSysWeakRef, VEKBaseUnknown, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
-                    "VEKSystem")
+// Every VEKSysWeakRef is the control block of an object (VEKWeakControl.h).
 
-VEKSysWeakRef::VEKSysWeakRef(VEKBaseUnknown::WeakControl* iControl) noexcept
-    : _control(iControl) {}
+VEKBaseUnknown* VEKSysWeakRef::GetComponent() const {
+  // Resolving writes only the block's atomic counters.
+  auto* const control =
+      static_cast<VEKBaseUnknown::WeakControl*>(const_cast<VEKSysWeakRef*>(this));
+  return control->Resolve();
+}
 
-VEKSysWeakRef::~VEKSysWeakRef() { _control->Release(); }
-
-VEKBaseUnknown* VEKSysWeakRef::GetComponent() const { return _control->Resolve(); }
+void VEKSysWeakRef::Release() noexcept {
+  VEKCountWeakReference(-1);
+  static_cast<VEKBaseUnknown::WeakControl*>(this)->Drop();
+}

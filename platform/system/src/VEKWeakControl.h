@@ -1,6 +1,8 @@
 // Internal: the separately counted block shared by an object and its weak
-// references. The object detaches itself in its destructor; the block lives
-// until the object and every weak reference have let go of it.
+// references. It is what GetComponentWeakRef hands out (a VEKSysWeakRef),
+// counted once for each weak reference, so that a weak reference costs no
+// allocation of its own. The object detaches itself in its destructor; the
+// block lives until the object and every weak reference have let go of it.
 //
 // Resolving takes no lock: a resolver counts itself in the block before it
 // reads the object, and the detaching destructor, once it has cleared the
@@ -14,16 +16,22 @@
 #include <thread>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKSysWeakRef.h>
 
 // Takes every subscription of or on iObject out of the subscription table
 // (VEKSubscriptionTable.h).
 void VEKSubscriptionsLeaveWith(const VEKBaseUnknown* iObject) noexcept;
 
-struct VEKBaseUnknown::WeakControl {
+// Counts a weak reference made (+1) or ended (-1) among the live objects
+// (VEKLiveObjectCount) and for the test kit (VEKBaseUnknown.cpp).
+void VEKCountWeakReference(int iChange) noexcept;
+
+struct VEKBaseUnknown::WeakControl : VEKSysWeakRef {
   explicit WeakControl(VEKBaseUnknown* iObject) noexcept : _object(iObject) {}
 
-  void AddRef() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
-  void Release() noexcept {
+  // A holder of the block (the object, or one weak reference) comes or goes.
+  void Hold() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
+  void Drop() noexcept {
     if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
@@ -65,7 +73,7 @@ struct VEKBaseUnknown::WeakControl {
  private:
   std::atomic<VEKBaseUnknown*> _object;
   std::atomic<int> _resolving{0};  // resolvers between their count and their answer
-  std::atomic<int> _refs{1};       // the object's own
+  std::atomic<int> _refs{1};       // the object's own, and one for each weak reference
   std::atomic<bool> _subscribed{false};
 };
 

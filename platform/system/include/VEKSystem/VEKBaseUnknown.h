@@ -147,7 +147,9 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   virtual HRESULT ChangeComponentState(int iFromState, int iToState, const void* iData);
 
   /// A new weak reference on this object, owned by the caller (who calls its
-  /// Release), or null when no memory is given. Each call gives a distinct one.
+  /// Release), or null when no memory is given. Weak references on one object
+  /// share its weak control block, so two of them may have one address; each
+  /// call still gives one reference that needs its own Release.
   /// An object that handed out a weak reference must die through its last
   /// Release: only Release marks it as dying before its derived destructors
   /// run, so that no weak reference can give it out again. Destroying it any
@@ -200,8 +202,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   std::atomic<VEKModulePin*> _module;
 };
 
-/// Base objects constructed and not yet destroyed, in all, in the whole
-/// process. Kept in every build, counted on per-thread stripes so that
+/// Base objects constructed and not yet destroyed, and weak references made
+/// and not yet released, in all, in the whole process. Kept in every build, counted on per-thread stripes so that
 /// threads making and destroying objects at once do not contend: the sum is
 /// exact while no other thread makes or destroys one, as when a leak check
 /// compares it before and after the code it watches.

@@ -29,6 +29,8 @@ struct VEKSystemTestHooks {
   bool (*allocationShallFail)() noexcept;
   // VEKInstantiateComponent was asked for iName (never null).
   void (*componentRequested)(const char* iName) noexcept;
+  // A weak reference was made (+1) or ended (-1).
+  void (*weakReferences)(int iChange) noexcept;
 };
 
 // The type of the slot; its name, VEKSystemTestKitHooks, has C linkage so

@@ -64,6 +64,11 @@ class TestKitState {
   std::size_t CountOfClass(const char* iClassName) {
     const std::string_view wanted(iClassName);
     std::lock_guard<std::mutex> lock(_liveMutex);
+    // Weak references are no objects of their own, only counted.
+    if (wanted == "VEKSysWeakRef") {
+      const long weak = _weakReferences.load(std::memory_order_relaxed);
+      return weak > 0 ? static_cast<std::size_t>(weak) : 0;
+    }
     std::size_t count = 0;
     for (const VEKBaseUnknown* object : _live)
       if (wanted == object->IsA()) ++count;
@@ -83,7 +88,9 @@ class TestKitState {
   static void Dying(const VEKBaseUnknown* iObject) noexcept;
   static bool AllocationShallFail() noexcept;
   static void Requested(const char* iName) noexcept;
-  static constexpr VEKSystemTestHooks kHooks{&Born, &Dying, &AllocationShallFail, &Requested};
+  static void WeakReferences(int iChange) noexcept;
+  static constexpr VEKSystemTestHooks kHooks{&Born, &Dying, &AllocationShallFail, &Requested,
+                                             &WeakReferences};
 
   const VEKSystemTestHooks* _previous = nullptr;
   std::mutex _liveMutex;
@@ -91,6 +98,7 @@ class TestKitState {
                      std::equal_to<const VEKBaseUnknown*>, MallocAllocator<const VEKBaseUnknown*>>
       _live;
   std::atomic<unsigned> _countdown{0};
+  std::atomic<long> _weakReferences{0};
   std::mutex _requestMutex;
   std::unordered_map<KitString, std::size_t, std::hash<std::string_view>, std::equal_to<>,
                      MallocAllocator<std::pair<const KitString, std::size_t>>>
@@ -130,6 +138,10 @@ void TestKitState::Requested(const char* iName) noexcept {
   } catch (const std::bad_alloc&) {
     // The request goes uncounted.
   }
+}
+
+void TestKitState::WeakReferences(int iChange) noexcept {
+  gState._weakReferences.fetch_add(iChange, std::memory_order_relaxed);
 }
 
 }  // namespace

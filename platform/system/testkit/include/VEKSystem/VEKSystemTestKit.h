@@ -24,9 +24,11 @@
 namespace VEKSystemTestKit {
 
 // --- Live base objects ---------------------------------------------------------
-/// Base objects constructed and not yet destroyed, in all (VEKLiveObjectCount).
+/// Base objects constructed and not yet destroyed, and weak references made
+/// and not yet released, in all (VEKLiveObjectCount).
 VEKSYSTEMTESTKIT_EXPORT std::size_t LiveObjectCount();
-/// Those whose IsA() is iClassName (0 for null). Walks every live object
+/// Those whose IsA() is iClassName (0 for null); for "VEKSysWeakRef", the
+/// weak references made and not yet released. Walks every live object
 /// asking each its class name, so call it only while no other thread creates
 /// or destroys objects (an object under construction answers its base's name).
 VEKSYSTEMTESTKIT_EXPORT std::size_t LiveObjectCount(const char* iClassName);
