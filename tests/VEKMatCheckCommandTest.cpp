@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -391,6 +392,13 @@ bool HasEnded(pid_t iPid) {
 // A daemon a plugin starts (forked twice, in a session of its own) is ended
 // with the command and named; the command's report is still written.
 TEST(VEKMatCheckCommandTest, AProcessAPluginLeavesRunningIsEndedAndNamed) {
+  // The inspector follows a daemon into a session of its own as a child
+  // subreaper; qemu-user refuses PR_SET_CHILD_SUBREAPER (EINVAL), so there
+  // the daemon is reparented to init, out of the inspector's reach.
+  if (const char* emulator = std::getenv("VEK_TEST_EMULATOR"))
+    GTEST_SKIP() << "under " << emulator
+                 << " a child subreaper cannot be set: a daemon in a session of its own "
+                    "cannot be followed";
   const std::string daemon = BrokenPlugin("leaves_daemon");
   std::string pidFile = testing::TempDir() + "vekmat_daemon_XXXXXX";
   const int fd = mkstemp(&pidFile[0]);
