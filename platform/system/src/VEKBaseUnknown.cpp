@@ -8,7 +8,7 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKThreadStripe.h>
 
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKWeakControl.h"
 

@@ -3,7 +3,7 @@
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
 #include "VEKDictionaryDeclarationLog.h"
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 
 namespace {
