@@ -8,7 +8,6 @@
 #include <string>
 
 #include <VEKSystem/VEKBaseUnknown.h>
-#include <VEKSystem/VEKClassModule.h>
 
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
@@ -17,14 +16,6 @@ struct VEKPlugin {
   void* handle;        // the loader's reference, for a module the platform does not hold
   VEKModulePin* pin;   // a reference on the module the platform holds, or null
 };
-
-namespace {
-
-VEKModulePin* PinOf(VEKClassModule* iModule) noexcept {
-  return reinterpret_cast<VEKModulePin*>(iModule);
-}
-
-}  // namespace
 
 VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
   if (iPath == nullptr) return nullptr;
@@ -71,55 +62,4 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
   VEKCloseLeftModules(nullptr);
-}
-
-VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
-  // The class keeps no reference: the table holds the record until the
-  // module's instance has left, after which no code of the class runs.
-  VEKModulePin* pin = VEKModulePin::ForCode(iAddress);
-  if (pin != nullptr) pin->Unref();
-  return reinterpret_cast<VEKClassModule*>(pin);
-}
-
-void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
-  void* block = VEKBaseUnknown::operator new(iSize);
-  if (block != nullptr && iModule != nullptr) {
-    PinOf(iModule)->AddObject();
-    VEKNoteClassPinnedBlock(block, PinOf(iModule));
-  }
-  return block;
-}
-
-void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
-                               std::align_val_t iAlignment) noexcept {
-  void* block = VEKBaseUnknown::operator new(iSize, iAlignment);
-  if (block != nullptr && iModule != nullptr) {
-    PinOf(iModule)->AddObject();
-    VEKNoteClassPinnedBlock(block, PinOf(iModule));
-  }
-  return block;
-}
-
-void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept {
-  if (iPointer == nullptr) return;
-  if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
-  VEKBaseUnknown::operator delete(iPointer);
-  if (iModule != nullptr) PinOf(iModule)->DropUser();
-}
-
-void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
-                                 std::align_val_t iAlignment) noexcept {
-  if (iPointer == nullptr) return;
-  if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
-  VEKBaseUnknown::operator delete(iPointer, iAlignment);
-  if (iModule != nullptr) PinOf(iModule)->DropUser();
-}
-
-void VEKClassModuleFinalising(const void* iAddress) noexcept {
-  Dl_info info;
-  link_map* module = nullptr;
-  if (dladdr1(iAddress, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
-      module == nullptr)
-    return;
-  if (VEKModulePin* pin = VEKModulePin::Find(module)) pin->Depart();
 }
