@@ -7,6 +7,7 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
+#include "VEKDeferredDrops.h"
 #include "VEKModulePin.h"
 
 namespace {
@@ -48,7 +49,8 @@ void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept {
   if (iPointer == nullptr) return;
   if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
   VEKBaseUnknown::operator delete(iPointer);
-  if (iModule != nullptr) PinOf(iModule)->DropUser();
+  // The caller (the class's operator delete) returns into the module (I2).
+  if (iModule != nullptr) VEKDeferDrop(PinOf(iModule));
 }
 
 void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
@@ -56,7 +58,8 @@ void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
   if (iPointer == nullptr) return;
   if (iModule != nullptr) VEKForgetClassPinnedBlock(iPointer);
   VEKBaseUnknown::operator delete(iPointer, iAlignment);
-  if (iModule != nullptr) PinOf(iModule)->DropUser();
+  // The caller (the class's operator delete) returns into the module (I2).
+  if (iModule != nullptr) VEKDeferDrop(PinOf(iModule));
 }
 
 void VEKClassModuleFinalising(const void* iAddress) noexcept {

@@ -11,22 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include <VEKSystem/VEKFatalError.h>
+
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKModuleLoading.h"
 #include "VEKPlatformInternals.h"
 
 namespace {
-
-constexpr int kLoaded = 0;
-constexpr int kUnloading = 1;
-constexpr int kClosing = 2;
-
-// A stripe drained into the module's single count holds this mark, far below
-// any count; a user that finds it counts on the single count instead.
-constexpr long kDrainedMark = LONG_MIN / 2;
-// Held on the single count while the stripes are drained into it, so that it
-// cannot reach zero before all of them are in.
-constexpr long kDrainBias = 1L << 40;
 
 // The loader's record of the module holding iAddress, or null.
 const link_map* ModuleOf(const void* iAddress) noexcept {
@@ -128,6 +119,7 @@ bool LoadedBeforeMain(const link_map* iModule) noexcept {
   return gBeforeMain != nullptr &&
          std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
 }
+
 const bool gPlatformStays = LoadedBeforeMain(ThisLibrary());
 
 bool NeverLeaves(const link_map* iModule) {
@@ -137,8 +129,40 @@ bool NeverLeaves(const link_map* iModule) {
   return LoadedBeforeMain(iModule);
 }
 
+// The address range of iModule's loadable segments (empty when unknown).
+struct Segments {
+  std::uintptr_t begin = 0;
+  std::uintptr_t end = 0;
+  const link_map* module = nullptr;
+};
+
+int NoteSegments(dl_phdr_info* iInfo, std::size_t, void* ioSegments) {
+  auto* segments = static_cast<Segments*>(ioSegments);
+  if (iInfo->dlpi_addr != segments->module->l_addr || iInfo->dlpi_name == nullptr ||
+      std::strcmp(iInfo->dlpi_name, segments->module->l_name) != 0)
+    return 0;
+  for (ElfW(Half) i = 0; i < iInfo->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = iInfo->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD) continue;
+    const std::uintptr_t begin = iInfo->dlpi_addr + header.p_vaddr;
+    const std::uintptr_t end = begin + header.p_memsz;
+    if (segments->begin == segments->end || begin < segments->begin) segments->begin = begin;
+    if (end > segments->end) segments->end = end;
+  }
+  return 1;
+}
+
+Segments SegmentsOf(const link_map* iModule) noexcept {
+  Segments segments;
+  segments.module = iModule;
+  dl_iterate_phdr(&NoteSegments, &segments);
+  return segments;
+}
+
 // --- Queued closes -------------------------------------------------------------
 
+// Loader references of modules whose last user is gone, closed at the next
+// close point (I4).
 struct QueuedClose {
   void* handle;
   VEKModulePin* departing;  // a reference, or null
@@ -153,8 +177,6 @@ std::atomic<bool> gAnyQueued{false};
 std::mutex gTableMutex;
 std::vector<VEKModulePin*>* gTable = nullptr;
 
-thread_local const VEKModuleLoading* tLoading = nullptr;
-
 struct ClassPinnedBlock {
   const void* block;
   const VEKModulePin* module;
@@ -163,14 +185,11 @@ thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
 
 }  // namespace
 
-VEKModuleLoading::VEKModuleLoading(std::string iRealPath) noexcept
-    : realPath(std::move(iRealPath)), outer(tLoading) {
-  tLoading = this;
-}
-VEKModuleLoading::~VEKModuleLoading() { tLoading = outer; }
-
-VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath) noexcept
-    : _map(iModule), _base(iModule->l_addr), _path(std::move(iPath)) {}
+VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
+                           VEKPlatformHold* iPlatform, std::uintptr_t iBegin,
+                           std::uintptr_t iEnd) noexcept
+    : _map(iModule), _base(iModule->l_addr), _path(std::move(iPath)), _hold(iHold),
+      _platform(iPlatform), _begin(iBegin), _end(iEnd) {}
 
 VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
   const std::lock_guard<std::mutex> lock(gTableMutex);
@@ -186,6 +205,8 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
   if (module == nullptr) return nullptr;
   try {
     if (NeverLeaves(module)) return nullptr;
+    // Asked of the loader before our lock is taken (I6).
+    const Segments segments = SegmentsOf(module);
     const std::lock_guard<std::mutex> lock(gTableMutex);
     if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
     for (VEKModulePin* pin : *gTable) {
@@ -195,19 +216,31 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
       }
     }
     gTable->reserve(gTable->size() + 1);
-    auto* pin = new VEKModulePin(module, module->l_name);
     // Code of a module that VEKLoadPlugin is loading on this thread registers
     // during the loader's call: the module is the platform's from the start.
-    for (const VEKModuleLoading* loading = tLoading; loading != nullptr; loading = loading->outer) {
-      char* real = realpath(module->l_name, nullptr);
-      const bool same = real != nullptr && loading->realPath == real;
-      std::free(real);
-      if (same) {
-        pin->_stripes = new (std::nothrow) Stripes;
+    VEKPlatformHold* platform = nullptr;
+    for (const VEKModuleLoading* loading = VEKModuleLoading::Innermost(); loading != nullptr;
+         loading = loading->Outer()) {
+      if (loading->Opens(module)) {
         // Without memory for the stripes the module is held the raw way.
-        if (pin->_stripes != nullptr) pin->_platformLoaded.store(true, std::memory_order_release);
+        platform = new (std::nothrow) VEKPlatformHold;
         break;
       }
+    }
+    std::string path;
+    try {
+      path = module->l_name;
+    } catch (const std::bad_alloc&) {
+      delete platform;
+      throw;
+    }
+    VEKModuleHold* hold = platform;
+    if (hold == nullptr) hold = new VEKLoaderHold;
+    auto* pin = new (std::nothrow)
+        VEKModulePin(module, std::move(path), hold, platform, segments.begin, segments.end);
+    if (pin == nullptr) {
+      delete hold;
+      return nullptr;
     }
     gTable->push_back(pin);  // the table's reference
     pin->Ref();
@@ -217,99 +250,9 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
   }
 }
 
-bool VEKModulePin::AddUser() noexcept {
-  if (Departed()) return false;
-  if (!_platformLoaded.load(std::memory_order_acquire)) return AddLoaderUser();
-  // Counted first, then checked: Unload marks first, then drains the counts.
-  CountOnStripes(1);
-  if (_state.load(std::memory_order_seq_cst) == kLoaded && !Departed()) return true;
-  DropUser();
-  return false;
-}
-
-void VEKModulePin::AddObject() noexcept {
-  if (_platformLoaded.load(std::memory_order_acquire)) {
-    CountOnStripes(1);
-    return;
-  }
-  int users = _users.load(std::memory_order_relaxed);
-  while (users > 0) {
-    if (_users.compare_exchange_weak(users, users + 1, std::memory_order_acquire,
-                                     std::memory_order_relaxed))
-      return;
-  }
-  // An object made while its module finalises gets no loader reference: the
-  // loader would hand out one on a module it is about to unmap.
-  if (Departed() || !AddLoaderUser()) _users.fetch_add(1, std::memory_order_acq_rel);
-}
-
-bool VEKModulePin::AddLoaderUser() noexcept {
-  // While users hold the module (and so the loader's reference), one more
-  // only counts itself.
-  int users = _users.load(std::memory_order_relaxed);
-  while (users > 0) {
-    if (_users.compare_exchange_weak(users, users + 1, std::memory_order_acquire,
-                                     std::memory_order_relaxed))
-      return true;
-  }
-  if (Departed()) return false;
-  // First user: take the loader's reference, without holding our lock.
-  void* opened = dlopen(_path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  if (opened == nullptr) {
-    Depart();
-    return false;
-  }
-  // The path may name another instance by now (the module was unloaded and
-  // loaded again): this one has left.
-  link_map* module = nullptr;
-  if (dlinfo(opened, RTLD_DI_LINKMAP, &module) != 0 || module != _map || module->l_addr != _base) {
-    dlclose(opened);
-    Depart();
-    return false;
-  }
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_handle == nullptr) std::swap(_handle, opened);
-    _users.fetch_add(1, std::memory_order_acq_rel);
-  }
-  if (opened != nullptr) dlclose(opened);  // another first user was quicker
-  return true;
-}
-
-void VEKModulePin::DropUser() noexcept {
-  if (_platformLoaded.load(std::memory_order_acquire)) {
-    CountOnStripes(-1);
-    return;
-  }
-  if (_users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  void* closing = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_users.load(std::memory_order_acquire) == 0) std::swap(closing, _handle);
-  }
-  if (closing != nullptr) QueueClose(closing);
-}
-
-void VEKModulePin::CountOnStripes(long iDelta) noexcept {
-  const long before =
-      _stripes->of[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
-  if (before > kDrainedMark / 2) return;
-  // Drained: the single count knows the exact number of users.
-  const long now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
-  if (now != 0 || iDelta > 0) return;
-  int unloading = kUnloading;
-  if (!_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) return;
-  void* handle = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    std::swap(handle, _handle);
-  }
-  if (handle != nullptr) QueueClose(handle);
-}
-
-void VEKModulePin::QueueClose(void* iHandle) noexcept {
+void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
   QueuedClose close{iHandle, nullptr};
-  if (_platformLoaded.load(std::memory_order_acquire)) {
+  if (iDepart) {
     Ref();
     close.departing = this;
   }
@@ -324,40 +267,10 @@ void VEKModulePin::QueueClose(void* iHandle) noexcept {
   }
 }
 
-bool VEKModulePin::TakeOver(void* iHandle) noexcept {
-  void* extra = iHandle;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_state.load(std::memory_order_acquire) != kLoaded) return false;
-    if (_handle == nullptr) std::swap(_handle, extra);
-    ++_loads;
-  }
-  if (extra != nullptr) dlclose(extra);  // the loader counts the module's load once for us
-  return true;
-}
-
-void VEKModulePin::Unload() noexcept {
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (--_loads > 0) return;  // another VEKLoadPlugin still holds it
-  }
-  int loaded = kLoaded;
-  if (!_state.compare_exchange_strong(loaded, kUnloading, std::memory_order_seq_cst)) return;
-  // Its registrations leave at once; calls in flight end first.
-  VEKRetireRegistrationsOf(this);
-  _drained.fetch_add(kDrainBias, std::memory_order_acq_rel);
-  for (Stripe& stripe : _stripes->of)
-    _drained.fetch_add(stripe.users.exchange(kDrainedMark, std::memory_order_acq_rel),
-                       std::memory_order_acq_rel);
-  if (_drained.fetch_sub(kDrainBias, std::memory_order_acq_rel) != kDrainBias) return;
-  // No user left: closed at the next safe point.
-  int unloading = kUnloading;
-  void* handle = nullptr;
-  if (_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    std::swap(handle, _handle);
-  }
-  if (handle != nullptr) QueueClose(handle);
+bool VEKModulePin::IsInstance(void* iHandle) const noexcept {
+  link_map* module = nullptr;
+  return dlinfo(iHandle, RTLD_DI_LINKMAP, &module) == 0 && module == _map &&
+         module->l_addr == _base;
 }
 
 void VEKModulePin::Depart() noexcept {
@@ -374,11 +287,11 @@ void VEKModulePin::Depart() noexcept {
     }
   }
   if (!tabled) return;
-  VEKRetireRegistrationsOf(this);
+  VEKRetireRegistrationsOf(this, false);
   Unref();  // the table's reference
 }
 
-void VEKCloseLeftModules(void** oSelf) noexcept {
+void VEKCloseQueuedModules(void** oSelf) noexcept {
   if (!gAnyQueued.load(std::memory_order_acquire)) return;
   std::vector<QueuedClose>* queued = nullptr;
   {
@@ -392,6 +305,8 @@ void VEKCloseLeftModules(void** oSelf) noexcept {
   // may hold nothing of it. The caller gives this reference back last.
   if (oSelf != nullptr && !gPlatformStays)
     *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
+  // I3: no thread runs the code of a queued module, nor can enter it. I6:
+  // no lock of ours is held.
   for (const QueuedClose& close : *queued) {
     dlclose(close.handle);
     if (close.departing != nullptr) {
@@ -421,17 +336,29 @@ void VEKLeaveModuleTable() noexcept {
   gBeforeMain = nullptr;
 }
 
-void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
+void VEKReportUnloadFromOwnCall(const VEKModulePin& iModule) noexcept {
+  VEKFatalError("AssertionFailed:plugin not unloaded from inside its own call",
+                iModule.Path().c_str(), "unloaded from inside its own call", "on the same thread",
+                __FILE__, __LINE__);
+}
+
+void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noexcept {
   const auto ofModule = [iModule](const auto& iEntry) {
     return iEntry && iEntry->gate.Module() == iModule;
   };
+  // Retiring a registration whose call runs on this thread would wait for
+  // that call, which waits for VEKUnloadPlugin: reported instead.
+  const auto retire = [&](const auto& iEntry) {
+    if (iUnloading && iEntry->gate.EnteredByThisThread()) VEKReportUnloadFromOwnCall(*iModule);
+    iEntry->Retire();
+  };
   try {
     for (auto& removed : VEKComponents().RemoveIf(ofModule))
-      if (removed.second) removed.second->Retire();
+      if (removed.second) retire(removed.second);
     VEKComponentStore().Released();
     for (auto& removed : VEKImplementations().RemoveIf(ofModule)) {
       VEKForgetDictionaryDeclaration(removed.first);
-      if (removed.second) removed.second->Retire();
+      if (removed.second) retire(removed.second);
     }
     VEKImplementationStore().Released();
   } catch (const std::bad_alloc&) {

@@ -1,14 +1,15 @@
+// The plugin API (VEKPlugin.h): loads and unloads that the platform holds
+// (VEKPlatformHold), and the close points of every module (I4 of
+// VEKModuleLifetime.h).
 #include <VEKSystem/VEKPlugin.h>
 
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <new>
-#include <string>
 
-#include <VEKSystem/VEKBaseUnknown.h>
-
+#include "VEKDeferredDrops.h"
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
 
@@ -17,16 +18,30 @@ struct VEKPlugin {
   VEKModulePin* pin;   // a reference on the module the platform holds, or null
 };
 
+namespace {
+
+// Why the last VEKLoadPlugin on this thread gave null; trivially
+// destructible, so that no exit-time handler of the thread holds the library.
+thread_local char tLoadError[512] = {};
+
+void NoteLoadError(const char* iFormat, const char* iPath, long iUsers) noexcept {
+  std::snprintf(tLoadError, sizeof tLoadError, iFormat, iPath, iUsers);
+}
+
+}  // namespace
+
 VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
+  tLoadError[0] = '\0';
   if (iPath == nullptr) return nullptr;
+  // A previous load of the module whose close is due leaves first, so that
+  // this one loads it afresh.
+  VEKCloseQueuedModules();
   auto* plugin = new (std::nothrow) VEKPlugin{nullptr, nullptr};
   if (plugin == nullptr) return nullptr;
   void* handle = nullptr;
   VEKModulePin* pin = nullptr;
   try {
-    char* real = realpath(iPath, nullptr);
-    const VEKModuleLoading loading(real != nullptr ? real : iPath);
-    std::free(real);
+    const VEKModuleLoading loading(iPath);
     handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
     // The module's record, made now if its initialisation made none (it
     // registered nothing), while it still counts as being loaded here.
@@ -37,29 +52,49 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     // The module, if loaded, is unloaded the host's way.
   }
   if (handle == nullptr) {
+    const char* reason = dlerror();
+    NoteLoadError("%s", reason != nullptr ? reason : iPath, 0);
     delete plugin;
     return nullptr;
   }
-  if (pin != nullptr && pin->PlatformLoaded() && pin->TakeOver(handle)) {
-    plugin->pin = pin;  // the reference ForCode gave
-    handle = nullptr;
-  } else if (pin != nullptr) {
+  if (pin != nullptr && pin->PlatformLoaded()) {
+    if (pin->PlatformHold()->TakeOver(handle)) {
+      plugin->pin = pin;  // the reference ForCode gave
+      return plugin;
+    }
+    // The previous load is still mapped, its registrations gone: a handle on
+    // it would make nothing.
+    NoteLoadError("%s: the previous load is still in use by %ld objects", pin->Path().c_str(),
+                  pin->PlatformHold()->UsersLeft());
     pin->Unref();
+    dlclose(handle);
+    delete plugin;
+    return nullptr;
   }
+  if (pin != nullptr) pin->Unref();
   // A module the platform does not hold (loaded before by a raw dlopen, or
   // one that never leaves) is unloaded the host's way.
   plugin->handle = handle;
-  VEKCloseLeftModules(nullptr);
   return plugin;
 }
+
+const char* VEKPluginLoadError() noexcept { return tLoadError; }
 
 void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin == nullptr) return;
   if (iPlugin->pin != nullptr) {
-    iPlugin->pin->Unload();
+    // The host calls from outside the plugin's code (I2).
+    VEKGiveBackDeferredDrops(iPlugin->pin);
+    iPlugin->pin->PlatformHold()->Unload(*iPlugin->pin);
     iPlugin->pin->Unref();
   }
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
-  VEKCloseLeftModules(nullptr);
+  VEKCloseQueuedModules();
+}
+
+void VEKCloseUnusedPlugins() noexcept {
+  // The host calls from a point where this thread runs no plugin's code (I2).
+  VEKGiveBackDeferredDrops(nullptr);
+  VEKCloseQueuedModules();
 }
