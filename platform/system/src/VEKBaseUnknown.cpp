@@ -286,24 +286,23 @@ ULONG VEKBaseUnknown::AddRef() {
   return static_cast<ULONG>(_refCount.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
-ULONG VEKBaseUnknown::ReleaseObject(VEKBaseUnknown* iObject, void** oSelf, const void* iCaller) {
-  const std::int32_t previous = iObject->_refCount.fetch_sub(1, std::memory_order_acq_rel);
+ULONG VEKBaseUnknown::Release() {
+  const std::int32_t previous = _refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
   }
   if (previous == 1) {
-    iObject->_refCount.store(kDestroyingCount, std::memory_order_relaxed);
+    _refCount.store(kDestroyingCount, std::memory_order_relaxed);
     {
       // The users the object's death gives up are given back once the
       // deletion has returned here, unless Release returns into their module.
-      const VEKReleaseScope scope(iCaller);
-      delete iObject;
+      const VEKReleaseScope scope(__builtin_return_address(0));
+      delete this;
     }
     // A module whose last user that was is closed now: no thread runs its
-    // code (I3). The platform's own reference, if that was its last use,
-    // goes as Release returns (lifetime/VEKReleaseTail_*.cpp).
-    VEKCloseQueuedModules(oSelf);
+    // code (I3), and the platform stays mapped under this frame (I4).
+    VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
     return 0;
   }
   return static_cast<ULONG>(previous - 1);

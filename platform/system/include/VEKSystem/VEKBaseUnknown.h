@@ -171,11 +171,6 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// asked only when the query reaches the dictionary.
   HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
 
-  /// Release's work. iCaller: where Release returns to. With the platform's
-  /// own loader reference in *oSelf when a close it ran ended the platform's
-  /// last use (Release gives it back as it returns).
-  static ULONG ReleaseObject(VEKBaseUnknown* iObject, void** oSelf, const void* iCaller);
-
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
   void KeepModule(VEKModulePin* iPin) noexcept;

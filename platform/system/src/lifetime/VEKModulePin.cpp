@@ -169,6 +169,10 @@ struct QueuedClose {
 };
 
 std::mutex gQueueMutex;
+// References of the platform on itself, taken by closes inside a Release,
+// given back at the host's next call (I4); every one is the same handle.
+std::atomic<void*> gSelf{nullptr};
+std::atomic<long> gSelfParked{0};
 std::vector<QueuedClose>* gQueue = nullptr;
 std::atomic<bool> gAnyQueued{false};
 
@@ -291,7 +295,14 @@ void VEKModulePin::Depart() noexcept {
   Unref();  // the table's reference
 }
 
-void VEKCloseQueuedModules(void** oSelf) noexcept {
+void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
+  // The platform's reference on itself, taken where a close might take away
+  // the last plugin that held it; given back at a host call (I4).
+  if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0) {
+    // The caller holds the platform: none of them is the last reference.
+    for (long parked = gSelfParked.exchange(0, std::memory_order_acq_rel); parked > 0; --parked)
+      dlclose(gSelf.load(std::memory_order_acquire));
+  }
   if (!gAnyQueued.load(std::memory_order_acquire)) return;
   std::vector<QueuedClose>* queued = nullptr;
   {
@@ -300,11 +311,15 @@ void VEKCloseQueuedModules(void** oSelf) noexcept {
     gAnyQueued.store(false, std::memory_order_release);
   }
   if (queued == nullptr) return;
-  // A plugin holds the platform as its dependency: closing the last one
-  // would take the platform away under an object's Release, whose caller
-  // may hold nothing of it. The caller gives this reference back last.
-  if (oSelf != nullptr && !gPlatformStays)
-    *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
+  // I4: a close inside a Release may take away the last plugin that held
+  // the platform, whose caller may hold nothing of it: the platform keeps a
+  // reference on itself until the host's next call.
+  if (iPoint == VEKClosePoint::kInsideRelease && !gPlatformStays) {
+    if (void* self = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD)) {
+      gSelf.store(self, std::memory_order_release);
+      gSelfParked.fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
   // I3: no thread runs the code of a queued module, nor can enter it. I6:
   // no lock of ours is held.
   for (const QueuedClose& close : *queued) {

@@ -73,11 +73,17 @@ class VEKModulePin {
   std::atomic<bool> _departed{false};
 };
 
-// Runs the closes queued by the last users of modules (I3, I4). With oSelf
-// (a Release), when anything was closed and the platform may leave,
-// *oSelf receives a reference of the platform on itself, which the caller
-// gives back with dlclose as its very last act.
-void VEKCloseQueuedModules(void** oSelf = nullptr) noexcept;
+// Where VEKCloseQueuedModules runs (I4).
+enum class VEKClosePoint {
+  // VEKLoadPlugin, VEKUnloadPlugin, VEKCloseUnusedPlugins: the caller holds
+  // the platform.
+  kHostCall,
+  // The end of a Release or of a registered call: the caller may hold
+  // nothing of the platform.
+  kInsideRelease,
+};
+// Runs the closes queued by the last users of modules (I3, I4).
+void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept;
 
 // Takes every registration of iModule's code out of the platform's tables
 // (components, implementations, dictionary), once their calls in flight end.

@@ -35,7 +35,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
   if (iPath == nullptr) return nullptr;
   // A previous load of the module whose close is due leaves first, so that
   // this one loads it afresh.
-  VEKCloseQueuedModules();
+  VEKCloseQueuedModules(VEKClosePoint::kHostCall);
   auto* plugin = new (std::nothrow) VEKPlugin{nullptr, nullptr};
   if (plugin == nullptr) return nullptr;
   void* handle = nullptr;
@@ -90,11 +90,11 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   }
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
-  VEKCloseQueuedModules();
+  VEKCloseQueuedModules(VEKClosePoint::kHostCall);
 }
 
 void VEKCloseUnusedPlugins() noexcept {
   // The host calls from a point where this thread runs no plugin's code (I2).
   VEKGiveBackDeferredDrops(nullptr);
-  VEKCloseQueuedModules();
+  VEKCloseQueuedModules(VEKClosePoint::kHostCall);
 }
