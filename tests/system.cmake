@@ -23,6 +23,9 @@ vek_add_test(VEKSystemRegistrationWaitTest SOURCES VEKSystemRegistrationWaitTest
 add_executable(VEKSystemForkTest VEKSystemForkTest.cpp)
 target_link_libraries(VEKSystemForkTest PRIVATE VEKSystem GTest::gtest GTest::gtest_main
                       vek_compile_options)
+target_compile_definitions(VEKSystemForkTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKSystemForkTest VEKTestPlugin)
 gtest_discover_tests(VEKSystemForkTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemForkTest.")
 
 # A host whose static TLS reserve is used up still opens the libraries. It

@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 
@@ -82,6 +84,17 @@ class VEKMetaClassTable {
     return existing;
   }
 
+  // fork(): no thread is changing the table while the child is made, so
+  // that the child's queries by name never wait for a thread it lost.
+  void LockForFork() { _mutex.lock(); }
+  void UnlockAfterFork() { _mutex.unlock(); }
+  // The child has this thread only, but the lock may still count a thread
+  // that was waiting for it, to which an unlock would hand it: made anew.
+  void ResetInChild() {
+    _mutex.~shared_mutex();
+    new (&_mutex) std::shared_mutex;
+  }
+
   template <class Visitor>
   void ForEach(Visitor&& iVisit) {
     std::shared_lock<std::shared_mutex> lock(_mutex);
@@ -135,6 +148,23 @@ VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
 }  // namespace
 
 VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
+
+namespace {
+// The table's lock held across fork(); a table built or freed meanwhile is
+// not, hence the one noted at the prepare step.
+VEKMetaClassTable* gLockedForFork = nullptr;
+const int gMetaClassForkHandlers = pthread_atfork(
+    [] {
+      gLockedForFork = gMetaClasses.IfBuilt();
+      if (gLockedForFork != nullptr) gLockedForFork->LockForFork();
+    },
+    [] {
+      if (gLockedForFork != nullptr) gLockedForFork->UnlockAfterFork();
+    },
+    [] {
+      if (gLockedForFork != nullptr) gLockedForFork->ResetInChild();
+    });
+}  // namespace
 
 void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
 

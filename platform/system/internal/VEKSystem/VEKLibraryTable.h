@@ -34,6 +34,9 @@ class VEKLibraryTable {
     return *table;
   }
 
+  /// The table if it was built, else null; builds nothing.
+  T* IfBuilt() const noexcept { return _table.load(std::memory_order_acquire); }
+
   /// The library leaves: frees the table now if it is empty (or whatever it
   /// holds when iEvenIfFull), otherwise when Released finds it empty.
   void Leave(bool iEvenIfFull = false) noexcept {

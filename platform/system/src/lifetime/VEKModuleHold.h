@@ -25,6 +25,12 @@ class VEKModuleHold {
   // iUsers users leave. The last user of a module that may leave queues its
   // close (I3); nothing is closed here (I4).
   virtual void Drop(VEKModulePin& iPin, long iUsers) noexcept = 0;
+
+  // For the fork handlers, which hold it across fork().
+  std::mutex& Mutex() noexcept { return _mutex; }
+
+ protected:
+  std::mutex _mutex;  // guards the loader reference the hold keeps
 };
 
 // A module VEKLoadPlugin loaded: its users are counts on their thread's
@@ -52,9 +58,9 @@ class VEKPlatformHold final : public VEKModuleHold {
   void BecomeClosable(VEKModulePin& iPin) noexcept;
 
   std::atomic<VEKModuleState> _state{VEKModuleState::kLoaded};
-  std::mutex _mutex;        // guards _handle and _loads
-  void* _handle = nullptr;  // the platform's loader reference
-  int _loads = 0;           // VEKLoadPlugin handles on the module
+  void* _handle = nullptr;  // the platform's loader reference, under _mutex
+
+  int _loads = 0;           // VEKLoadPlugin handles on the module, under _mutex
 
   // Users counted on the caller's stripe while loaded; once unloading the
   // stripes are drained into _drained, which alone counts from then on, so
@@ -79,8 +85,7 @@ class VEKLoaderHold final : public VEKModuleHold {
   bool AddUserTakingReference(VEKModulePin& iPin) noexcept;
 
   std::atomic<long> _users{0};
-  std::mutex _mutex;        // guards _handle
-  void* _handle = nullptr;  // the loader reference held while there are users
+  void* _handle = nullptr;  // the loader reference held while there are users, under _mutex
 };
 
 #endif  // VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H

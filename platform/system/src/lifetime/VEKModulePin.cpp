@@ -1,6 +1,7 @@
 #include "VEKModulePin.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <elf.h>
 
 #include <algorithm>
@@ -180,6 +181,25 @@ std::atomic<bool> gAnyQueued{false};
 
 std::mutex gTableMutex;
 std::vector<VEKModulePin*>* gTable = nullptr;
+
+// fork(): the module table, every hold in it and the close queue are held
+// across it, so that the child's exit (the class destructor functions find
+// their module's record) and its closes never wait for a thread it lost.
+// Registered before the stripes' handlers (this source is linked first), so
+// that the prepare step takes these after every table's writer lock.
+void PrepareFork() noexcept {
+  gTableMutex.lock();
+  if (gTable != nullptr)
+    for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().lock();
+  gQueueMutex.lock();
+}
+void AfterFork() noexcept {
+  gQueueMutex.unlock();
+  if (gTable != nullptr)
+    for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().unlock();
+  gTableMutex.unlock();
+}
+const int gForkHandlers = pthread_atfork(&PrepareFork, &AfterFork, &AfterFork);
 
 struct ClassPinnedBlock {
   const void* block;

@@ -33,6 +33,7 @@ class VEKModulePin {
   bool AddUser() noexcept { return _hold->AddCall(*this); }
   void AddObject() noexcept { _hold->AddObject(*this); }
   void DropUsers(long iUsers) noexcept { _hold->Drop(*this, iUsers); }
+  VEKModuleHold& Hold() noexcept { return *_hold; }
   // The platform's hold, for a module VEKLoadPlugin loaded; else null.
   VEKPlatformHold* PlatformHold() const noexcept { return _platform; }
   bool PlatformLoaded() const noexcept { return _platform != nullptr; }
