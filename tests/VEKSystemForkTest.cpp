@@ -205,19 +205,22 @@ TEST_F(VEKSystemFork, AChildForkedAmidPluginLoadsAndUnloadsExitsAndQueries) {
 #endif
   std::atomic<bool> stop{false};
   std::thread loader([&] {
-    while (!stop.load(std::memory_order_relaxed)) VEKUnloadPlugin(VEKLoadPlugin(VEK_TEST_PLUGIN_PATH));
+    while (!stop.load(std::memory_order_relaxed))
+      VEKUnloadPlugin(VEKLoadPlugin(VEK_TEST_PLUGIN_PATH));
   });
   int failed = 0;
   for (int round = 0; round < 300; ++round) {
-    const int code = RunInForkedChild([] {
-      VEKClassModuleFinalising(reinterpret_cast<const void*>(&MakeAlias));
-      VEKBaseUnknown* object = new VEKObject("VEKNull", nullptr);
-      void* found = nullptr;
-      if (SUCCEEDED(object->QueryInterface("VEKIAlias", &found)))
-        static_cast<IUnknown*>(found)->Release();
-      object->Release();
-      return 0;
-    }, ChildExit::kImmediate);
+    const int code = RunInForkedChild(
+        [] {
+          VEKClassModuleFinalising(reinterpret_cast<const void*>(&MakeAlias));
+          VEKBaseUnknown* object = new VEKObject("VEKNull", nullptr);
+          void* found = nullptr;
+          if (SUCCEEDED(object->QueryInterface("VEKIAlias", &found)))
+            static_cast<IUnknown*>(found)->Release();
+          object->Release();
+          return 0;
+        },
+        ChildExit::kImmediate);
     if (code != 0) ++failed;
   }
   stop = true;

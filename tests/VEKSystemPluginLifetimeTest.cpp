@@ -432,8 +432,9 @@ TEST(VEKSystemPluginLifetime, ALoadWhileThePreviousOneIsStillInUseFailsAndSaysWh
   ASSERT_NE(alias, nullptr);
   VEKUnloadPlugin(first);
   EXPECT_EQ(VEKLoadPlugin(kPlugin), nullptr);
-  EXPECT_NE(std::string(VEKPluginLoadError()).find("the previous load is still in use by 1 objects"),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(VEKPluginLoadError()).find("the previous load is still in use by 1 objects"),
+      std::string::npos)
       << VEKPluginLoadError();
   alias->Release();
   VEKCloseUnusedPlugins();

@@ -99,10 +99,12 @@ const VEKFillDictionary gAliasEntry(VEKTestPluginAlias::MetaObject(), VEKIAlias:
                                     &CreateAlias, nullptr, 1);
 const VEKSystemRegistration::ScopedComponentFactory gComponent("VEKTestPlugin_Component",
                                                                &MakeAlias);
-const VEKSystemRegistration::ScopedComponentFactory gSelfClosing(
-    "VEKTestPlugin_SelfClosing", [] { return static_cast<VEKBaseUnknown*>(new VEKTestPluginSelfClosing); });
-const VEKSystemRegistration::ScopedComponentFactory gTailed(
-    "VEKTestPlugin_Tailed", [] { return static_cast<VEKBaseUnknown*>(new VEKTestPluginTailed); });
+const VEKSystemRegistration::ScopedComponentFactory gSelfClosing("VEKTestPlugin_SelfClosing", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKTestPluginSelfClosing);
+});
+const VEKSystemRegistration::ScopedComponentFactory gTailed("VEKTestPlugin_Tailed", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKTestPluginTailed);
+});
 // Unloads the plugin from inside its own factory (VEKTestPlugin_UnloadFromFactory).
 const VEKSystemRegistration::ScopedComponentFactory gUnloader("VEKTestPlugin_Unloader", [] {
   VEKUnloadPlugin(gUnloadedFromFactory);

@@ -8,10 +8,10 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKThreadStripe.h>
 
-#include "lifetime/VEKDeferredDrops.h"
-#include "lifetime/VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKWeakControl.h"
+#include "lifetime/VEKDeferredDrops.h"
+#include "lifetime/VEKModulePin.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_VEKBaseUnknown = {0x56454B00, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};

@@ -48,12 +48,12 @@ thread_local VEKReleaseScope* tReleaseScope = nullptr;
 }  // namespace
 
 VEKReleaseScope::VEKReleaseScope(const void* iCaller) noexcept
-    : _caller(iCaller), _outer(tReleaseScope) {
-  tReleaseScope = this;
+    : _caller(iCaller), _innermost(&tReleaseScope), _outer(*_innermost) {
+  *_innermost = this;
 }
 
 VEKReleaseScope::~VEKReleaseScope() {
-  tReleaseScope = _outer;
+  *_innermost = _outer;
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
     if (_outer != nullptr && _outer->Keep(pin)) continue;

@@ -34,9 +34,10 @@ class VEKReleaseScope {
  private:
   static constexpr int kKept = 4;
   const void* const _caller;
+  VEKReleaseScope** const _innermost;  // this thread's innermost scope
   VEKReleaseScope* const _outer;
-  VEKModulePin* _kept[kKept] = {};
   int _count = 0;
+  VEKModulePin* _kept[kKept];  // the first _count are set
 };
 // Keeps one user of iPin until this thread's next quiescent point.
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept;

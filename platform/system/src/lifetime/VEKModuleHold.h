@@ -60,7 +60,7 @@ class VEKPlatformHold final : public VEKModuleHold {
   std::atomic<VEKModuleState> _state{VEKModuleState::kLoaded};
   void* _handle = nullptr;  // the platform's loader reference, under _mutex
 
-  int _loads = 0;           // VEKLoadPlugin handles on the module, under _mutex
+  int _loads = 0;  // VEKLoadPlugin handles on the module, under _mutex
 
   // Users counted on the caller's stripe while loaded; once unloading the
   // stripes are drained into _drained, which alone counts from then on, so

@@ -17,9 +17,7 @@ std::string RealPath(const char* iPath) {
 }  // namespace
 
 VEKModuleLoading::VEKModuleLoading(const char* iRequested)
-    : _requested(iRequested),
-      _searched(std::strchr(iRequested, '/') == nullptr),
-      _outer(tLoading) {
+    : _requested(iRequested), _searched(std::strchr(iRequested, '/') == nullptr), _outer(tLoading) {
   if (!_searched) _realPath = RealPath(iRequested);
   tLoading = this;
 }

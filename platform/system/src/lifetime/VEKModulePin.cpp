@@ -1,8 +1,8 @@
 #include "VEKModulePin.h"
 
 #include <dlfcn.h>
-#include <pthread.h>
 #include <elf.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <climits>
@@ -212,8 +212,13 @@ thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
 VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
                            VEKPlatformHold* iPlatform, std::uintptr_t iBegin,
                            std::uintptr_t iEnd) noexcept
-    : _map(iModule), _base(iModule->l_addr), _path(std::move(iPath)), _hold(iHold),
-      _platform(iPlatform), _begin(iBegin), _end(iEnd) {}
+    : _map(iModule),
+      _base(iModule->l_addr),
+      _path(std::move(iPath)),
+      _hold(iHold),
+      _platform(iPlatform),
+      _begin(iBegin),
+      _end(iEnd) {}
 
 VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
   const std::lock_guard<std::mutex> lock(gTableMutex);
@@ -315,15 +320,29 @@ void VEKModulePin::Depart() noexcept {
   Unref();  // the table's reference
 }
 
+namespace {
+
+void GiveBackParkedSelf() noexcept {
+  // The caller holds the platform: none of them is the last reference.
+  for (long parked = gSelfParked.exchange(0, std::memory_order_acq_rel); parked > 0; --parked)
+    dlclose(gSelf.load(std::memory_order_acquire));
+}
+
+void RunQueuedCloses(VEKClosePoint iPoint) noexcept;
+
+}  // namespace
+
 void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
-  // The platform's reference on itself, taken where a close might take away
-  // the last plugin that held it; given back at a host call (I4).
-  if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0) {
-    // The caller holds the platform: none of them is the last reference.
-    for (long parked = gSelfParked.exchange(0, std::memory_order_acq_rel); parked > 0; --parked)
-      dlclose(gSelf.load(std::memory_order_acquire));
-  }
-  if (!gAnyQueued.load(std::memory_order_acquire)) return;
+  // The platform's references on itself, taken where a close might take
+  // away the last plugin that held it, go back at a host call (I4).
+  if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0)
+    GiveBackParkedSelf();
+  if (gAnyQueued.load(std::memory_order_acquire)) RunQueuedCloses(iPoint);
+}
+
+namespace {
+
+void RunQueuedCloses(VEKClosePoint iPoint) noexcept {
   std::vector<QueuedClose>* queued = nullptr;
   {
     const std::lock_guard<std::mutex> lock(gQueueMutex);
@@ -351,6 +370,8 @@ void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
   }
   delete queued;
 }
+
+}  // namespace
 
 void VEKLeaveModuleTable() noexcept {
   std::vector<VEKModulePin*>* table = nullptr;

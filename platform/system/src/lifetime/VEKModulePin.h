@@ -29,10 +29,24 @@ class VEKModulePin {
     if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
-  // The users of the module (VEKModuleHold.h).
-  bool AddUser() noexcept { return _hold->AddCall(*this); }
-  void AddObject() noexcept { _hold->AddObject(*this); }
-  void DropUsers(long iUsers) noexcept { _hold->Drop(*this, iUsers); }
+  // The users of the module (VEKModuleHold.h); the platform's hold, the
+  // one on the paths that must cost what the main program's code costs, is
+  // called directly.
+  bool AddUser() noexcept {
+    return _platform != nullptr ? _platform->AddCall(*this) : _hold->AddCall(*this);
+  }
+  void AddObject() noexcept {
+    if (_platform != nullptr)
+      _platform->AddObject(*this);
+    else
+      _hold->AddObject(*this);
+  }
+  void DropUsers(long iUsers) noexcept {
+    if (_platform != nullptr)
+      _platform->Drop(*this, iUsers);
+    else
+      _hold->Drop(*this, iUsers);
+  }
   VEKModuleHold& Hold() noexcept { return *_hold; }
   // The platform's hold, for a module VEKLoadPlugin loaded; else null.
   VEKPlatformHold* PlatformHold() const noexcept { return _platform; }

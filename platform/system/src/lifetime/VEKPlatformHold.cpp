@@ -32,8 +32,8 @@ void VEKPlatformHold::AddObject(VEKModulePin& iPin) noexcept { Count(iPin, 1); }
 void VEKPlatformHold::Drop(VEKModulePin& iPin, long iUsers) noexcept { Count(iPin, -iUsers); }
 
 void VEKPlatformHold::Count(VEKModulePin& iPin, long iDelta) noexcept {
-  const long before =
-      _stripes[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
+  std::atomic<long>& mine = _stripes[VEKThisThreadSlot() % kVEKStripes].users;
+  const long before = mine.fetch_add(iDelta, std::memory_order_acq_rel);
   if (before > kDrainedMark / 2) return;
   // Drained: the single count knows the exact number of users.
   const long now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
