@@ -10,32 +10,44 @@
 /// leave before exit and need neither.
 ///
 /// When a plugin closes (is unmapped), for hosts and plugin authors:
-/// - Never inside a Release, a delete or a call of its code: a module is
-///   closed only inside VEKLoadPlugin, VEKUnloadPlugin and
-///   VEKCloseUnusedPlugins, and only once no object of it is alive and no
-///   call of its code is in flight.
-/// - An object's death counts as given back at its thread's next quiescent
-///   point: VEKUnloadPlugin of that plugin, VEKCloseUnusedPlugins, or the
-///   thread's end. Until then the plugin stays mapped, since the dying
-///   object's destructors, its operator delete and the caller of its last
-///   Release (a Close() method that releases its own object, say) may still
-///   be running the plugin's code.
-/// - So VEKUnloadPlugin closes the plugin at once when nothing of it is in
-///   use; otherwise the host calls VEKCloseUnusedPlugins later (from its
-///   main loop, say) to close what has become unused.
+/// - Only once no object of it is alive, no call of its registered code is
+///   in flight, and no thread can still be returning into its code; for a
+///   plugin loaded with VEKLoadPlugin, only after its last VEKUnloadPlugin.
+///   The close then runs at the next of: an object's last Release (of any
+///   plugin), the end of a registered call, VEKLoadPlugin, VEKUnloadPlugin,
+///   VEKCloseUnusedPlugins.
+/// - An object that dies inside its last Release counts as gone once its
+///   destructors have run, when the Release returns to code outside the
+///   plugin (the host's). When the Release returns into the plugin (a
+///   Close() method that releases its own object, a thread of the plugin
+///   that releases its last object), and for an object destroyed by a plain
+///   delete, it counts as gone only at that thread's next quiescent point:
+///   VEKUnloadPlugin of that plugin, VEKCloseUnusedPlugins, or the thread's
+///   end. Until then the plugin stays mapped.
+/// - So a host that let objects die by plain delete, or whose plugins
+///   release their own objects, calls VEKCloseUnusedPlugins from its main
+///   loop (each worker thread that did so from its own idle point, or the
+///   worker ends) to close what has become unused.
 /// - A plugin that starts threads of its own: each such thread holds a
 ///   reference on an object of the plugin for as long as it runs the
 ///   plugin's code (it may give it back as its last act: its thread function
-///   returning counts, since its thread's end is a quiescent point), or the
-///   plugin joins it before its last object is released. A thread that runs
-///   the plugin's code holding nothing of it may find the code unmapped.
+///   returning is covered, since its thread's end is a quiescent point), or
+///   the plugin joins it before its last object is released. A thread that
+///   runs the plugin's code holding nothing of it may find the code
+///   unmapped. Code that releases the plugin's last object must not do so
+///   through a platform call that returns into the plugin (SetImpl on the
+///   plugin's own object, say); a plain Release or a handle's is fine.
 /// - After VEKUnloadPlugin, and after the host's dlclose of a raw-opened
 ///   plugin, its code is reached only through its live objects: a function
 ///   it exports, found through another loader reference, must not be called.
+/// - A host not linked to the platform (it opened it, or only its plugins,
+///   with dlopen) calls VEKCloseUnusedPlugins while it still holds the
+///   platform before it lets the platform go: a close made inside a Release
+///   keeps the platform mapped until then.
 ///
 /// Threading: every function may be called from several threads at once.
 /// The host holds the platform while it calls them (it links it, or keeps a
-/// handle on it): a close may take away the last plugin that held it.
+/// handle on it), since a close may take away the last plugin that held it.
 #ifndef VEKSYSTEM_VEKPLUGIN_H
 #define VEKSYSTEM_VEKPLUGIN_H
 
@@ -52,8 +64,8 @@ struct VEKPlugin;
 /// on the same instance; it is unloaded with the last one. A module whose
 /// last handle was unloaded while its objects still live is still mapped,
 /// with its registrations gone: loading it again fails ("<path>: the
-/// previous load is still in use by N objects") until they are released and
-/// VEKCloseUnusedPlugins has closed it.
+/// previous load is still in use by N objects") until they are gone and the
+/// module has closed (see above).
 VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 
 /// Why the last VEKLoadPlugin on this thread gave null (the loader's message,
@@ -65,8 +77,8 @@ VEKSYSTEM_EXPORT const char* VEKPluginLoadError() noexcept;
 /// registrations leave at once (after their calls in flight end), so that a
 /// lookup answers as if they never existed, and the module is closed at once
 /// when no object of it is alive and no call of its code in flight (objects
-/// that died on this thread count as given back here); otherwise at a later
-/// VEKCloseUnusedPlugins. Must not be called from the plugin's own code; a
+/// that died on this thread count as given back here); otherwise at the
+/// close point after its last user is gone (see above). Must not be called from the plugin's own code; a
 /// call from inside a call of its registered code on the same thread would
 /// wait for itself, and is reported through VEKFatalError with the plugin's
 /// file name.

@@ -17,8 +17,8 @@
 //    carries one; a call passes it and is a user for its length.
 //  - VEKModuleLoading (VEKModuleLoading.h): marks the module VEKLoadPlugin
 //    loads on this thread, so that its record is made with VEKPlatformHold.
-//  - Deferred drops (VEKDeferredDrops.h): an object's death gives its user
-//    back only at the dying thread's next quiescent point.
+//  - Deferred drops (VEKDeferredDrops.h): where an object's death gives its
+//    module's user back (I2).
 //  - The class-module API (VEKClassModule.cpp) and the plugin API
 //    (VEKPlugin.cpp).
 //
@@ -44,10 +44,12 @@
 //   pin, from ForCode                   a VEKPlugin handle       VEKUnloadPlugin
 //   pin, for a raw module's object      the object (KeepModule)  its destructor
 //   pin, one per deferred-drop slot     the slot (thread)        the slot's give-back
+//   pin, raw module, in a Release       the VEKReleaseScope      the scope's end
 //   pin, one per queued close           the close queue          the close point
 //   loader, raw module                  VEKLoaderHold            queued by its last user
 //   loader, platform-loaded module      VEKPlatformHold          queued at kClosable
 //   loader, each extra VEKLoadPlugin    nobody: closed at once   VEKLoadPlugin
+//   loader, the platform on itself      the parked count (I4)    the host's next call
 // A class keeps no reference of its record (VEKClassModuleOf): the table's
 // lives until the instance departs, after which no code of the class runs.
 //
@@ -56,20 +58,29 @@
 //     a user of it: a call in flight, or a live object whose code it runs. A
 //     plugin's own threads hold an object of the plugin while they run (see
 //     VEKPlugin.h).
-//  [I2 drop-at-quiescence] An object's user is given back not where the
-//     object dies (its destructors and operator delete, and the caller of its
-//     last Release, may still be the module's code) but at the dying
+//  [I2 drop-where-no-frame-is-left] A user is given back only where the
+//     giving thread has no frame of the module left that it could return
+//     into: a call's as the call has returned into the platform; an object's
+//     that died inside a Release once the deletion has returned into
+//     Release (its destructors and operator delete are done), and only when
+//     Release itself returns outside the module; otherwise (a Close() that
+//     releases its own object, a plugin's thread that releases its last
+//     object, a plain delete, whose caller the platform cannot see) at the
 //     thread's next quiescent point: VEKUnloadPlugin of that module,
-//     VEKCloseUnusedPlugins, or the thread's end. A call's user is given
-//     back as the call returns into the platform.
+//     VEKCloseUnusedPlugins, or the thread's end.
 //  [I3 close-only-unused] A module is closed only once its count is zero
 //     and it may leave (unloaded, or a raw module's last user gone); by I1
 //     and I2 no thread then runs its code, nor can one enter it: a new call
-//     is refused (kUnloading, or departed) and no object of it is left.
-//  [I4 close-at-host-calls] Closes run only inside VEKLoadPlugin,
-//     VEKUnloadPlugin and VEKCloseUnusedPlugins, whose caller holds the
-//     platform; never inside a Release, a delete or a registered call, so
-//     that the platform itself is never unmapped under its own frames.
+//     is refused (kUnloading, or departed) and no object of it is left. So
+//     any thread may run the queued closes, at any of the close points.
+//  [I4 platform-stays-under-its-frames] Closes run at the end of a Release
+//     or of a registered call, and in VEKLoadPlugin, VEKUnloadPlugin and
+//     VEKCloseUnusedPlugins. A close may take away the last plugin that held
+//     the platform itself; inside a Release or a call, whose caller may hold
+//     nothing of the platform, the platform first takes a loader reference
+//     on itself, given back at the host's next call, whose caller holds the
+//     platform. So no close unmaps the platform under its own frames, with
+//     no code particular to an architecture.
 //  [I5 count-then-check] A call counts itself, then reads the state;
 //     unloading sets the state, then drains the counts: either the call sees
 //     kUnloading and leaves, or the drain sees its count.
