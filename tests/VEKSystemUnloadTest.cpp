@@ -93,9 +93,9 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
 
 
 // The host closes the plugin, then the platform, while an object of the
-// plugin is alive: both stay mapped. The plugin leaves with the object's
+// plugin is alive: both stay mapped. The plugin is closed by the object's
 // last Release, which returns to the host without running unmapped code;
-// the platform at the host's next call, as the host lets it go.
+// the platform leaves at the host's next call, as the host lets it go.
 TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
   ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH)) << "the program must not be linked to the platform";
   const struct {
@@ -116,8 +116,10 @@ TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
     EXPECT_TRUE(IsLoaded(VEK_TEST_PLUGIN_PATH));
     EXPECT_TRUE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
     EXPECT_EQ(child->Release(), 0u);
-    EXPECT_FALSE(IsLoaded(VEK_TEST_PLUGIN_PATH));
+    // The plugin is closed by then; the loader may still keep it for the
+    // platform, which it can have lent a symbol to (the sanitizers' builds).
     CloseUnusedPluginsAndLetThePlatformGo();
+    EXPECT_FALSE(IsLoaded(VEK_TEST_PLUGIN_PATH));
     EXPECT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
   }
 }

@@ -56,12 +56,18 @@ VEKReleaseScope::~VEKReleaseScope() {
   *_innermost = _outer;
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
-    if (_outer != nullptr && _outer->Keep(pin)) continue;
+    // Read first: a platform-held record may be freed as soon as its last
+    // user is given back; a raw one lives by the reference Keep took.
+    const bool referenced = !pin->PlatformLoaded();
+    if (_outer != nullptr && _outer->Keep(pin)) {
+      if (referenced) pin->Unref();  // the outer scope took its own
+      continue;
+    }
     if (pin->Holds(_caller))
       VEKDeferToQuiescence(pin);
     else
       pin->DropUsers(1);  // the deletion has returned, and so will this Release
-    if (!pin->PlatformLoaded()) pin->Unref();
+    if (referenced) pin->Unref();
   }
 }
 
