@@ -33,49 +33,56 @@ void NoteLoadError(const char* iFormat, const char* iPath, long iUsers) noexcept
 VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
   tLoadError[0] = '\0';
   if (iPath == nullptr) return nullptr;
-  // A previous load of the module whose close is due leaves first, so that
-  // this one loads it afresh.
-  VEKCloseQueuedModules(VEKClosePoint::kHostCall);
   auto* plugin = new (std::nothrow) VEKPlugin{nullptr, nullptr};
   if (plugin == nullptr) return nullptr;
-  void* handle = nullptr;
-  VEKModulePin* pin = nullptr;
-  try {
-    const VEKModuleLoading loading(iPath);
-    handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
-    // The module's record, made now if its initialisation made none (it
-    // registered nothing), while it still counts as being loaded here.
-    link_map* module = nullptr;
-    if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module != nullptr)
-      pin = VEKModulePin::ForCode(module->l_ld);
-  } catch (const std::bad_alloc&) {
-    // The module, if loaded, is unloaded the host's way.
-  }
-  if (handle == nullptr) {
-    const char* reason = dlerror();
-    NoteLoadError("%s", reason != nullptr ? reason : iPath, 0);
-    delete plugin;
-    return nullptr;
-  }
-  if (pin != nullptr && pin->PlatformLoaded()) {
+  for (int attempt = 0;; ++attempt) {
+    // A previous load of the module whose close is due leaves first, so
+    // that this one loads it afresh.
+    VEKCloseQueuedModules(VEKClosePoint::kHostCall);
+    void* handle = nullptr;
+    VEKModulePin* pin = nullptr;
+    try {
+      const VEKModuleLoading loading(iPath);
+      handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
+      // The module's record, made now if its initialisation made none (it
+      // registered nothing), while it still counts as being loaded here.
+      link_map* module = nullptr;
+      if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module != nullptr)
+        pin = VEKModulePin::ForCode(module->l_ld);
+    } catch (const std::bad_alloc&) {
+      // The module, if loaded, is unloaded the host's way.
+    }
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      NoteLoadError("%s", reason != nullptr ? reason : iPath, 0);
+      delete plugin;
+      return nullptr;
+    }
+    if (pin == nullptr || !pin->PlatformLoaded()) {
+      if (pin != nullptr) pin->Unref();
+      // A module the platform does not hold (loaded before by a raw dlopen,
+      // or one that never leaves) is unloaded the host's way.
+      plugin->handle = handle;
+      return plugin;
+    }
     if (pin->PlatformHold()->TakeOver(handle)) {
       plugin->pin = pin;  // the reference ForCode gave
       return plugin;
     }
     // The previous load is still mapped, its registrations gone: a handle on
     // it would make nothing.
-    NoteLoadError("%s: the previous load is still in use by %ld objects", pin->Path().c_str(),
-                  pin->PlatformHold()->UsersLeft());
+    const long users = pin->PlatformHold()->UsersLeft();
+    // Its last user left meanwhile and queued its close: loaded afresh, once.
+    const bool again = users == 0 && attempt == 0;
+    if (!again)
+      NoteLoadError("%s: the previous load is still in use by %ld objects", pin->Path().c_str(),
+                    users);
     pin->Unref();
     dlclose(handle);
+    if (again) continue;
     delete plugin;
     return nullptr;
   }
-  if (pin != nullptr) pin->Unref();
-  // A module the platform does not hold (loaded before by a raw dlopen, or
-  // one that never leaves) is unloaded the host's way.
-  plugin->handle = handle;
-  return plugin;
 }
 
 const char* VEKPluginLoadError() noexcept { return tLoadError; }
