@@ -89,8 +89,9 @@ class VEKMetaClassTable {
   void LockForFork() { _mutex.lock(); }
   void UnlockAfterFork() { _mutex.unlock(); }
   // The child has this thread only, but the lock may still count a thread
-  // that was waiting for it, to which an unlock would hand it: made anew.
+  // that was waiting for it, to which the unlock may hand it: made anew.
   void ResetInChild() {
+    _mutex.unlock();
     _mutex.~shared_mutex();
     new (&_mutex) std::shared_mutex;
   }
