@@ -63,9 +63,9 @@ struct VEKPlugin;
 /// tells why). Loading a module that is loaded already gives another handle
 /// on the same instance; it is unloaded with the last one. A module whose
 /// last handle was unloaded while its objects still live is still mapped,
-/// with its registrations gone: loading it again fails ("<path>: the
-/// previous load is still in use by N objects") until they are gone and the
-/// module has closed (see above).
+/// with its registrations gone: loading it again fails (the module's path,
+/// then ": the previous load is still in use by N objects") until they are
+/// gone and the module has closed (see above).
 VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 
 /// Why the last VEKLoadPlugin on this thread gave null (the loader's message,
