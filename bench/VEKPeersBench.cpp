@@ -4,13 +4,20 @@
 // and on eight), taking and dropping a reference, asking an object for an
 // interface it has and for one it lacks (one that nothing implements, and
 // one that the dictionary holds for another type), and making and resolving
-// a weak reference (on one thread and on eight at once on one object).
+// a weak reference (on one thread and on eight at once on one object), and
+// sending a notification to 1, 10 and 1,000 subscribers (GObject's
+// g_signal_emit to handlers connected with g_signal_connect_object, and a
+// hand-written loop over a std::vector of std::function), on one thread and
+// on eight sending on the same publisher at once.
 // Types, identifiers and the shared objects are prepared before the timed
 // loops, on both sides alike. The table after the run gives the project's
 // median over its peer's (project / peer) for each row.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +27,9 @@
 #include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKNotification.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSysWeakRef.h>
 
 #include "support/VEKPeerBaselines.h"
@@ -146,6 +156,105 @@ struct SharedObjects {
   std::weak_ptr<VEKPeerSharedObject> sharedWeak;
 };
 SharedObjects* gShared = nullptr;
+
+// --- Notifications: one publisher with N subscribers per side -----------------------
+
+// The subscriber counts of the notification rows.
+constexpr int kSubscriberCounts[] = {1, 10, 1000};
+
+// Each side's callback does the same nothing with what it is given, out of
+// line and through a pointer, as a subscriber's code is.
+__attribute__((noinline)) void OnProjectNotification(VEKEventSubscriber* iSubscriber,
+                                                     VEKBaseUnknown*,
+                                                     VEKNotification* iNotification, void*) {
+  benchmark::DoNotOptimize(iSubscriber);
+  benchmark::DoNotOptimize(iNotification);
+}
+
+__attribute__((noinline)) void OnGObjectSignal(GObject*, gpointer iNotification,
+                                               gpointer iSubscriber) {
+  benchmark::DoNotOptimize(iSubscriber);
+  benchmark::DoNotOptimize(iNotification);
+}
+
+__attribute__((noinline)) void OnStdNotification(void* iSubscriber, void* iNotification) {
+  benchmark::DoNotOptimize(iSubscriber);
+  benchmark::DoNotOptimize(iNotification);
+}
+
+// GObject's publisher: a type with one signal carrying a pointer, as a
+// notification is.
+struct VEKPeersGPublisher {
+  GObject parent;
+};
+struct VEKPeersGPublisherClass {
+  GObjectClass parent;
+};
+guint gAppliedSignal = 0;
+
+void InitPublisherClass(gpointer iClass, gpointer) {
+  gAppliedSignal =
+      g_signal_new("applied", G_TYPE_FROM_CLASS(iClass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   g_cclosure_marshal_VOID__POINTER, G_TYPE_NONE, 1, G_TYPE_POINTER);
+}
+
+GType PublisherType() {
+  static const GType type = g_type_register_static_simple(
+      G_TYPE_OBJECT, g_intern_static_string("VEKPeersGPublisher"), sizeof(VEKPeersGPublisherClass),
+      &InitPublisherClass, sizeof(VEKPeersGPublisher), nullptr, GTypeFlags{});
+  return type;
+}
+
+// One publisher and its subscribers on each side, made before the run.
+struct Subscribers {
+  explicit Subscribers(int iCount) {
+    project = new VEKBaseUnknown;
+    gobject = G_OBJECT(g_object_new(PublisherType(), nullptr));
+    for (int i = 0; i < iCount; ++i) {
+      VEKEventSubscriber* subscriber = new VEKEventSubscriber;
+      VEKSubscriptionToken token = 0;
+      VEKSubscribe(project, VEKNotification::MetaObject(), subscriber, &OnProjectNotification,
+                   nullptr, &token);
+      projectSubscribers.push_back(subscriber);
+      tokens.push_back(token);
+      // Held weakly too: the handler leaves with its object.
+      GObject* handler = G_OBJECT(g_object_new(G_TYPE_OBJECT, nullptr));
+      g_signal_connect_object(gobject, "applied", G_CALLBACK(&OnGObjectSignal), handler,
+                              GConnectFlags{});
+      gobjectSubscribers.push_back(handler);
+      stdSubscribers.push_back(std::make_unique<int>(i));
+      void* const stdSubscriber = stdSubscribers.back().get();
+      callbacks.emplace_back([stdSubscriber](void* iNotification) {
+        OnStdNotification(stdSubscriber, iNotification);
+      });
+    }
+  }
+  ~Subscribers() {
+    for (VEKSubscriptionToken token : tokens) VEKEndSubscription(token);
+    for (VEKEventSubscriber* subscriber : projectSubscribers) subscriber->Release();
+    project->Release();
+    g_object_unref(gobject);
+    for (GObject* handler : gobjectSubscribers) g_object_unref(handler);
+  }
+  Subscribers(const Subscribers&) = delete;
+  Subscribers& operator=(const Subscribers&) = delete;
+
+  VEKBaseUnknown* project = nullptr;
+  std::vector<VEKEventSubscriber*> projectSubscribers;
+  std::vector<VEKSubscriptionToken> tokens;
+  GObject* gobject = nullptr;
+  std::vector<GObject*> gobjectSubscribers;
+  std::vector<std::unique_ptr<int>> stdSubscribers;
+  std::vector<std::function<void(void*)>> callbacks;
+};
+std::vector<std::unique_ptr<Subscribers>>* gSubscribers = nullptr;
+
+Subscribers& SubscribersFor(benchmark::State& iState) {
+  for (const std::unique_ptr<Subscribers>& subscribers : *gSubscribers)
+    if (static_cast<std::int64_t>(subscribers->callbacks.size()) == iState.range(0))
+      return *subscribers;
+  return *gSubscribers->front();
+}
 
 // --- Base object made and released ------------------------------------------------
 
@@ -354,6 +463,33 @@ void BM_Std_WeakLock(benchmark::State& ioState) {
 }
 BENCHMARK(BM_Std_WeakLock)->Threads(1)->Threads(8)->UseRealTime();
 
+// --- A notification sent to N subscribers ----------------------------------------------
+// On one thread, and on eight at once sending on the same publisher.
+
+void BM_SendNotification(benchmark::State& ioState) {
+  Subscribers& subscribers = SubscribersFor(ioState);
+  VEKNotification notification;
+  for (auto _ : ioState)
+    benchmark::DoNotOptimize(VEKSendNotification(Opaque(subscribers.project), &notification));
+}
+BENCHMARK(BM_SendNotification)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_GObject_SignalEmit(benchmark::State& ioState) {
+  Subscribers& subscribers = SubscribersFor(ioState);
+  int notification = 0;
+  for (auto _ : ioState)
+    g_signal_emit(Opaque(subscribers.gobject), gAppliedSignal, 0, &notification);
+}
+BENCHMARK(BM_GObject_SignalEmit)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_Std_FunctionLoop(benchmark::State& ioState) {
+  Subscribers& subscribers = SubscribersFor(ioState);
+  int notification = 0;
+  for (auto _ : ioState)
+    benchmark::DoNotOptimize(VEKPeerCallAll(*Opaque(&subscribers.callbacks), &notification));
+}
+BENCHMARK(BM_Std_FunctionLoop)->Arg(1)->Arg(10)->Arg(1000)->Threads(1)->Threads(8)->UseRealTime();
+
 // Every premise of the rows checked once before they are timed: each hit
 // finds, each miss misses, each weak reference resolves. A benchmark whose
 // check answered otherwise would time other work than it names.
@@ -401,6 +537,17 @@ bool PremisesHold() {
   expect(gotG == gShared->gobject, "GObject's weak reference");
   if (gotG != nullptr) g_object_unref(gotG);
   expect(VEKPeerLock(gShared->sharedWeak) == gShared->shared, "the weak pointer");
+
+  for (const std::unique_ptr<Subscribers>& subscribers : *gSubscribers) {
+    const int count = static_cast<int>(subscribers->callbacks.size());
+    VEKNotification notification;
+    expect(VEKSendNotification(subscribers->project, &notification) == count,
+           "the send reaching every subscriber");
+    expect(VEKPeerCallAll(subscribers->callbacks, &notification) == count,
+           "the loop calling every function");
+    expect(g_signal_has_handler_pending(subscribers->gobject, gAppliedSignal, 0, FALSE) != 0,
+           "GObject's handlers connected");
+  }
   return hold;
 }
 
@@ -417,7 +564,13 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  // Both sides run in a process that has started a thread, whose locks
+  // take their threaded paths.
+  std::thread([] {}).join();
   const std::size_t liveBefore = VEKLiveObjectCount();
+  std::vector<std::unique_ptr<Subscribers>> subscribers;
+  for (int count : kSubscriberCounts) subscribers.push_back(std::make_unique<Subscribers>(count));
+  gSubscribers = &subscribers;
   SharedObjects shared;
   shared.project = new VEKBaseUnknown;
   shared.projectWeak = shared.project->GetComponentWeakRef();
@@ -442,6 +595,8 @@ int main(int argc, char** argv) {
   const std::string weakMake = "GetComponentWeakRef+GetComponent+Releases";
   const std::string weakGet = "GetComponent+Release";
   const std::string bare = "peer takes no reference: not the same work";
+  const std::string send = "VEKSendNotification";
+  const std::string unguarded = "loop holds nothing: no weak subscriber, no re-entry rules";
   reporter.PrintPeerTable(
       std::cout,
       "Project / peer: the project's median time per call over the peer's (below 1.00x the "
@@ -493,6 +648,30 @@ int main(int argc, char** argv) {
           {weakGet, "8", "BM_WeakGet" + eight, "g_weak_ref_get+g_object_unref",
            "BM_GObject_WeakRefGet" + eight, ""},
           {weakGet, "8", "BM_WeakGet" + eight, "weak_ptr lock+drop", "BM_Std_WeakLock" + eight, ""},
+          {send + " to 1", "1", "BM_SendNotification/1" + one, "g_signal_emit",
+           "BM_GObject_SignalEmit/1" + one, ""},
+          {send + " to 1", "1", "BM_SendNotification/1" + one, "std::function loop",
+           "BM_Std_FunctionLoop/1" + one, unguarded},
+          {send + " to 1", "8", "BM_SendNotification/1" + eight, "g_signal_emit",
+           "BM_GObject_SignalEmit/1" + eight, ""},
+          {send + " to 1", "8", "BM_SendNotification/1" + eight, "std::function loop",
+           "BM_Std_FunctionLoop/1" + eight, unguarded},
+          {send + " to 10", "1", "BM_SendNotification/10" + one, "g_signal_emit",
+           "BM_GObject_SignalEmit/10" + one, ""},
+          {send + " to 10", "1", "BM_SendNotification/10" + one, "std::function loop",
+           "BM_Std_FunctionLoop/10" + one, unguarded},
+          {send + " to 10", "8", "BM_SendNotification/10" + eight, "g_signal_emit",
+           "BM_GObject_SignalEmit/10" + eight, ""},
+          {send + " to 10", "8", "BM_SendNotification/10" + eight, "std::function loop",
+           "BM_Std_FunctionLoop/10" + eight, unguarded},
+          {send + " to 1000", "1", "BM_SendNotification/1000" + one, "g_signal_emit",
+           "BM_GObject_SignalEmit/1000" + one, ""},
+          {send + " to 1000", "1", "BM_SendNotification/1000" + one, "std::function loop",
+           "BM_Std_FunctionLoop/1000" + one, unguarded},
+          {send + " to 1000", "8", "BM_SendNotification/1000" + eight, "g_signal_emit",
+           "BM_GObject_SignalEmit/1000" + eight, ""},
+          {send + " to 1000", "8", "BM_SendNotification/1000" + eight, "std::function loop",
+           "BM_Std_FunctionLoop/1000" + eight, unguarded},
       });
   reporter.PrintSummary(
       std::cout, "Throughput gained on 8 threads (1 thread's time per call over 8 threads'):",
@@ -512,6 +691,41 @@ int main(int argc, char** argv) {
           {"GObject: g_weak_ref_get, one object", "BM_GObject_WeakRefGet" + one,
            "BM_GObject_WeakRefGet" + eight},
           {"std: weak_ptr lock, one object", "BM_Std_WeakLock" + one, "BM_Std_WeakLock" + eight},
+          {"project: send to 1, one publisher", "BM_SendNotification/1" + one,
+           "BM_SendNotification/1" + eight},
+          {"project: send to 10, one publisher", "BM_SendNotification/10" + one,
+           "BM_SendNotification/10" + eight},
+          {"project: send to 1000, one publisher", "BM_SendNotification/1000" + one,
+           "BM_SendNotification/1000" + eight},
+          {"GObject: g_signal_emit to 1, one publisher", "BM_GObject_SignalEmit/1" + one,
+           "BM_GObject_SignalEmit/1" + eight},
+          {"GObject: g_signal_emit to 10, one publisher", "BM_GObject_SignalEmit/10" + one,
+           "BM_GObject_SignalEmit/10" + eight},
+          {"GObject: g_signal_emit to 1000, one publisher", "BM_GObject_SignalEmit/1000" + one,
+           "BM_GObject_SignalEmit/1000" + eight},
+          {"std: function loop to 1, one publisher", "BM_Std_FunctionLoop/1" + one,
+           "BM_Std_FunctionLoop/1" + eight},
+          {"std: function loop to 10, one publisher", "BM_Std_FunctionLoop/10" + one,
+           "BM_Std_FunctionLoop/10" + eight},
+          {"std: function loop to 1000, one publisher", "BM_Std_FunctionLoop/1000" + one,
+           "BM_Std_FunctionLoop/1000" + eight},
+      },
+      60);
+  reporter.PrintSummary(
+      std::cout, "Time per send as subscribers grow (1,000 over 10; 100 is flat per subscriber):",
+      {
+          {"project: send, 1 thread", "BM_SendNotification/1000" + one,
+           "BM_SendNotification/10" + one},
+          {"GObject: g_signal_emit, 1 thread", "BM_GObject_SignalEmit/1000" + one,
+           "BM_GObject_SignalEmit/10" + one},
+          {"std: function loop, 1 thread", "BM_Std_FunctionLoop/1000" + one,
+           "BM_Std_FunctionLoop/10" + one},
+          {"project: send, 8 threads", "BM_SendNotification/1000" + eight,
+           "BM_SendNotification/10" + eight},
+          {"GObject: g_signal_emit, 8 threads", "BM_GObject_SignalEmit/1000" + eight,
+           "BM_GObject_SignalEmit/10" + eight},
+          {"std: function loop, 8 threads", "BM_Std_FunctionLoop/1000" + eight,
+           "BM_Std_FunctionLoop/10" + eight},
       },
       60);
   benchmark::Shutdown();
@@ -521,6 +735,8 @@ int main(int argc, char** argv) {
   shared.projectWeak->Release();
   shared.project->Release();
   gShared = nullptr;
+  subscribers.clear();
+  gSubscribers = nullptr;
   // Every project object the run made is gone again.
   if (VEKLiveObjectCount() != liveBefore) {
     std::fprintf(stderr, "VEKPeersBench: %zu base objects left alive\n",

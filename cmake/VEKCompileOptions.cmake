@@ -4,6 +4,13 @@ target_compile_options(vek_compile_options INTERFACE -Wall -Wextra -Wpedantic)
 if(VEK_WARNINGS_AS_ERRORS)
   target_compile_options(vek_compile_options INTERFACE -Werror)
 endif()
+# 64-bit file sizes and offsets on 32-bit targets too, where off_t is 32-bit
+# by default: stat reports a catalog over 2 GiB instead of failing, and the
+# tests make sparse files larger than that. (On 64-bit targets off_t is
+# 64-bit already; the define would only rename glibc's declarations.)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_definitions(vek_compile_options INTERFACE _FILE_OFFSET_BITS=64)
+endif()
 # __FILE__ and the debug information name a source relative to the source
 # tree, and the compilation directory as ".", so that the libraries carry no
 # path of the machine that built them and two trees built from the same
@@ -32,13 +39,14 @@ target_compile_options(vek_library_options INTERFACE -fno-semantic-interposition
                        $<$<BOOL:${VEK_HAVE_TLS_DESCRIPTORS}>:-mtls-dialect=gnu2>)
 target_link_options(vek_library_options INTERFACE -Wl,-Bsymbolic-functions)
 
-# Headers the libraries share among their own sources but never install
-# (platform/system/internal). Linked privately and only in the build tree, so
+# Headers the libraries share among their own sources (and with the
+# inspector) but never install (the internal/ folders). Linked privately and only in the build tree, so
 # they reach neither the export set nor a user's include path.
 add_library(vek_internal_headers INTERFACE)
 target_include_directories(vek_internal_headers INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/internal
-  ${PROJECT_SOURCE_DIR}/platform/matframework/internal)
+  ${PROJECT_SOURCE_DIR}/platform/matframework/internal
+  ${PROJECT_SOURCE_DIR}/VEKMatInterfaces/internal)
 
 # The thread stripes of VEKThreadStripe.h, compiled into each library (and
 # test) that counts or locks on them, so that none has to export them.
@@ -96,7 +104,7 @@ function(vek_library target alias export_base)
   # the compilation stops there.
   set(VEK_EXPORT_HEADER_EXTRA [=[
 #if !defined(__cplusplus) || __cplusplus < 201703L
-#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 (the VEK:: CMake targets and pkg-config's flags ask for it)"
+#error "VEKMatInterfaces needs C++17 or later: compile with -std=c++17 or later (the VEK:: CMake targets ask for it; pkg-config gives the flag: pkg-config --variable=cxx_std_flag VEKMatInterfaces)"
 /* Stops the compilation here, before the headers' C++17 gives dozens of errors. */
 #include <VEKMatInterfaces_needs_CXX17_or_later>
 #endif
@@ -132,13 +140,13 @@ function(vek_library target alias export_base)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/VEKExports.map.in ${version_script} @ONLY)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${version_script}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${version_script})
-  # Installed, the libraries find each other beside themselves wherever the
-  # tree was installed.
   set_target_properties(${target} PROPERTIES
     EXPORT_NAME ${alias}
     VERSION ${PROJECT_VERSION}
-    SOVERSION ${VEK_SOVERSION}
-    INSTALL_RPATH "$ORIGIN")
+    SOVERSION ${VEK_SOVERSION})
+  # Installed, the libraries find each other beside themselves wherever the
+  # tree was installed (VEKInstallRpath.cmake).
+  vek_install_rpath(${target} "$ORIGIN")
   if(VEK_INSTALL)
     install(TARGETS ${target} EXPORT ${export_set}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}

@@ -4,7 +4,10 @@
 #                         examples/consumer against the prefix, asking for
 #                         C++14 (the targets must bring C++17);
 #                         pkg-config: build and run the same program with the
-#                         flags pkg-config gives for VEKMatInterfaces.pc;
+#                         flags pkg-config gives for VEKMatInterfaces.pc (a
+#                         C++14 build stops at the headers' sentence, the
+#                         flag it names builds it, C++20 stays C++20, an
+#                         rpath finds the libraries);
 #                         add_subdirectory: build and run it with the source
 #                         tree inside its own build (nothing is installed);
 #                         headers: the installed headers are exactly those
@@ -15,13 +18,20 @@
 #                         prefix of its own holds what its package holds and
 #                         nothing else, and the inspector of a Runtime-only
 #                         install shows the domains' display names;
+#                         plugin-projects: configure, build and install
+#                         examples/sample_domain and examples/sample_services
+#                         on their own against the prefix, then load the
+#                         installed plugins with examples/host, built so too,
+#                         and the installed vekmat: the domain's display name
+#                         comes from the catalog installed beside its plugin;
 #                         relocated-catalog: move the prefix, then build
 #                         VEK_CATALOG_PROGRAM_SOURCE against it and run it
 #                         with VEK_MSGCATALOG_PATH unset
 #   VEK_BUILD_DIR         the build tree to install
 #   VEK_WORK_ROOT         where this run makes its own temporary directory
 #   VEK_CONSUMER_SOURCE_DIR, VEK_INSTALL_LIBDIR
-#   VEK_SOURCE_DIR        the project's source tree (add_subdirectory)
+#   VEK_SOURCE_DIR        the project's source tree (add_subdirectory,
+#                         plugin-projects)
 #   VEK_HEADER_LIST       the expected header list (headers)
 #   VEK_VERSION, VEK_SOVERSION, VEK_VERSION_CHECK_DIR   (version)
 #   VEK_INSTALL_INCLUDEDIR, VEK_CATALOG_INSTALL_DIR, VEK_CATALOG_PROGRAM_SOURCE
@@ -63,7 +73,7 @@ if(VEK_CHECK STREQUAL "pkg-config")
     message("VEK_CHECK_SKIPPED: neither pkg-config nor pkgconf is installed")
     return()
   endif()
-elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog|components)$")
+elseif(NOT VEK_CHECK MATCHES "^(find_package|add_subdirectory|headers|version|relocated-catalog|components|plugin-projects)$")
   message(FATAL_ERROR "unknown VEK_CHECK '${VEK_CHECK}'")
 endif()
 
@@ -274,6 +284,54 @@ elseif(VEK_CHECK STREQUAL "components")
   if(samples)
     message(FATAL_ERROR "a default install holds the examples: ${samples}")
   endif()
+elseif(VEK_CHECK STREQUAL "plugin-projects")
+  # A plugin author's way: copy the example's directory, build it against the
+  # installed package and install it into a prefix of its own.
+  set(plugins "${work}/plugins")
+  foreach(example sample_domain sample_services)
+    file(COPY "${VEK_SOURCE_DIR}/examples/${example}" DESTINATION "${work}/sources")
+    vek_run(${CMAKE_COMMAND} -S "${work}/sources/${example}" -B "${work}/build-${example}"
+            ${configure_args} "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_INSTALL_PREFIX=${plugins}")
+    vek_run(${CMAKE_COMMAND} --build "${work}/build-${example}")
+    vek_run(QUIET ${CMAKE_COMMAND} --install "${work}/build-${example}")
+  endforeach()
+  set(domain_plugin "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleDomain/libVEKSampleDomain.so")
+  set(services_plugin "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleServices/libVEKSampleServices.so")
+  foreach(file "${domain_plugin}" "${services_plugin}"
+          "${plugins}/${VEK_INSTALL_LIBDIR}/VEKSampleDomain/msgcatalog/VEKSampleDomain.nls")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "the plugin projects did not install ${file}")
+    endif()
+  endforeach()
+  # The guide's host, built the same way, loads the installed domain plugin:
+  # its display name comes from the catalog beside it.
+  unset(ENV{VEK_MSGCATALOG_PATH})
+  unset(ENV{LD_LIBRARY_PATH})
+  file(COPY "${VEK_SOURCE_DIR}/examples/host" DESTINATION "${work}/sources")
+  vek_run(${CMAKE_COMMAND} -S "${work}/sources/host" -B "${work}/build-host" ${configure_args}
+          "-DCMAKE_PREFIX_PATH=${prefix}")
+  vek_run(${CMAKE_COMMAND} --build "${work}/build-host")
+  execute_process(COMMAND "${work}/build-host/VEKHost" "${domain_plugin}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "\n6 Sample\n")
+    message(FATAL_ERROR "VEKHost ${domain_plugin}: exit status ${result}, stdout '${output}', "
+                        "stderr:\n${error}")
+  endif()
+  if(VEK_WITH_TOOLS)
+    execute_process(COMMAND "${prefix}/bin/vekmat" domains --json --load "${domain_plugin}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "\"type\":\"Sample\"[^}]*\"nls\":\"Sample\"")
+      message(FATAL_ERROR "vekmat domains --load ${domain_plugin}: exit status ${result}, "
+                          "stdout '${output}', stderr:\n${error}")
+    endif()
+    execute_process(COMMAND "${prefix}/bin/vekmat" services --json --load "${services_plugin}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    if(NOT result EQUAL 0 OR NOT output MATCHES
+       "\"name\":\"VEKMatVisuRefreshManager\",\"kind\":\"component\",\"present\":true")
+      message(FATAL_ERROR "vekmat services --load ${services_plugin}: exit status ${result}, "
+                          "stdout '${output}', stderr:\n${error}")
+    endif()
+  endif()
 elseif(VEK_CHECK STREQUAL "relocated-catalog")
   # Nothing may find the catalogs by the path they were installed to.
   set(moved "${work}/moved")
@@ -338,10 +396,35 @@ else()
   separate_arguments(cxx_flags UNIX_COMMAND "${VEK_CXX_FLAGS}")
   separate_arguments(link_flags UNIX_COMMAND "${VEK_EXE_LINKER_FLAGS}")
   set(program "${work}/vek_consumer_pc")
-  vek_run("${VEK_CXX_COMPILER}" -std=c++17 ${cxx_flags}
-          "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
-          "-DVEK_CONSUMER_VERSION=\"${pc_version}\""
-          "${VEK_CONSUMER_SOURCE_DIR}/main.cpp" ${flags} ${link_flags} -o "${program}")
+  set(consumer_sources "-DVEK_CONSUMER_CATALOG_DIR=\"${catalog_dir}\""
+      "-DVEK_CONSUMER_VERSION=\"${pc_version}\"" "${VEK_CONSUMER_SOURCE_DIR}/main.cpp")
+  # A host whose compiler defaults to an older standard stops at the one
+  # sentence of the headers, and the command that sentence names gives the
+  # flag that builds it.
+  execute_process(COMMAND "${VEK_CXX_COMPILER}" -std=c++14 ${cxx_flags} -fsyntax-only
+                          ${consumer_sources} ${flags}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(result EQUAL 0 OR NOT output MATCHES "pkg-config --variable=cxx_std_flag VEKMatInterfaces")
+    message(FATAL_ERROR "a C++14 build with pkg-config's flags gave ${result}:\n${output}")
+  endif()
+  execute_process(COMMAND "${VEK_PKG_CONFIG}" --variable=cxx_std_flag VEKMatInterfaces
+                  OUTPUT_VARIABLE std_flag OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT std_flag STREQUAL "-std=c++17")
+    message(FATAL_ERROR "pkg-config's cxx_std_flag is '${std_flag}'")
+  endif()
+  # Installed outside the system's directories, the libraries are found
+  # through an rpath (or LD_LIBRARY_PATH, below), as the README says.
+  unset(ENV{LD_LIBRARY_PATH})
+  vek_run("${VEK_CXX_COMPILER}" -std=c++14 ${cxx_flags} ${consumer_sources} ${flags} ${std_flag}
+          ${link_flags} "-Wl,-rpath,${libdir}" -o "${program}")
+  vek_run("${program}")
+  # The flags force no standard: a C++20 host stays C++20.
+  file(WRITE "${work}/cxx20.cpp" "#include <VEKMatInterfaces/VEKMDI.h>\n"
+       "static_assert(__cplusplus >= 202002L, \"pkg-config's flags changed the standard\");\n"
+       "int main() { return VEKMDI::GetSingle().Size() > 0 ? 0 : 1; }\n")
+  vek_run("${VEK_CXX_COMPILER}" -std=c++20 ${cxx_flags} "${work}/cxx20.cpp" ${flags}
+          ${link_flags} "-Wl,-rpath,${libdir}" -o "${program}_cxx20")
+  vek_run("${program}_cxx20")
   # The test kit has a file of its own, which brings the runtime's flags.
   execute_process(COMMAND "${VEK_PKG_CONFIG}" --cflags --libs VEKMatInterfacesTestKit
                   OUTPUT_VARIABLE kit_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <VEKSystem/VEKRegistrationListing.h>
+
 #include "support/VEKChildProcess.h"
 
 #ifndef VEKMAT_PATH
@@ -89,6 +91,37 @@ TEST(VEKMatCatalogsCommandTest, EachProblemOfAFileIsNamedWithItsLine) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("\n" + file + ':' + c.problem + '\n'), std::string::npos) << run.out;
   }
+}
+
+// The whole JSON report of one catalog, byte for byte: the search path, the
+// file, the copy it shadows, its problems and its texts, escapes included.
+TEST(VEKMatCatalogsCommandTest, JsonOfOneCatalogIsTheWholeReport) {
+  CatalogDirectories directories;
+  const std::string file = directories.Write(directories.First(), "VEKGolden.nls",
+                                             "A = \"say \\\"hi\\\"\\n\";\nbad\nA = \"again\";\n"
+                                             "B = \"caf\xC3\xA9\";\n");
+  const std::string shadowed =
+      directories.Write(directories.Second(), "VEKGolden.nls", "A = \"shadowed\";\n");
+  const VEKChildResult run = directories.Run({"VEKGolden", "--json"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  // The installed directories come after those of the variable, as the
+  // platform lists them.
+  std::string installed;
+  for (const VEKMsgCatalogDirectory& directory : VEKListMsgCatalogDirectories())
+    if (!directory.fromVariable)
+      installed += ",{\"directory\":\"" + directory.path + "\",\"from\":\"installed\"}";
+  const std::string expected =
+      "{\"searchPath\":[{\"directory\":\"" + directories.First() +
+      "\",\"from\":\"VEK_MSGCATALOG_PATH\"},{\"directory\":\"" + directories.Second() +
+      "\",\"from\":\"VEK_MSGCATALOG_PATH\"}" + installed +
+      "],\"catalogs\":[{\"name\":\"VEKGolden\",\"file\":\"" + file + "\",\"shadows\":[\"" +
+      shadowed + "\"],\"problems\":[{\"file\":\"" + file +
+      "\",\"line\":2,\"problem\":\"not a 'key = \\\"text\\\";' line\"},{\"file\":\"" + file +
+      "\",\"line\":3,\"problem\":\"duplicate key 'A': the text of line 1 wins\"}],"
+      "\"texts\":[{\"key\":\"A\",\"text\":\"say \\\"hi\\\"\\n\"},"
+      "{\"key\":\"B\",\"text\":\"caf\xC3\xA9\"}]}]}\n";
+  EXPECT_EQ(run.out, expected);
 }
 
 TEST(VEKMatCatalogsCommandTest, TheFirstReadableCopyAnswersAndShadowsTheLaterOnes) {

@@ -99,7 +99,17 @@ TEST(VEKMatInspectorPluginTest, FilesThatAreNoLoadableSharedObjectAreRefusedBefo
     std::string path;
     std::string reason;
   };
+  // The same plugin marked as built for another machine: the loader would
+  // only say "No such file or directory".
+  ElfW(Ehdr) header;
+  std::memcpy(&header, plugin.data(), sizeof header);
+  const bool onArm64 = header.e_machine == EM_AARCH64;
+  header.e_machine = onArm64 ? EM_X86_64 : EM_AARCH64;
+  std::string foreign = plugin;
+  std::memcpy(&foreign[0], &header, sizeof header);
   const Case cases[] = {
+      {scratch.Write("foreign.so", foreign),
+       std::string("built for ") + (onArm64 ? "x86-64" : "AArch64") + ", not for this machine ("},
       {scratch.Write("truncated.so", plugin.substr(0, cut)), "truncated: a loadable segment of "},
       {scratch.Write("header.so", plugin.substr(0, 80)),
        "truncated: the program header table ends past the end of the file"},
@@ -150,5 +160,30 @@ TEST(VEKMatInspectorPluginTest, APluginThatFailsWhileLoadingIsReported) {
         << run.err;
   }
 }
+
+#ifdef VEK_CHECK_PLUGIN_DIR
+// A domain manager a plugin registered that the registry did not use is
+// named on stderr with why; the registry is printed as it is.
+TEST(VEKMatInspectorPluginTest, ADomainManagerTheRegistryDidNotUseIsNamed) {
+  const std::string dir = VEK_CHECK_PLUGIN_DIR;
+  const std::string acoustic = dir + "/libVEKCheckPlugin_unasked_manager.so";
+  const std::string shadow = dir + "/libVEKCheckPlugin_shadow.so";
+  const std::string deaf = dir + "/libVEKCheckPlugin_deaf_implementation.so";
+  const VEKChildResult run =
+      VEKRunChild({VEKMAT_PATH, "domains", "--load", acoustic, "--load", shadow, "--load", deaf});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("dsc_matref_rep_Sample"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "vekmat domains: the registry did not use the domain manager "
+            "'dsc_matref_rep_Acoustic_MaterialDomainManager' of plugin '" +
+                acoustic +
+                "': 'dsc_matref_rep_Acoustic' is no built-in discipline or type, and the "
+                "registry adds a domain only for the extension candidates "
+                "'dsc_matref_rep_Sample', 'dsc_matref_rep_RDM_DAV' and 'dsc_matref_rep_Zelvo'\n"
+                "vekmat domains: the registry did not use the domain manager "
+                "'dsc_matref_rep_Sample_MaterialDomainManager' of plugin '" +
+                shadow + "': a later registration for the same late type hides it\n");
+}
+#endif
 
 }  // namespace

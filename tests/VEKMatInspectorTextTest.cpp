@@ -4,6 +4,7 @@
 // characters and stray bytes escaped, aligned by characters.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,42 @@ TEST(VEKMatInspectorTextTest, JsonQuoteWritesValidUtf8AndCountsReplacements) {
     EXPECT_EQ(VEKJsonWriter::Quote(c.text), c.quoted);
     EXPECT_EQ(VEKJsonWriter::ReplacedSequences() - before, c.replaced);
   }
+}
+
+TEST(VEKMatInspectorTextTest, JsonWriterNestsArraysAndObjects) {
+  std::ostringstream out;
+  VEKJsonWriter json(out);
+  json.BeginObject();
+  json.Field("text", "a literal is a string, not a boolean");
+  json.Field("count", std::size_t{3});
+  json.Field("negative", -2);
+  json.Field("flag", false);
+  json.StringsField("none", std::vector<std::string>());
+  json.Key("rows");
+  json.BeginArray();
+  for (int i = 0; i < 2; ++i) {
+    json.BeginObject();
+    json.Field("index", i);
+    json.StringsField("parts", std::vector<const char*>{"x", "y"});
+    json.Key("deeper");
+    json.BeginArray();
+    json.BeginArray();
+    json.EndArray();
+    json.Value(true);
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  // Only the outermost value ends the line.
+  json.BeginArray();
+  json.Value("second");
+  json.EndArray();
+  EXPECT_EQ(out.str(),
+            "{\"text\":\"a literal is a string, not a boolean\",\"count\":3,\"negative\":-2,"
+            "\"flag\":false,\"none\":[],\"rows\":[{\"index\":0,\"parts\":[\"x\",\"y\"],"
+            "\"deeper\":[[],true]},{\"index\":1,\"parts\":[\"x\",\"y\"],\"deeper\":[[],true]}]}\n"
+            "[\"second\"]\n");
 }
 
 TEST(VEKMatInspectorTextTest, TableCellsShowControlCharactersAndStrayBytesEscaped) {

@@ -110,6 +110,54 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
   }
 }
 
+// A query that misses, for an identifier the dictionary holds for another
+// late type, is answered from what the late type's name keeps; registering
+// or removing an implementation for the late type must still be seen at
+// once, for objects named by a late type and objects whose class name is
+// their late type alike.
+TEST(VEKSystemLateType, AMissLearntForALateTypeEndsWhenTheDictionaryChanges) {
+  // IID_VEKIAlias is entered for kLoadTimeLateType.
+  const IID& kElsewhere = IID_VEKIAlias;
+  const auto make = [] { return new VEKFakeAlias("learnt"); };
+  const struct {
+    const char* name;
+    VEKBaseUnknown* object;
+    const char* lateType;
+  } kCases[] = {
+      {"object of a late type", new VEKObject("VEKSystemLateTypeTest_Learnt", nullptr),
+       "VEKSystemLateTypeTest_Learnt"},
+      {"object of its class's late type", new VEKBaseUnknown, "VEKBaseUnknown"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.name);
+    const VEKBaseUnknown_var object(test.object, VEKAdoptRef);
+    void* out = &out;
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(object->QueryInterface(kElsewhere, &out), E_NOINTERFACE);
+      EXPECT_EQ(out, nullptr);
+      {
+        const VEKSystemRegistration::ScopedImplementation own(test.lateType, kElsewhere, make);
+        EXPECT_EQ(VEKAliasOf(object.Get()), "learnt");
+      }
+      EXPECT_EQ(object->QueryInterface(kElsewhere, &out), E_NOINTERFACE);
+    }
+  }
+}
+
+// The late type's name is the platform's: objects of one late type share it.
+TEST(VEKSystemLateType, ObjectsOfOneLateTypeShareItsName) {
+  std::string name = "VEKSystemLateTypeTest_Shared";
+  const VEKBaseUnknown_var first(new VEKObject(name.c_str(), nullptr), VEKAdoptRef);
+  name[0] = 'X';  // the caller's text may change once the object is made
+  const VEKBaseUnknown_var second(new VEKObject("VEKSystemLateTypeTest_Shared", nullptr),
+                                  VEKAdoptRef);
+  const char* firstName = static_cast<VEKObject*>(first.Get())->GetLateType();
+  EXPECT_STREQ(firstName, "VEKSystemLateTypeTest_Shared");
+  EXPECT_EQ(firstName, static_cast<VEKObject*>(second.Get())->GetLateType());
+  const VEKBaseUnknown_var unnamed(new VEKObject(nullptr, nullptr), VEKAdoptRef);
+  EXPECT_STREQ(static_cast<VEKObject*>(unnamed.Get())->GetLateType(), "");
+}
+
 TEST(VEKSystemLateType, RunTimeImplementationHidesTheLoadTimeEntryAndGivesItBack) {
   const VEKBaseUnknown_var object(new VEKObject(kLoadTimeLateType, nullptr), VEKAdoptRef);
   {

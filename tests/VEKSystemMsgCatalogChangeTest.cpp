@@ -5,6 +5,7 @@
 // process writing the file at that moment would. A read during which the
 // file changed must be read again, or at least never kept.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -73,8 +75,9 @@ std::string Content(const std::string& iTag) {
 void WriteFile(const fs::path& iFile, const std::string& iContent) {
   const int fd = open(iFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0) << iFile;
-  ASSERT_EQ(write(fd, iContent.data(), iContent.size()), static_cast<ssize_t>(iContent.size()));
-  close(fd);
+  const ssize_t written = write(fd, iContent.data(), iContent.size());
+  close(fd);  // before the check, which returns when it fails
+  ASSERT_EQ(written, static_cast<ssize_t>(iContent.size())) << iFile;
 }
 
 class VEKSystemMsgCatalogChange : public testing::Test {
@@ -84,9 +87,7 @@ class VEKSystemMsgCatalogChange : public testing::Test {
     ASSERT_FALSE(_root.empty());
   }
 
-  void TearDown() override {
-    gChangesLeft = 0;
-  }
+  void TearDown() override { gChangesLeft = 0; }
 
   static std::string Build(const std::string& iCatalog, const char* iKey) {
     return VEKMsgCatalog::BuildMessage(VEKString(iCatalog), iKey, nullptr, 0, VEKUnicodeString(),
@@ -149,6 +150,45 @@ TEST_F(VEKSystemMsgCatalogChange, KeepsNoReadOfAFileThatKeepsChanging) {
   const std::string last = "v" + std::to_string(version);
   EXPECT_EQ(Build("Restless", "K0000"), last + " 0000");
   EXPECT_EQ(Build("Restless", "K1999"), last + " 1999");
+}
+
+// A writer whose write began before the reader opened the file: the times
+// changed when it began, and its bytes arrive during the read without
+// changing them again. A shared writable mapping whose pages were written
+// before the open does just that: writing them again changes no time. The
+// read is torn, with nothing in the file's state to show it, and must not be
+// kept.
+TEST_F(VEKSystemMsgCatalogChange, KeepsNoReadTornByAWriteThatChangedTheTimesBeforeTheOpen) {
+  const std::string newer = Content("new");
+  char* mapped = nullptr;
+  fs::path file;
+  file = Watch("TornUnseen", 1, [&] { std::memcpy(mapped, newer.data(), newer.size()); });
+  const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0) << file;
+  void* const mapping = mmap(nullptr, newer.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(mapping, MAP_FAILED);
+  mapped = static_cast<char*>(mapping);
+  // Each page written once now, so that writing it again changes no time.
+  const long page = sysconf(_SC_PAGESIZE);
+  for (std::size_t at = 0; at < newer.size(); at += static_cast<std::size_t>(page))
+    mapped[at] = mapped[at];
+  struct stat before;
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  Build("TornUnseen", "K0000");  // the call that saw the change: answered from any read
+  EXPECT_EQ(gChangesLeft, 0) << "the file was not watched";
+  struct stat after;
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  const bool timesKept = before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+                         before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+                         before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+                         before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+  EXPECT_EQ(munmap(mapping, newer.size()), 0);
+  if (!timesKept) GTEST_SKIP() << "the file's pages were written back meanwhile: its times changed";
+  // What is kept is the file as it is now, whole.
+  EXPECT_EQ(Build("TornUnseen", "K0000"), "new 0000");
+  EXPECT_EQ(Build("TornUnseen", "K1999"), "new 1999");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -204,6 +205,7 @@ TEST_F(VEKSystemMsgCatalog, FindsTheCatalogsBesideTheLibrary) {
 // memory (a sparse file of 100 GB costs no disk). A file of exactly the cap
 // is read.
 TEST_F(VEKSystemMsgCatalog, PassesOverFilesLargerThanTheCap) {
+  static_assert(sizeof(off_t) >= 8, "files over 2 GiB need 64-bit offsets (_FILE_OFFSET_BITS=64)");
   constexpr long long kCap = static_cast<long long>(VEKMsgCatalog::kMaxFileBytes);
   const std::string entry = "\nGreeting = \"From the large file\";\n";
   const struct {
@@ -318,6 +320,35 @@ TEST_F(VEKSystemMsgCatalog, SeesEveryChangeOfTheEnvironment) {
   EXPECT_EQ(Build("Main", "Greeting"), "Second, rewritten");
   for (int i = 0; i < 50; ++i) unsetenv(("VEK_CATALOG_TEST_" + std::to_string(i)).c_str());
   unsetenv("VEK_CATALOG_TEST_LAST");
+}
+
+// A putenv string at the address of one that was already replaced (freed
+// and allocated again, or rewritten in place) holds a new value: the path
+// follows the value, not the address.
+TEST_F(VEKSystemMsgCatalog, SeesANewValueAtTheAddressOfAReplacedEntry) {
+  Write(_first / "Reused.nls", "Greeting = \"First\";\n");
+  Write(_second / "Reused.nls", "Greeting = \"Second\";\n");
+  // putenv keeps the strings themselves; a static buffer stands for storage
+  // that the program frees and gets back at the same address.
+  static char reused[4096];
+  static char other[4096];
+  const auto put = [](char* iBuffer, const std::string& iValue) {
+    const std::string entry = "VEK_MSGCATALOG_PATH=" + iValue;
+    ASSERT_LT(entry.size(), sizeof reused);
+    std::memcpy(iBuffer, entry.c_str(), entry.size() + 1);
+    ASSERT_EQ(putenv(iBuffer), 0);
+  };
+  put(reused, _first.string());
+  EXPECT_EQ(Build("Reused", "Greeting"), "First");
+  put(other, _first.string());  // replaces it: its storage is free again
+  put(reused, _second.string());
+  EXPECT_STREQ(getenv("VEK_MSGCATALOG_PATH"), _second.c_str());
+  EXPECT_EQ(Build("Reused", "Greeting"), "Second");
+  // The same storage rewritten in place while it is the entry in force.
+  std::memcpy(reused + sizeof "VEK_MSGCATALOG_PATH=" - 1, _first.c_str(),
+              _first.string().size() + 1);
+  EXPECT_EQ(Build("Reused", "Greeting"), "First");
+  SetPath(_first.string());  // the fixture's environment no longer names the buffers
 }
 
 // Past the budget of missing names, a name still in use stays remembered

@@ -21,6 +21,7 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
+#include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKPlugin.h>
 #include <VEKSystem/VEKSystemRegistration.h>
@@ -276,6 +277,64 @@ TEST(VEKSystemPluginLifetime, ALeakedRegistrationLeavesWithItsInstance) {
     LoadedPlugin again(loader.byPlatform);
     EXPECT_EQ(made(), "from the host");
   }
+}
+
+// A catalog text the plugin registered and never removed leaves with the
+// instance too, also while an object of the plugin keeps it mapped: the
+// host's text under the same key is in force again.
+TEST(VEKSystemPluginLifetime, ALeakedCatalogTextLeavesWithItsInstance) {
+  ASSERT_FALSE(PluginIsLoaded());
+  const VEKSystemRegistration::ScopedCatalogText host("VEKTestPluginCatalog", "Key",
+                                                      "from the host");
+  const auto text = [] {
+    return VEKMsgCatalog::BuildMessage("VEKTestPluginCatalog", "Key", nullptr, 0,
+                                       VEKUnicodeString(), nullptr);
+  };
+  for (const auto& loader : kLoaders) {
+    for (const bool childAlive : {false, true}) {
+      SCOPED_TRACE(std::string(loader.name) + (childAlive ? ", a child alive" : ""));
+      VEKBaseUnknown* child = nullptr;
+      {
+        LoadedPlugin plugin(loader.byPlatform);
+        auto* leak = plugin.Exported<void(const char*, const char*, const char*)>(
+            "VEKTestPlugin_LeakCatalogText");
+        ASSERT_NE(leak, nullptr);
+        leak("VEKTestPluginCatalog", "Key", "from the plugin");
+        EXPECT_EQ(text(), "from the plugin");
+        if (childAlive) child = ChildOfThePlugin(plugin);
+      }
+      // The host's dlclose leaves a raw-opened instance mapped under the
+      // child: its texts leave with it, as its factories do.
+      if (child != nullptr && loader.byPlatform) {
+        EXPECT_EQ(text(), "from the host") << "in force after VEKUnloadPlugin";
+      }
+      if (child != nullptr) child->Release();
+      EXPECT_FALSE(PluginIsLoaded());
+      EXPECT_EQ(text(), "from the host");
+    }
+  }
+}
+
+// A file opened with a raw dlopen and then with VEKLoadPlugin belongs to the
+// host's load: VEKUnloadPlugin gives back only its own handle, and the
+// registrations stay until the host's dlclose, when they leave with it.
+TEST(VEKSystemPluginLifetime, ARawOpenedPluginKeepsItsRegistrationsUntilTheHostCloses) {
+  ASSERT_FALSE(PluginIsLoaded());
+  void* host = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(host, nullptr) << dlerror();
+  VEKPlugin* plugin = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(plugin, nullptr);
+  VEKUnloadPlugin(plugin);
+  EXPECT_TRUE(PluginIsLoaded());
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    VEKBaseUnknown* made = way.make();
+    ASSERT_NE(made, nullptr);
+    made->Release();
+  }
+  dlclose(host);
+  EXPECT_FALSE(PluginIsLoaded());
+  for (const auto& way : kWays) EXPECT_EQ(way.make(), nullptr) << way.name;
 }
 
 // A static destructor of the plugin that asks for the plugin's own component

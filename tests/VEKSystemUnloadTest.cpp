@@ -91,13 +91,13 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
   }
 }
 
-
 // The host closes the plugin, then the platform, while an object of the
 // plugin is alive: both stay mapped. The plugin is closed by the object's
 // last Release, which returns to the host without running unmapped code;
 // the platform leaves at the host's next call, as the host lets it go.
 TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
-  ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH)) << "the program must not be linked to the platform";
+  ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH))
+      << "the program must not be linked to the platform";
   const struct {
     const char* name;
     bool platformFirst;  // the host opened the platform itself before the plugin
@@ -107,7 +107,9 @@ TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
     void* platform = host.platformFirst ? dlopen(VEK_SYSTEM_LIBRARY_PATH, RTLD_NOW) : nullptr;
     void* plugin = dlopen(VEK_TEST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
-    auto* make = reinterpret_cast<IUnknown* (*)()>(dlsym(plugin, "VEKTestPlugin_MakeChild"));
+    using MakeUnknownChild = IUnknown* (*)();  // the type of VEKTestPlugin_MakeUnknownChild
+    auto* make =
+        reinterpret_cast<MakeUnknownChild>(dlsym(plugin, "VEKTestPlugin_MakeUnknownChild"));
     ASSERT_NE(make, nullptr);
     IUnknown* child = make();
     ASSERT_NE(child, nullptr);

@@ -7,7 +7,8 @@ endif()
 
 # Plugins that fail while loading, one per way of failing.
 set(vek_broken_plugins)
-foreach(failure THROWS CRASHES EXITS HANGS)
+foreach(failure THROWS CRASHES EXITS HANGS WRITES_ZEROS FORGES_STEPS CLOSES_AND_LOOPS EXECS
+                LEAVES_DAEMON)
   string(TOLOWER ${failure} name)
   set(target VEKBrokenPlugin_${name})
   add_library(${target} MODULE plugins/VEKBrokenPlugin.cpp)
@@ -22,7 +23,8 @@ endforeach()
 set(vek_check_plugins)
 foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION STAYS_MAPPED
               HANGS_WHEN_ASKED UNASKED_MANAGER FAILING_MANAGER EMPTY_TYPE_MANAGER SHADOW NOTHING
-              REGISTERS_ALL COUNTS_LOADS)
+              REGISTERS_ALL COUNTS_LOADS DEAF_SERVICE MISSPELT_LATE_TYPE CRASHES_WHEN_ASKED
+              MISSING_CATALOG MISSING_KEY OWN_CATALOG OWN_CATALOG_MISSING_KEY)
   string(TOLOWER ${fault} name)
   set(target VEKCheckPlugin_${name})
   add_library(${target} MODULE check_plugins/VEKCheckPlugin.cpp)
@@ -34,6 +36,21 @@ foreach(fault CLASH NULL_COMPONENT DEAF_IMPLEMENTATION LEAK LEFT_REGISTRATION ST
   list(APPEND vek_check_plugins ${target})
 endforeach()
 target_link_options(VEKCheckPlugin_stays_mapped PRIVATE "LINKER:-z,nodelete")
+# The catalog of the own_catalog plugins, in the folder beside them.
+configure_file(check_plugins/VEKCheckOwnCatalog.nls
+               ${CMAKE_CURRENT_BINARY_DIR}/check_plugins/msgcatalog/VEKCheckOwnCatalog.nls COPYONLY)
+# Plugins that subscribe as they load: one ends its subscription as it
+# unloads, one leaves it.
+foreach(variant subscribes left_subscription)
+  set(target VEKCheckPlugin_${variant})
+  add_library(${target} MODULE check_plugins/VEKCheckSubscriptionPlugin.cpp)
+  target_link_libraries(${target} PRIVATE VEKSystem vek_compile_options)
+  set_target_properties(${target} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/check_plugins)
+  list(APPEND vek_check_plugins ${target})
+endforeach()
+target_compile_definitions(VEKCheckPlugin_left_subscription PRIVATE
+                           VEK_CHECK_PLUGIN_LEFT_SUBSCRIPTION)
 
 vek_add_test(VEKMatInspectorTest
   SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
@@ -45,6 +62,7 @@ target_compile_definitions(VEKMatInspectorTest PRIVATE
   "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
   "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
   "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
+  "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
   "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\"")
 add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins} ${vek_check_plugins})
 if(TARGET VEKSampleDomain)
@@ -58,13 +76,18 @@ if(TARGET VEKSampleServices)
   add_dependencies(VEKMatInspectorTest VEKSampleServices)
 endif()
 
-# The writers, built from the tool's own sources.
+# The writers and the catalog checker, built from the tool's own sources;
+# the checker beside the platform's catalog reader, built from its source.
 vek_add_test(VEKMatInspectorTextTest
-  SOURCES VEKMatInspectorTextTest.cpp
+  SOURCES VEKMatInspectorTextTest.cpp VEKMatCatalogFormatTest.cpp
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKCatalogFileCheck.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
-          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp)
-target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat)
+          ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp
+          ${PROJECT_SOURCE_DIR}/platform/system/src/VEKMsgCatalogFile.cpp
+  LIBS vek_text_formats VEKSystem)
+target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat
+                           ${PROJECT_SOURCE_DIR}/platform/system/src)
 
 # The ./vekmat wrapper script, on a copy of the sources: it builds the tree
 # anew, so it runs in one preset (dev) only.

@@ -34,6 +34,30 @@ target_compile_definitions(VEKMatBagNLSInfoUnloadTest PRIVATE
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
 add_dependencies(VEKMatBagNLSInfoUnloadTest VEKMatIntfServices)
 
+# A late GetInfo, from an exit handler of a host that links none of the
+# stack, so that the platform arrives with the library and leaves before the
+# handler runs.
+add_executable(VEKLateGetInfoHost unload/VEKLateGetInfoHost.cpp)
+target_link_libraries(VEKLateGetInfoHost PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
+# UBSan's checks of an object's dynamic type (and clang's of a call's
+# function type) need the type information of the platform's classes, which
+# a host that links none of the stack lacks; the host's own calls go through
+# the real types, and the libraries it opens keep the checks.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(VEKLateGetInfoHost PRIVATE -fno-sanitize=function,vptr)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(VEKLateGetInfoHost PRIVATE -fno-sanitize=vptr)
+endif()
+foreach(vek_stack_library VEKMatIntfServices VEKMatFramework VEKSystem)
+  target_include_directories(VEKLateGetInfoHost PRIVATE
+    $<TARGET_PROPERTY:${vek_stack_library},INTERFACE_INCLUDE_DIRECTORIES>)
+endforeach()
+target_compile_definitions(VEKLateGetInfoHost PRIVATE
+  "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
+add_dependencies(VEKLateGetInfoHost VEKMatIntfServices)
+add_test(NAME VEKLateGetInfoTest.FirstAskedAtExit COMMAND VEKLateGetInfoHost)
+add_test(NAME VEKLateGetInfoTest.AskedBeforeExit COMMAND VEKLateGetInfoHost asked)
+
 # `vekmat classes`: what the library declares to the platform.
 if(TARGET vekmat)
   vek_add_test(VEKMatClassesCommandTest
@@ -42,3 +66,8 @@ if(TARGET vekmat)
     "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
   add_dependencies(VEKMatClassesCommandTest vekmat)
 endif()
+
+# The platform's notification mechanism, sending the library's notifications.
+vek_add_test(VEKNotificationDispatchTest
+  SOURCES VEKNotificationDispatchTest.cpp
+  LIBS VEKMatIntfServices)

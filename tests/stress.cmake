@@ -22,8 +22,10 @@ foreach(case registry registry-sample env-lists catalog held-managers bag-nls-in
   set_tests_properties(VEKFirstUseStress.${case} PROPERTIES LABELS stress TIMEOUT 600)
 endforeach()
 
-# Links no library of the project: it opens them itself. The headers give it
-# the string type the library's operations take.
+# Links no library of the project: it opens them itself, and the library
+# through a probe module that links it.
+add_library(VEKCycleProbe MODULE stress/VEKCycleProbe.cpp)
+target_link_libraries(VEKCycleProbe PRIVATE VEKMatIntfServices vek_compile_options)
 add_executable(VEKLoadUnloadCycles stress/VEKLoadUnloadCycles.cpp)
 target_link_libraries(VEKLoadUnloadCycles PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
 target_include_directories(VEKLoadUnloadCycles PRIVATE
@@ -35,8 +37,9 @@ target_compile_definitions(VEKLoadUnloadCycles PRIVATE
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\""
   "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
   "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\""
+  "VEK_CYCLE_PROBE_PATH=\"$<TARGET_FILE:VEKCycleProbe>\""
   "VEK_CATALOG_DIR=\"${VEK_CATALOG_BUILD_DIR}\"")
-add_dependencies(VEKLoadUnloadCycles VEKMatIntfServices VEKSystemTestKit VEKSampleDomain VEKSampleServices)
+add_dependencies(VEKLoadUnloadCycles VEKCycleProbe VEKSystemTestKit VEKSampleDomain VEKSampleServices)
 foreach(case library plugin services platform)
   add_test(NAME VEKLoadUnloadCycles.${case} COMMAND VEKLoadUnloadCycles ${case})
   set_tests_properties(VEKLoadUnloadCycles.${case} PROPERTIES LABELS stress TIMEOUT 600)

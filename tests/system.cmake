@@ -55,7 +55,7 @@ vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest
 set(vek_package_checks AddSubdirectory)
 if(VEK_INSTALL)
   list(APPEND vek_package_checks FindPackage PkgConfig Headers Version RelocatedCatalog
-              Components)
+              Components PluginProjects)
 endif()
 foreach(check IN LISTS vek_package_checks)
   set(mode_of_FindPackage find_package)
@@ -65,6 +65,7 @@ foreach(check IN LISTS vek_package_checks)
   set(mode_of_Version version)
   set(mode_of_RelocatedCatalog relocated-catalog)
   set(mode_of_Components components)
+  set(mode_of_PluginProjects plugin-projects)
   add_test(NAME VEKInstallTest.${check}
     COMMAND ${CMAKE_COMMAND}
       -DVEK_CHECK=${mode_of_${check}}
@@ -135,6 +136,25 @@ target_compile_definitions(VEKSystemPluginTest PRIVATE
   VEK_OTHER_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_64>")
 add_dependencies(VEKSystemPluginTest VEKTestPlugin VEKConflictPlugin_1 VEKConflictPlugin_64)
 
+# A plugin's own catalogs, beside its file: a plugin that registers nothing,
+# copied by the suite beside the catalogs it needs.
+add_library(VEKCatalogPlugin MODULE plugin/VEKCatalogPlugin.cpp)
+target_link_libraries(VEKCatalogPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKSystemPluginCatalogTest SOURCES VEKSystemPluginCatalogTest.cpp LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKSystemPluginCatalogTest PRIVATE
+  VEK_CATALOG_PLUGIN_PATH="$<TARGET_FILE:VEKCatalogPlugin>")
+add_dependencies(VEKSystemPluginCatalogTest VEKCatalogPlugin)
+
+# The VEK_DEBUG trace, from a program run with the variable set and unset.
+add_executable(VEKDebugTraceProgram trace/VEKDebugTraceMain.cpp)
+target_link_libraries(VEKDebugTraceProgram PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem
+                      vek_compile_options)
+vek_add_test(VEKDebugTraceTest SOURCES VEKDebugTraceTest.cpp)
+target_compile_definitions(VEKDebugTraceTest PRIVATE
+  VEK_TRACE_PROGRAM_PATH="$<TARGET_FILE:VEKDebugTraceProgram>"
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKDebugTraceTest VEKDebugTraceProgram VEKTestPlugin)
+
 # The platform library loaded and unloaded by a program that is not linked to
 # it (hence no shared test support, which links it).
 add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
@@ -157,7 +177,9 @@ gtest_discover_tests(VEKSystemUnloadTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSy
 # Every library exports only what its installed headers declare; the runtime
 # libraries carry none of the test kit; the test kit's do, and the slots of
 # the test hooks.
-find_program(VEK_NM NAMES nm)
+# The toolchain's nm and objcopy, which read the target's kind of file (in a
+# cross build the build machine's read only their own).
+set(VEK_NM "${CMAKE_NM}")
 if(VEK_NM)
   set(vek_header_dirs)
   foreach(library VEKSystem VEKMatFramework VEKMatIntfServices VEKSystemTestKit
@@ -176,15 +198,13 @@ endif()
 # A host in C opens the library stack and closes it again: every library
 # leaves. Not in sanitized builds, whose runtime must come first in the
 # program.
-# The C driver of the C++ compiler (gcc for g++, clang-14 for clang++-14), so
-# that the build's linker flags suit it.
-get_filename_component(vek_cxx_name "${CMAKE_CXX_COMPILER}" NAME)
-get_filename_component(vek_cxx_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
-string(REPLACE "clang++" "clang" vek_c_name "${vek_cxx_name}")
-string(REPLACE "g++" "gcc" vek_c_name "${vek_c_name}")
-find_program(VEK_C_COMPILER NAMES ${vek_c_name} HINTS "${vek_cxx_dir}")
-if(VEK_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-  set(CMAKE_C_COMPILER "${VEK_C_COMPILER}")
+# The C compiler is found as CMake finds it (CMAKE_C_COMPILER or CC, else the
+# system's default); the presets name the C driver of their C++ compiler, so
+# that the build's linker flags suit it. Without a C compiler the test is left
+# out.
+include(CheckLanguage)
+check_language(C)
+if(CMAKE_C_COMPILER AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   enable_language(C)
   add_executable(VEKCHostUnloadTest unload/VEKCHostUnload.c)
   target_link_libraries(VEKCHostUnloadTest PRIVATE vek_compile_options ${CMAKE_DL_LIBS})
@@ -204,7 +224,7 @@ set(vek_sanitized OFF)
 if(NOT vek_sanitize_at EQUAL -1)
   set(vek_sanitized ON)
 endif()
-find_program(VEK_OBJCOPY NAMES objcopy)
+set(VEK_OBJCOPY "${CMAKE_OBJCOPY}")
 if(VEK_OBJCOPY AND NOT vek_sanitized)
   add_test(NAME VEKNoBuildPathsTest
     COMMAND ${CMAKE_COMMAND} -DVEK_OBJCOPY=${VEK_OBJCOPY}
@@ -216,3 +236,12 @@ if(VEK_OBJCOPY AND NOT vek_sanitized)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKNoBuildPathsTest.cmake)
   set_tests_properties(VEKNoBuildPathsTest PROPERTIES RESOURCE_LOCK VEKInstallManifest)
 endif()
+
+# Subscriptions whose callback is a plugin's code, while it is unloaded.
+add_library(VEKSubscriberPlugin MODULE plugin/VEKSubscriberPlugin.cpp)
+target_link_libraries(VEKSubscriberPlugin PRIVATE VEKSystem vek_compile_options)
+vek_add_test(VEKNotificationPluginTest SOURCES VEKNotificationPluginTest.cpp
+             LIBS ${CMAKE_DL_LIBS})
+target_compile_definitions(VEKNotificationPluginTest PRIVATE
+  VEK_SUBSCRIBER_PLUGIN_PATH="$<TARGET_FILE:VEKSubscriberPlugin>")
+add_dependencies(VEKNotificationPluginTest VEKSubscriberPlugin)

@@ -26,3 +26,13 @@ std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
     const std::weak_ptr<VEKPeerSharedObject>& iWeak) noexcept {
   return iWeak.lock();
 }
+
+int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
+                   void* iNotification) {
+  int ran = 0;
+  for (const std::function<void(void*)>& callback : iCallbacks) {
+    callback(iNotification);
+    ++ran;
+  }
+  return ran;
+}

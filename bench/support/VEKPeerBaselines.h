@@ -9,7 +9,9 @@
 #ifndef BENCH_SUPPORT_VEKPEERBASELINES_H
 #define BENCH_SUPPORT_VEKPEERBASELINES_H
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
@@ -43,5 +45,10 @@ void VEKPeerDropWeak(std::weak_ptr<VEKPeerSharedObject>& ioWeak) noexcept;
 /// gone: std::weak_ptr::lock.
 std::shared_ptr<VEKPeerSharedObject> VEKPeerLock(
     const std::weak_ptr<VEKPeerSharedObject>& iWeak) noexcept;
+
+/// The hand-written notification loop: calls every function of iCallbacks
+/// with iNotification, in order, and gives how many ran.
+int VEKPeerCallAll(const std::vector<std::function<void(void*)>>& iCallbacks,
+                   void* iNotification);
 
 #endif  // BENCH_SUPPORT_VEKPEERBASELINES_H

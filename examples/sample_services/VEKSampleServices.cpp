@@ -30,14 +30,15 @@
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 
-namespace {
-
 // --- The visualisation refresh manager, a component ---------------------------
 
 // Groups display refreshes into transactions. Every making gives a new
 // manager; the framework holds the first one it makes for the rest of the
-// session. Safe to call from several threads at once.
+// session. Safe to call from several threads at once. Declared with the
+// class macros, as every class of a plugin is: each of its objects keeps
+// the plugin mapped while it lives.
 class VEKSampleVisuRefreshManager : public VEKIMatVisuRefreshManager {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKSampleVisuRefreshManager)
  public:
   HRESULT OpenTransaction() override {
     _depth.fetch_add(1, std::memory_order_relaxed);
@@ -60,6 +61,12 @@ class VEKSampleVisuRefreshManager : public VEKIMatVisuRefreshManager {
  private:
   std::atomic<int> _depth{0};
 };
+
+// A component made by name: an implementation filed under no late type.
+VEK_IMPLEMENT_CLASS(VEKSampleVisuRefreshManager, VEKIMatVisuRefreshManager,
+                    VEKClassKindImplementation, nullptr, "VEKSampleServices")
+
+namespace {
 
 // The component factory: one new manager with one reference for the
 // framework, or null when no memory is given (the making then fails softly).

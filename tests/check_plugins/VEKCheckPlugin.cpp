@@ -1,18 +1,24 @@
 // Plugins with one fault each that `vekmat check` must find, chosen by one
 // VEK_CHECK_PLUGIN_... definition: errors (a class name clash, a component
 // that cannot be made, an implementation whose object does not answer its
-// interface, a leaked object, a registration left after unloading, a
-// plugin that stays mapped, one that hangs while it is asked) and warnings
-// (a domain manager nobody asks for, one whose integration information
-// fails, one that gives an empty type, an implementation that shadows
-// another, a plugin that registers nothing); one sound plugin registering
-// one thing of each kind; and one that counts its loads.
+// interface, a framework component that does not answer the interface the
+// material tools ask it for, a leaked object, a registration left after
+// unloading, a plugin that stays mapped, one that hangs or crashes while it
+// is asked, a domain manager for a new discipline the registry never asks
+// for) and warnings (a manager whose integration information fails, one that
+// gives an empty type, one whose catalog or key is missing, an implementation that
+// shadows another, a late type nothing asks for, a plugin that registers
+// nothing); one sound plugin registering one thing of each kind; and one
+// that counts its loads.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <VEKMatFramework/VEKIMatPaletteServices.h>
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
+#include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatFramework/VEKMatFrameworkRegistration.h>
 #include <VEKMatInterfaces/VEKMatDomainInfoAdapter.h>
 #include <VEKSystem/VEKIAlias.h>
@@ -38,27 +44,67 @@ const char kType[] = "CheckDomain";
 
 }  // namespace
 
+// The plugin that leaves a registration behind defines no class: the platform
+// takes what a plugin with classes never removed away as it finalises, so
+// only one without them is known to leave only by a later call.
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 class VEKCheckDomainManager : public VEKMatDomainInfoAdapter {
   VEK_DECLARE_CLASS_OPERATIONS(VEKCheckDomainManager)
  public:
   using VEKMatDomainInfoAdapter::GetIntegrationInformation;
-  HRESULT GetIntegrationInformation(VEKUnicodeString* oType, VEKUnicodeString*, VEKUnicodeString*,
-                                    VEKUnicodeString*, VEKUnicodeString*,
+  HRESULT GetIntegrationInformation(VEKUnicodeString* oType, VEKUnicodeString*,
+                                    [[maybe_unused]] VEKUnicodeString* oCatalog,
+                                    [[maybe_unused]] VEKUnicodeString* oNlsKey, VEKUnicodeString*,
                                     VEKUnicodeString*) override {
 #if defined(VEK_CHECK_PLUGIN_HANGS_WHEN_ASKED)
     for (;;) sleep(1);
 #endif
     if (oType != nullptr) *oType = kType;
+#if defined(VEK_CHECK_PLUGIN_MISSING_CATALOG)
+    if (oCatalog != nullptr) *oCatalog = "VEKCheckNoSuchCatalog";
+    if (oNlsKey != nullptr) *oNlsKey = "CheckDomain";
+#elif defined(VEK_CHECK_PLUGIN_MISSING_KEY)
+    if (oCatalog != nullptr) *oCatalog = "VEKMDI";  // the platform's, without this key
+    if (oNlsKey != nullptr) *oNlsKey = "VEKCheckNoSuchKey";
+#elif defined(VEK_CHECK_PLUGIN_OWN_CATALOG) || defined(VEK_CHECK_PLUGIN_OWN_CATALOG_MISSING_KEY)
+    // The plugin's own catalog, in the folder msgcatalog beside it.
+    if (oCatalog != nullptr) *oCatalog = "VEKCheckOwnCatalog";
+#if defined(VEK_CHECK_PLUGIN_OWN_CATALOG)
+    if (oNlsKey != nullptr) *oNlsKey = "CheckDomain";
+#else
+    if (oNlsKey != nullptr) *oNlsKey = "VEKCheckNoSuchKey";
+#endif
+#endif
     return kResult;
   }
 };
 
 VEK_IMPLEMENT_CLASS(VEKCheckDomainManager, VEKMatDomainInfoAdapter, VEKClassKindImplementation,
                     nullptr, "VEKCheckPlugin")
+#endif
+
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
+// Palette services that do nothing, for a late type.
+class VEKCheckPaletteServices : public VEKIMatPaletteServices {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKCheckPaletteServices)
+ public:
+  HRESULT KillPalette(VEKFrmWindow*) override { return S_FALSE; }
+  HRESULT ScanProductsForCores(VEKIPLMProducts*, VEKListPtrVEKBaseUnknown&,
+                               VEKListPtrVEKBaseUnknown&) override {
+    return S_OK;
+  }
+};
+
+VEK_IMPLEMENT_CLASS(VEKCheckPaletteServices, VEKIMatPaletteServices, VEKClassKindImplementation,
+                    nullptr, "VEKCheckPlugin")
+#endif
 
 namespace {
 
+#if !defined(VEK_CHECK_PLUGIN_LEFT_REGISTRATION)
 [[maybe_unused]] VEKBaseUnknown* MakeManager() { return new VEKCheckDomainManager; }
+[[maybe_unused]] VEKBaseUnknown* MakePalette() { return new VEKCheckPaletteServices; }
+#endif
 
 using VEKSystemRegistration::ScopedComponentFactory;
 using VEKSystemRegistration::ScopedImplementation;
@@ -100,8 +146,32 @@ const ScopedComponentFactory gFactory("VEKCheckHangingComponent", []() -> VEKBas
 const ScopedImplementation gManager("dsc_matref_rep_RDM_DAV_MaterialDomainManager",
                                     IID_VEKIMaterialDomainInfo, &MakeManager);
 #elif defined(VEK_CHECK_PLUGIN_UNASKED_MANAGER)
-const ScopedImplementation gManager("dsc_Nobody_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
-                                    &MakeManager);
+// A new discipline's manager: the registry asks for no such late type.
+const ScopedImplementation gManager("dsc_matref_rep_Acoustic_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
+#elif defined(VEK_CHECK_PLUGIN_DEAF_SERVICE)
+// A framework component whose object answers none of the services'
+// interfaces (the material tools ask it for VEKIMatVisuServices).
+const ScopedComponentFactory gFactory(kVEKMatVisuServices, [] {
+  return static_cast<VEKBaseUnknown*>(new VEKObject("VEKCheckDeafService", nullptr));
+});
+#elif defined(VEK_CHECK_PLUGIN_MISSPELT_LATE_TYPE)
+// The palette services under a late type one letter short.
+const ScopedImplementation gPalette("VEKMatPaletteService", IID_VEKIMatPaletteServices,
+                                    &MakePalette);
+#elif defined(VEK_CHECK_PLUGIN_CRASHES_WHEN_ASKED)
+// A sound component, listed before a component whose factory crashes.
+const ScopedComponentFactory gSound(kVEKMatVisuManager, [] {
+  return static_cast<VEKBaseUnknown*>(new VEKObject("VEKCheckSound", nullptr));
+});
+const ScopedComponentFactory gFactory("VEKCheckCrashingComponent", []() -> VEKBaseUnknown* {
+  raise(SIGSEGV);
+  return nullptr;
+});
+#elif defined(VEK_CHECK_PLUGIN_MISSING_CATALOG) || defined(VEK_CHECK_PLUGIN_MISSING_KEY) || \
+    defined(VEK_CHECK_PLUGIN_OWN_CATALOG) || defined(VEK_CHECK_PLUGIN_OWN_CATALOG_MISSING_KEY)
+const ScopedImplementation gManager("dsc_matref_rep_Sample_MaterialDomainManager",
+                                    IID_VEKIMaterialDomainInfo, &MakeManager);
 #elif defined(VEK_CHECK_PLUGIN_FAILING_MANAGER)
 const ScopedImplementation gManager("dsc_matref_rep_RDM_DAV_MaterialDomainManager",
                                     IID_VEKIMaterialDomainInfo, &MakeManager);

@@ -33,6 +33,8 @@
 #include <VEKMatInterfaces/VEKMaterialProtectedTools.h>
 #include <VEKMatInterfaces/VEKMaterialTools.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
@@ -78,6 +80,23 @@ class VEKOomUntouchedImpl : public VEKOomUntouched {
 };
 VEK_IMPLEMENT_CLASS(VEKOomUntouchedImpl, VEKOomUntouched, VEKClassKindImplementation,
                     VEK_NULL_LATE_TYPE, "VEKOomTests")
+
+// A domain manager and an extension of classes of their own, whose
+// meta-classes are built on their first query: in a fresh process, that of
+// the rows that make them.
+class VEKOomFreshManager : public VEKFakeDomainManager {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFreshManager)
+ public:
+  using VEKFakeDomainManager::VEKFakeDomainManager;
+};
+VEK_IMPLEMENT_CLASS(VEKOomFreshManager, VEKIMaterialDomainInfo, VEKClassKindImplementation,
+                    VEK_NULL_LATE_TYPE, "VEKOomTests")
+
+class VEKOomFreshExtension : public VEKFakeAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKOomFreshExtension)
+};
+VEK_IMPLEMENT_CLASS(VEKOomFreshExtension, VEKIAlias, VEKClassKindImplementation, VEK_NULL_LATE_TYPE,
+                    "VEKOomTests")
 
 namespace {
 
@@ -164,6 +183,45 @@ void RegistryFirstBuild(VEKOomAttempt& ioAttempt) {
   EXPECT_EQ(answer, VEKOomAnswer::kBadAlloc);
   EXPECT_EQ(ioAttempt.LiveChange(), 0);
   ExpectCompleteRegistry(VEKMDI::GetSingle());
+}
+
+// The first build when an extension's manager is asked for its interface
+// for the first time: the manager's out-of-memory is the build's, never a
+// candidate without a manager (a row missing from a table that is kept).
+void RegistryExtensionFirstQuery(VEKOomAttempt& ioAttempt) {
+  ASSERT_EQ(VEKFindMetaObject("VEKOomFreshManager"), nullptr) << "asked before";
+  const auto script = std::make_shared<VEKFakeManagerScript>();
+  script->integration = Integration("Zelvo");
+  const VEKSystemRegistration::ScopedImplementation fresh(
+      "dsc_matref_rep_Zelvo_MaterialDomainManager", IID_VEKIMaterialDomainInfo,
+      [script] { return static_cast<VEKBaseUnknown*>(new VEKOomFreshManager(script)); });
+  RegistryFirstBuild(ioAttempt);
+}
+
+// The smallest query that shows it: an implementation made through a
+// registered factory whose object's own query runs out of memory gives
+// E_OUTOFMEMORY, not E_NOINTERFACE; the next query gives the interface.
+void ExtensionFirstQuery(VEKOomAttempt& ioAttempt) {
+  ASSERT_EQ(VEKFindMetaObject("VEKOomFreshExtension"), nullptr) << "asked before";
+  const VEKSystemRegistration::ScopedImplementation made("VEKOomExtensionType", IID_VEKIAlias, [] {
+    return static_cast<VEKBaseUnknown*>(new VEKOomFreshExtension);
+  });
+  const VEKBaseUnknown_var owner(new VEKObject("VEKOomExtensionType", nullptr), VEKAdoptRef);
+  ASSERT_TRUE(owner);
+  void* found = nullptr;
+  HRESULT rc = S_OK;
+  ASSERT_EQ(ioAttempt.Armed([&] { rc = owner->QueryInterface(IID_VEKIAlias, &found); }),
+            VEKOomAnswer::kReturned);
+  if (rc == S_OK) {
+    ASSERT_NE(found, nullptr);
+    static_cast<VEKBaseUnknown*>(found)->Release();
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(found, nullptr);
+  }
+  ASSERT_EQ(owner->QueryInterface(IID_VEKIAlias, &found), S_OK);
+  static_cast<VEKBaseUnknown*>(found)->Release();
 }
 
 // The manager of a row's discipline, whose type also has a manager of its
@@ -944,8 +1002,59 @@ void FacadeRemoveMaterials(VEKOomAttempt& ioAttempt) {
 
 // --- The table ----------------------------------------------------------------------
 
+// --- Subscriptions ----------------------------------------------------------------
+
+class OomSubscriber : public VEKEventSubscriber {
+ public:
+  int calls = 0;
+};
+
+void OnOomNotification(VEKEventSubscriber* iSubscriber, VEKBaseUnknown*, VEKNotification*, void*) {
+  ++static_cast<OomSubscriber*>(iSubscriber)->calls;
+}
+
+HRESULT SubscribeOn(VEKBaseUnknown* iPublisher, OomSubscriber* iSubscriber,
+                    VEKSubscriptionToken* oToken) {
+  return VEKSubscribe(iPublisher, VEKAppliedMatNotif::MetaObject(), iSubscriber,
+                      &OnOomNotification, nullptr, oToken);
+}
+
+// A subscription that a send reaches, or E_OUTOFMEMORY with nothing
+// subscribed and a null token; the next subscription with memory is made.
+// Publisher and subscriber are new each time, so that the blocks the table
+// keeps beside them are made under the failure too.
+void Subscribe(VEKOomAttempt& ioAttempt) {
+  const VEKBaseUnknown_var publisher(new VEKFakeAlias, VEKAdoptRef);
+  const VEKBaseUnknown_var holder(new OomSubscriber, VEKAdoptRef);
+  auto* subscriber = static_cast<OomSubscriber*>(holder.Get());
+  const std::size_t before = VEKLiveSubscriptionCount();
+  // The meta-class's first retrieval is the library's, not the subscription's.
+  VEKAppliedMatNotif::MetaObject();
+  VEKSubscriptionToken token = 7;
+  HRESULT rc = E_FAIL;
+  EXPECT_EQ(ioAttempt.Armed([&] { rc = SubscribeOn(publisher.Get(), subscriber, &token); }),
+            VEKOomAnswer::kReturned);
+  VEKAppMatAddNotif added;
+  if (rc == S_OK) {
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 1);
+    VEKEndSubscription(token);
+    ioAttempt.Complete();
+  } else {
+    EXPECT_EQ(rc, E_OUTOFMEMORY);
+    EXPECT_EQ(token, 0u);
+    EXPECT_EQ(VEKLiveSubscriptionCount(), before);
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 0);
+    EXPECT_EQ(SubscribeOn(publisher.Get(), subscriber, &token), S_OK);
+    EXPECT_EQ(VEKSendNotification(publisher.Get(), &added), 1);
+    VEKEndSubscription(token);
+  }
+  EXPECT_EQ(VEKLiveSubscriptionCount(), before);
+}
+
 const VEKOomRow kRows[] = {
     {"RegistryFirstBuild", true, &RegistryFirstBuild},
+    {"RegistryExtensionFirstQuery", true, &RegistryExtensionFirstQuery},
+    {"ExtensionFirstQuery", true, &ExtensionFirstQuery},
     {"RegistryDomainInfo", false, &DomainInfo},
     {"BagNLSInfoFirstCall", true, &BagNLSInfoFirstCall},
     {"NotificationSetSupport", false, &SetSupport},
@@ -955,6 +1064,7 @@ const VEKOomRow kRows[] = {
     {"NotificationSelfAssignment", false, &NotificationSelfAssignment},
     {"NotificationGetSupportFirstQuery", true, &NotificationGetSupportFirstQuery},
     {"NotificationGetContextFirstQuery", true, &NotificationGetContextFirstQuery},
+    {"NotificationSubscribe", false, &Subscribe},
     {"PlatformQueryFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, false); }},
     {"PlatformQueryByNameFirstUse", true, [](VEKOomAttempt& a) { PlatformFirstQuery(a, true); }},
     {"EnvGet", false, &EnvGet},

@@ -3,8 +3,9 @@
 // interface dictionary, and a component factory "VEKTestPlugin_Component".
 // Both make objects whose code (destructor included) lives in this module.
 // Its exported functions hand out objects that no registered call made, leak
-// a registration, and make its own component as it unloads, the ways a
-// plugin's code outlives what the host did with the plugin.
+// a registration or a catalog text, and make its own component as it
+// unloads, the ways a plugin's code outlives what the host did with the
+// plugin.
 #include <atomic>
 #include <thread>
 
@@ -131,10 +132,22 @@ extern "C" __attribute__((visibility("default"))) VEKBaseUnknown* VEKTestPlugin_
   return new VEKTestPluginChild;
 }
 
+// The same child as its root interface, for a host that knows no more of the
+// object model than IUnknown.h and calls this through that type.
+extern "C" __attribute__((visibility("default"))) IUnknown* VEKTestPlugin_MakeUnknownChild() {
+  return VEKTestPlugin_MakeChild();
+}
+
 // Registers a factory of children under iName and never removes it.
 extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakRegistration(
     const char* iName) {
   VEKSystemRegistration::RegisterComponentFactory(iName, [] { return VEKTestPlugin_MakeChild(); });
+}
+
+// Registers iText as the text of iKey in iCatalog and never removes it.
+extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakCatalogText(
+    const char* iCatalog, const char* iKey, const char* iText) {
+  VEKSystemRegistration::RegisterCatalogText(iCatalog, iKey, iText);
 }
 
 // As the plugin unloads, its own component is made into *iSlot, if it can be.

@@ -6,7 +6,9 @@
 // beyond a small bound since the warm-up cycles.
 //
 // The program links nothing of the project: it opens even the platform
-// itself, so that one case can unload it.
+// itself, so that one case can unload it. It reaches the library through a
+// probe module (VEKCycleProbe.h), which brings the library with it and leaves
+// with it, and calls every function it finds through the type it has.
 //
 //   VEKLoadUnloadCycles --list          the case names
 //   VEKLoadUnloadCycles CASE [CYCLES]   exit 0 passed, 1 failed, 2 usage
@@ -20,7 +22,8 @@
 #include <string>
 
 #include <VEKSystem/VEKResult.h>
-#include <VEKSystem/VEKUnicodeString.h>
+
+#include "VEKCycleProbe.h"
 
 // The coverage build's profile runtime keeps resident memory for every load
 // of an instrumented library (measured: 4.7 KiB a cycle with the library and
@@ -40,15 +43,14 @@ constexpr long kRuntimeBytesPerCycle = 0;
 #endif
 #endif
 
-#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_SYSTEMTESTKIT_PATH) ||         \
-    !defined(VEK_MATFRAMEWORK_PATH) || !defined(VEK_MATINTFSERVICES_PATH) || \
-    !defined(VEK_SAMPLE_PLUGIN_PATH) || !defined(VEK_SAMPLE_SERVICES_PATH)
-#error "the paths of the three libraries and the two example plugins must be given"
+#if !defined(VEK_SYSTEM_PATH) || !defined(VEK_SYSTEMTESTKIT_PATH) ||          \
+    !defined(VEK_MATFRAMEWORK_PATH) || !defined(VEK_MATINTFSERVICES_PATH) ||  \
+    !defined(VEK_SAMPLE_PLUGIN_PATH) || !defined(VEK_SAMPLE_SERVICES_PATH) || \
+    !defined(VEK_CYCLE_PROBE_PATH)
+#error "the paths of the three libraries, the two example plugins and the probe must be given"
 #endif
 
 namespace {
-
-class VEKMDI;
 
 struct Probe {
   long residentBytes;
@@ -83,6 +85,7 @@ bool IsLoaded(const char* iPath) {
   return true;
 }
 
+// The function iName as the type F it has.
 template <typename F>
 F Symbol(void* iLibrary, const char* iName) {
   void* address = dlsym(iLibrary, iName);
@@ -113,7 +116,7 @@ void Close(void* iHandle, const char* iPath) {
 // kit counts it (opened once, before the platform, which it brings with it);
 // -1 where the platform is not held between cycles.
 long RequestCount(void* iSystem, const char* iName) {
-  using Count = std::size_t (*)(const char*);
+  using Count = std::size_t (*)(const char*);  // VEKSystemTestKit::ComponentRequestCount
   if (iSystem == nullptr) return -1;
   static void* const kit = Open(VEK_SYSTEMTESTKIT_PATH);
   return static_cast<long>(
@@ -124,28 +127,19 @@ long RequestCount(void* iSystem, const char* iName) {
 // sets an environment variable, makes the bag NLS info instance and asks a
 // facade twice, which makes the held refresh manager once when a plugin
 // provides it. Fails the run when an answer is wrong.
-bool UseLibrary(void* iLibrary, void* iSystem, int iExpectedRows, bool iRefreshManager) {
-  using GetSingle = VEKMDI& (*)();
-  using Size = int (*)(const VEKMDI*);
-  using Type2Index = int (*)(const VEKMDI*, const VEKUnicodeString&);
-  using Set = HRESULT (*)(const VEKUnicodeString&, const VEKUnicodeString&);
-  using IsDefined = bool (*)(const VEKUnicodeString&);
-  const VEKMDI* mdi = &Symbol<GetSingle>(iLibrary, "_ZN6VEKMDI9GetSingleEv")();
-  const int rows = Symbol<Size>(iLibrary, "_ZNK6VEKMDI4SizeEv")(mdi);
+bool UseLibrary(void* iProbe, void* iSystem, int iExpectedRows, bool iRefreshManager) {
+  const int rows = Symbol<decltype(&VEKCycleProbe_Rows)>(iProbe, "VEKCycleProbe_Rows")();
   const auto type2Index =
-      Symbol<Type2Index>(iLibrary, "_ZNK6VEKMDI10Type2IndexERK16VEKUnicodeString");
-  const auto set = Symbol<Set>(iLibrary, "_ZN20VEKMatEnvVariableMgr3SetERK16VEKUnicodeStringS2_");
+      Symbol<decltype(&VEKCycleProbe_Type2Index)>(iProbe, "VEKCycleProbe_Type2Index");
+  const auto set = Symbol<decltype(&VEKCycleProbe_Set)>(iProbe, "VEKCycleProbe_Set");
   const auto isDefined =
-      Symbol<IsDefined>(iLibrary, "_ZN20VEKMatEnvVariableMgr9IsDefinedERK16VEKUnicodeString");
-  using GetInfo = void* (*)();
-  using IsInMatTransaction = unsigned char (*)();
-  // The reference is returned as an address.
-  if (Symbol<GetInfo>(iLibrary, "_ZN16VEKMatBagNLSInfo7GetInfoEv")() == nullptr) {
+      Symbol<decltype(&VEKCycleProbe_IsDefined)>(iProbe, "VEKCycleProbe_IsDefined");
+  if (!Symbol<decltype(&VEKCycleProbe_HasBagInfo)>(iProbe, "VEKCycleProbe_HasBagInfo")()) {
     std::fprintf(stderr, "no bag NLS info instance\n");
     return false;
   }
-  const auto isInMatTransaction =
-      Symbol<IsInMatTransaction>(iLibrary, "_ZN25VEKMaterialProtectedTools18IsInMatTransactionEv");
+  const auto isInMatTransaction = Symbol<decltype(&VEKCycleProbe_IsInMatTransaction)>(
+      iProbe, "VEKCycleProbe_IsInMatTransaction");
   const long requestsBefore = RequestCount(iSystem, "VEKMatVisuRefreshManager");
   if (isInMatTransaction() != 0 || isInMatTransaction() != 0) {
     std::fprintf(stderr, "a transaction that nobody opened\n");
@@ -157,11 +151,11 @@ bool UseLibrary(void* iLibrary, void* iSystem, int iExpectedRows, bool iRefreshM
     std::fprintf(stderr, "the refresh manager was asked for %ld times, not once\n", requests);
     return false;
   }
-  if (rows != iExpectedRows || type2Index(mdi, "Rendering") != 1) {
+  if (rows != iExpectedRows || type2Index("Rendering") != 1) {
     std::fprintf(stderr, "registry of %d rows, %d expected\n", rows, iExpectedRows);
     return false;
   }
-  if (iExpectedRows == 6 && type2Index(mdi, "Sample") != 6) {
+  if (iExpectedRows == 6 && type2Index("Sample") != 6) {
     std::fprintf(stderr, "the sample row is missing\n");
     return false;
   }
@@ -176,7 +170,7 @@ bool UseLibrary(void* iLibrary, void* iSystem, int iExpectedRows, bool iRefreshM
 }
 
 long LiveObjects(void* iSystem) {
-  using Count = std::size_t (*)();
+  using Count = std::size_t (*)() noexcept;  // VEKLiveObjectCount
   return static_cast<long>(Symbol<Count>(iSystem, "_Z18VEKLiveObjectCountv")());
 }
 
@@ -207,11 +201,13 @@ const Case kCases[] = {
 // One cycle; false when something was wrong.
 bool Cycle(const Case& iCase, void* iSystem) {
   void* plugin = iCase.plugin != nullptr ? Open(iCase.plugin) : nullptr;
-  void* library = Open(VEK_MATINTFSERVICES_PATH);
-  bool ok = UseLibrary(library, iSystem, iCase.rows, iCase.refreshManager);
-  Close(library, VEK_MATINTFSERVICES_PATH);
+  void* probe = Open(VEK_CYCLE_PROBE_PATH);
+  bool ok = UseLibrary(probe, iSystem, iCase.rows, iCase.refreshManager);
+  Close(probe, VEK_CYCLE_PROBE_PATH);
   if (plugin != nullptr) Close(plugin, iCase.plugin);
-  const char* leaving[] = {VEK_MATINTFSERVICES_PATH, VEK_SAMPLE_PLUGIN_PATH,
+  const char* leaving[] = {VEK_CYCLE_PROBE_PATH,
+                           VEK_MATINTFSERVICES_PATH,
+                           VEK_SAMPLE_PLUGIN_PATH,
                            VEK_SAMPLE_SERVICES_PATH,
                            iCase.unloadPlatform ? VEK_MATFRAMEWORK_PATH : nullptr,
                            iCase.unloadPlatform ? VEK_SYSTEM_PATH : nullptr};
@@ -258,7 +254,15 @@ int Run(const Case& iCase, int iCycles) {
 #ifndef VEK_SANITIZED
   // Sanitizer runtimes keep freed memory back on purpose; there the leak
   // checker, not the resident size, says whether memory was lost.
-  ok = ok && residentGrowth <= bound;
+  // Under a user-mode emulator (named by cmake/toolchains/vek-emulator.sh)
+  // the resident size is the emulator's, which keeps the code it translated
+  // for every fresh load of a library.
+  if (const char* emulator = std::getenv("VEK_TEST_EMULATOR")) {
+    std::printf("%s: resident growth not bounded: under %s it measures the emulator\n",
+                iCase.name, emulator);
+  } else {
+    ok = ok && residentGrowth <= bound;
+  }
 #endif
   if (!ok) {
     std::fprintf(stderr,

@@ -4,6 +4,7 @@
 
 void VEKLiveObjectListener::OnTestStart(const testing::TestInfo&) {
   _atStart = VEKSystemTestKit::LiveObjectCount();
+  _subscriptionsAtStart = VEKSystemTestKit::LiveSubscriptionCount();
 }
 
 // End events reach listeners in reverse order of registration, so this
@@ -11,4 +12,6 @@ void VEKLiveObjectListener::OnTestStart(const testing::TestInfo&) {
 void VEKLiveObjectListener::OnTestEnd(const testing::TestInfo&) {
   const std::size_t atEnd = VEKSystemTestKit::LiveObjectCount();
   EXPECT_EQ(atEnd, _atStart) << "live base objects at the end of the test differ from the start";
+  EXPECT_EQ(VEKSystemTestKit::LiveSubscriptionCount(), _subscriptionsAtStart)
+      << "live subscriptions at the end of the test differ from the start";
 }

@@ -1,6 +1,6 @@
 // A test-event listener that fails every test that ends with a different
-// number of live base objects than it started with: leaks and double
-// releases both show.
+// number of live base objects, or of live subscriptions, than it started
+// with: leaks and double releases both show.
 #ifndef TESTS_SUPPORT_VEKLIVEOBJECTLISTENER_H
 #define TESTS_SUPPORT_VEKLIVEOBJECTLISTENER_H
 
@@ -15,6 +15,7 @@ class VEKLiveObjectListener : public testing::EmptyTestEventListener {
 
  private:
   std::size_t _atStart = 0;
+  std::size_t _subscriptionsAtStart = 0;
 };
 
 #endif  // TESTS_SUPPORT_VEKLIVEOBJECTLISTENER_H

@@ -1,8 +1,7 @@
-// vekmat catalogs [NAME] [--json]: the message catalog search path in
-// order, for each catalog the file that answers and the copies it shadows,
-// and each file's problems as FILE:LINE; with NAME, that catalog's keys and
-// texts, and for VEKMDI the keys of the built-in domains it lacks. Any
-// problem makes the exit status 1.
+// vekmat catalogs: the message catalog search path in order, for each catalog
+// the file that answers and the copies it shadows, and each file's problems as
+// FILE:LINE; with NAME, that catalog's keys and texts, and for VEKMDI the keys
+// of the built-in domains it lacks. Any problem makes the exit status 1.
 #include <dirent.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 #include <VEKSystem/VEKRegistrationListing.h>
 
 #include "VEKCatalogFileCheck.h"
@@ -21,15 +21,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: vekmat catalogs [NAME] [--json]\n";
 const char kSuffix[] = ".nls";
-
-// The catalog of the domain registry and the keys its built-in domains'
-// display names are asked under (VEKMDI's built-in rows).
-const char kRegistryCatalog[] = "VEKMDI";
-const char* const kBuiltInDomainKeys[] = {"RenderingDomain", "DraftingDomain",
-                                          "LinearElasticDomain", "CompositeDomain",
-                                          "SimulationDomain"};
 
 struct Problem {
   std::string file;
@@ -82,8 +74,10 @@ std::vector<Catalog> CollectCatalogs(const std::vector<VEKMsgCatalogDirectory>& 
         catalog.texts = check.texts;
       }
     }
-    if (catalog.name == kRegistryCatalog && !catalog.file.empty()) {
-      for (const char* key : kBuiltInDomainKeys) {
+    // The registry asks its catalog for each built-in domain's display name.
+    if (catalog.name == VEKMDIKnownNames::kBuiltInCatalog && !catalog.file.empty()) {
+      for (const VEKMDIKnownNames::BuiltInDomain& domain : VEKMDIKnownNames::kBuiltInDomains) {
+        const char* const key = domain.nlsKey;
         const bool found = std::any_of(
             catalog.texts.begin(), catalog.texts.end(),
             [&](const std::pair<std::string, std::string>& iText) { return iText.first == key; });
@@ -103,35 +97,28 @@ std::string Location(const Problem& iProblem) {
 
 void WriteJson(const std::vector<VEKMsgCatalogDirectory>& iPath,
                const std::vector<Catalog>& iCatalogs, bool iWithTexts, std::ostream& oOut) {
-  const auto q = &VEKJsonWriter::Quote;
-  oOut << "{\"searchPath\":[";
-  for (std::size_t i = 0; i < iPath.size(); ++i)
-    oOut << (i > 0 ? "," : "") << "{\"directory\":" << q(iPath[i].path)
-         << ",\"from\":" << q(iPath[i].fromVariable ? "VEK_MSGCATALOG_PATH" : "installed") << '}';
-  oOut << "],\"catalogs\":[";
-  for (std::size_t c = 0; c < iCatalogs.size(); ++c) {
-    const Catalog& catalog = iCatalogs[c];
-    oOut << (c > 0 ? "," : "") << "{\"name\":" << q(catalog.name) << ",\"file\":" << q(catalog.file)
-         << ",\"shadows\":[";
-    for (std::size_t i = 0; i < catalog.shadows.size(); ++i)
-      oOut << (i > 0 ? "," : "") << q(catalog.shadows[i]);
-    oOut << "],\"problems\":[";
-    for (std::size_t i = 0; i < catalog.problems.size(); ++i) {
-      const Problem& problem = catalog.problems[i];
-      oOut << (i > 0 ? "," : "") << "{\"file\":" << q(problem.file) << ",\"line\":" << problem.line
-           << ",\"problem\":" << q(problem.text) << '}';
-    }
-    oOut << ']';
-    if (iWithTexts) {
-      oOut << ",\"texts\":[";
-      for (std::size_t i = 0; i < catalog.texts.size(); ++i)
-        oOut << (i > 0 ? "," : "") << "{\"key\":" << q(catalog.texts[i].first)
-             << ",\"text\":" << q(catalog.texts[i].second) << '}';
-      oOut << ']';
-    }
-    oOut << '}';
-  }
-  oOut << "]}\n";
+  VEKJsonWriter json(oOut);
+  json.BeginObject();
+  json.ObjectsField("searchPath", iPath, [&](const VEKMsgCatalogDirectory& directory) {
+    json.Field("directory", directory.path);
+    json.Field("from", directory.fromVariable ? "VEK_MSGCATALOG_PATH" : "installed");
+  });
+  json.ObjectsField("catalogs", iCatalogs, [&](const Catalog& catalog) {
+    json.Field("name", catalog.name);
+    json.Field("file", catalog.file);
+    json.StringsField("shadows", catalog.shadows);
+    json.ObjectsField("problems", catalog.problems, [&](const Problem& problem) {
+      json.Field("file", problem.file);
+      json.Field("line", problem.line);
+      json.Field("problem", problem.text);
+    });
+    if (!iWithTexts) return;
+    json.ObjectsField("texts", catalog.texts, [&](const std::pair<std::string, std::string>& text) {
+      json.Field("key", text.first);
+      json.Field("text", text.second);
+    });
+  });
+  json.EndObject();
 }
 
 void WriteText(const std::vector<VEKMsgCatalogDirectory>& iPath,
@@ -140,6 +127,9 @@ void WriteText(const std::vector<VEKMsgCatalogDirectory>& iPath,
   for (std::size_t i = 0; i < iPath.size(); ++i)
     path.AddRow({std::to_string(i + 1), iPath[i].fromVariable ? "VEK_MSGCATALOG_PATH" : "installed",
                  iPath[i].path});
+  // Last, for a host that loads plugins with VEKLoadPlugin: each plugin's own folder.
+  path.AddRow({std::to_string(iPath.size() + 1), "plugins",
+               "<plugin's directory>/msgcatalog, for each plugin loaded, in load order"});
   path.Write(oOut);
   oOut << '\n';
   // The file that answers last on its line, and each copy it shadows on a
@@ -175,23 +165,19 @@ void WriteText(const std::vector<VEKMsgCatalogDirectory>& iPath,
   }
 }
 
-}  // namespace
-
-int RunCatalogsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kArguments, error)) {
-    oErr << "vekmat catalogs: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKCatalogsCommand.UsageError(oErr, error);
   }
   if (options.Arguments().size() > 1) {
-    oErr << "vekmat catalogs: unexpected argument '" << options.Arguments()[1] << "'\n" << kUsage;
-    return kVEKExitUsage;
+    return kVEKCatalogsCommand.UsageError(oErr,
+                                          "unexpected argument '" + options.Arguments()[1] + "'");
   }
   const std::string name = options.Arguments().empty() ? std::string() : options.Arguments()[0];
   if (!name.empty() && name.find('/') != std::string::npos) {
-    oErr << "vekmat catalogs: a catalog name has no '/': '" << name << "'\n" << kUsage;
-    return kVEKExitUsage;
+    return kVEKCatalogsCommand.UsageError(oErr, "a catalog name has no '/': '" + name + "'");
   }
   const std::vector<VEKMsgCatalogDirectory> path = VEKListMsgCatalogDirectories();
   const std::vector<Catalog> catalogs = CollectCatalogs(path, name);
@@ -208,3 +194,25 @@ int RunCatalogsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ost
     if (!catalog.problems.empty()) return kVEKExitFailure;
   return kVEKExitSuccess;
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKCatalogsCommand = {
+    "catalogs", "[NAME] [--json]",
+    "      Prints the message catalog search path in order (each directory of\n"
+    "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
+    "      libraries, then the folder msgcatalog beside each plugin loaded with\n"
+    "      VEKLoadPlugin), for each catalog the file that answers and the copies it\n"
+    "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
+    "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
+    "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"
+    "      size cap or not a regular file. With NAME, only that catalog, with\n"
+    "      its keys and texts; for VEKMDI, the keys of the built-in domains it\n"
+    "      lacks. Exit status 1 when a catalog has a problem. --json prints one\n"
+    "      JSON object instead: \"searchPath\" (objects with \"directory\" and\n"
+    "      \"from\": \"VEK_MSGCATALOG_PATH\" or \"installed\"), \"catalogs\"\n"
+    "      (objects with \"name\", \"file\" (empty when none is readable),\n"
+    "      \"shadows\", \"problems\" (objects with \"file\", \"line\" (0 for\n"
+    "      the whole file) and \"problem\") and, with NAME, \"texts\" (objects\n"
+    "      with \"key\" and \"text\")).\n",
+    Run};

@@ -1,6 +1,6 @@
-// vekmat classes [--json]: what the library contributes to the platform once
-// loaded: every class it declares (name, base chain, framework, late type)
-// and every entry it makes in the interface dictionary.
+// vekmat classes: what the library contributes to the platform once loaded:
+// every class it declares (name, base chain, framework, late type) and every
+// entry it makes in the interface dictionary.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -22,7 +22,6 @@
 
 namespace {
 
-const char kUsage[] = "usage: vekmat classes [--json]\n";
 const char kFramework[] = "VEKMatInterfaces";
 
 // The library's classes that declare a meta-class. The notifications
@@ -81,23 +80,20 @@ std::string Chain(const std::vector<std::string>& iBases) {
 
 void WriteJson(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow>& iEntries,
                std::ostream& oOut) {
-  const auto q = &VEKJsonWriter::Quote;
-  oOut << "{\"classes\":[";
-  for (std::size_t i = 0; i < iClasses.size(); ++i) {
-    const ClassRow& row = iClasses[i];
-    oOut << (i > 0 ? "," : "") << "{\"name\":" << q(row.name) << ",\"baseChain\":[";
-    for (std::size_t b = 0; b < row.bases.size(); ++b)
-      oOut << (b > 0 ? "," : "") << q(row.bases[b]);
-    oOut << "],\"framework\":" << q(row.framework) << ",\"lateType\":" << q(row.lateType) << '}';
-  }
-  oOut << "],\"dictionaryEntries\":[";
-  for (std::size_t i = 0; i < iEntries.size(); ++i) {
-    const EntryRow& row = iEntries[i];
-    oOut << (i > 0 ? "," : "") << "{\"lateType\":" << q(row.lateType)
-         << ",\"interface\":" << q(row.interfaceName)
-         << ",\"implementation\":" << q(row.implementation) << '}';
-  }
-  oOut << "]}\n";
+  VEKJsonWriter json(oOut);
+  json.BeginObject();
+  json.ObjectsField("classes", iClasses, [&](const ClassRow& row) {
+    json.Field("name", row.name);
+    json.StringsField("baseChain", row.bases);
+    json.Field("framework", row.framework);
+    json.Field("lateType", row.lateType);
+  });
+  json.ObjectsField("dictionaryEntries", iEntries, [&](const EntryRow& row) {
+    json.Field("lateType", row.lateType);
+    json.Field("interface", row.interfaceName);
+    json.Field("implementation", row.implementation);
+  });
+  json.EndObject();
 }
 
 void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRow>& iEntries,
@@ -113,14 +109,11 @@ void WriteTable(const std::vector<ClassRow>& iClasses, const std::vector<EntryRo
   entries.Write(oOut);
 }
 
-}  // namespace
-
-int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kNothingElse, error)) {
-    oErr << "vekmat classes: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKClassesCommand.UsageError(oErr, error);
   }
   const bool json = options.Has("--json");
   const std::vector<ClassRow> classes = CollectClasses();
@@ -132,3 +125,13 @@ int RunClassesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostr
   }
   return 0;
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKClassesCommand = {
+    "classes", "[--json]",
+    "      Prints what the library contributes to the platform once loaded:\n"
+    "      every class it declares (name, framework, late type, base chain)\n"
+    "      and every entry it makes in the interface dictionary. --json\n"
+    "      prints one JSON object instead.\n",
+    Run};

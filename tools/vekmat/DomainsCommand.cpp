@@ -1,23 +1,26 @@
-// vekmat domains [--load PLUGIN]... [--json] [--wide]: the material domain
-// registry, built after the named plugins were loaded so that their domain
-// managers add their rows. The default table keeps to the columns that fit a
-// 100-column terminal; --wide adds the application feature, the late type and
-// the icons, which the JSON always has.
+// vekmat domains: the material domain registry, built after the named plugins
+// were loaded so that their domain managers add their rows. The default table
+// keeps to the columns that fit a 100-column terminal; --wide adds the
+// application feature, the late type and the icons, which the JSON always has.
+// A domain manager that a loaded plugin registered and the registry did not
+// use is named on stderr, with why.
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatInterfaces/VEKMDI.h>
 
 #include "VEKCommandOptions.h"
+#include "VEKFrameworkNames.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
 #include "VEKPluginCommand.h"
+#include "VEKRegistrationSnapshot.h"
 #include "VEKTextTable.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: vekmat domains [--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]\n";
 
 struct DomainRow {
   int index;
@@ -49,10 +52,8 @@ std::vector<DomainRow> CollectRows() {
 
 void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const DomainRow& row : iRows) {
-    json.BeginObject();
-    json.Field("index", static_cast<long long>(row.index));
+  json.Objects(iRows, [&](const DomainRow& row) {
+    json.Field("index", row.index);
     json.Field("type", row.type);
     json.Field("disc", row.disc);
     json.Field("appFeature", row.appFeature);
@@ -64,9 +65,52 @@ void WriteJson(const std::vector<DomainRow>& iRows, std::ostream& oOut) {
     json.Field("navIcon32", row.navIcon32);
     json.Field("nls", row.nls);
     json.Field("hasLqeType", row.hasLqeType);
-    json.EndObject();
+  });
+}
+
+// A domain manager registration a plugin's load added.
+struct LoadedManager {
+  std::string plugin;
+  VEKRegistrationSnapshot::Implementation registration;
+};
+
+// The domain manager registrations iAdded holds (of VEKIMaterialDomainInfo
+// for a late type "<name>_MaterialDomainManager"), as loaded by iPlugin.
+void AddManagers(const std::string& iPlugin, const VEKRegistrationSnapshot& iAdded,
+                 std::vector<LoadedManager>& ioManagers) {
+  const std::string suffix = VEKFrameworkNames::kManagerSuffix;
+  for (const auto& row : iAdded.implementations) {
+    if (row.iid == IID_VEKIMaterialDomainInfo && row.lateType.size() > suffix.size() &&
+        row.lateType.compare(row.lateType.size() - suffix.size(), suffix.size(), suffix) == 0)
+      ioManagers.push_back({iPlugin, row});
   }
-  json.EndArray();
+}
+
+// Why the registry built as iRows did not use iManager, or "" when it did
+// (or may: DomainInfo asks for the managers of the built-in domains).
+std::string WhyUnused(const LoadedManager& iManager, const VEKRegistrationSnapshot& iNow,
+                      const std::vector<DomainRow>& iRows) {
+  const std::string& lateType = iManager.registration.lateType;
+  const std::string domain =
+      lateType.substr(0, lateType.size() - std::string(VEKFrameworkNames::kManagerSuffix).size());
+  const std::vector<std::string>& candidates = VEKFrameworkNames::ExtensionCandidates();
+  const bool candidate =
+      std::find(candidates.begin(), candidates.end(), domain) != candidates.end();
+  if (!candidate) {
+    for (const DomainRow& row : iRows)
+      if (!row.isKTA && (row.disc == domain || row.type == domain)) return std::string();
+    return "'" + domain +
+           "' is no built-in discipline or type, and the registry adds a domain only for the "
+           "extension candidates " +
+           VEKFrameworkNames::CandidateList();
+  }
+  for (const auto& row : iNow.implementations) {
+    if (row.token == iManager.registration.token && !row.inForce)
+      return "a later registration for the same late type hides it";
+  }
+  for (const DomainRow& row : iRows)
+    if (row.isKTA && row.disc == domain) return std::string();
+  return "its object does not answer VEKIMaterialDomainInfo";
 }
 
 const char* YesNo(bool iValue) { return iValue ? "yes" : "no"; }
@@ -89,20 +133,29 @@ void WriteTable(const std::vector<DomainRow>& iRows, bool iWide, std::ostream& o
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json", "--wide"},
                      VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout, error)) {
-    oErr << "vekmat domains: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKDomainsCommand.UsageError(oErr, error);
   }
+  // Taken before the child loads anything: what each load adds is the
+  // plugin's.
+  VEKRegistrationSnapshot loaded = VEKRegistrationSnapshot::Take();
+  std::vector<LoadedManager> managers;
   return VEKPluginCommand::Run(
       "domains", options.Plugins(), options.TimeoutSeconds(),
       [&](std::ostream& oReport) {
         const std::vector<DomainRow> rows = CollectRows();
+        const VEKRegistrationSnapshot now = VEKRegistrationSnapshot::Take();
+        for (const LoadedManager& manager : managers) {
+          const std::string why = WhyUnused(manager, now, rows);
+          if (!why.empty())
+            std::cerr << "vekmat domains: the registry did not use the domain manager '"
+                      << manager.registration.lateType << "' of plugin '" << manager.plugin
+                      << "': " << why << '\n';
+        }
         if (options.Has("--json")) {
           WriteJson(rows, oReport);
         } else {
@@ -110,5 +163,25 @@ int RunDomainsCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostr
         }
         return kVEKExitSuccess;
       },
-      oOut, oErr);
+      oOut, oErr,
+      [&](const std::string& iPath) {
+        const VEKRegistrationSnapshot after = VEKRegistrationSnapshot::Take();
+        AddManagers(iPath, VEKRegistrationSnapshot::Added(loaded, after), managers);
+        loaded = after;
+      });
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKDomainsCommand = {
+    "domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
+    "      Loads each PLUGIN (a shared library holding domain managers), then\n"
+    "      prints the material domain registry: index, type, discipline, display\n"
+    "      name, the KTA, core and covering flags and whether a knowledge type\n"
+    "      was found. --wide adds the application feature, the PLMNew late type\n"
+    "      and both navigation icons; --json prints one JSON array with every\n"
+    "      field instead. --load=PLUGIN is the same as --load PLUGIN. A domain\n"
+    "      manager a PLUGIN registers that the registry did not use is named on\n"
+    "      stderr with why (a late type it never asks for, a registration hidden\n"
+    "      by a later one, an object that does not answer).\n",
+    Run};

@@ -1,5 +1,5 @@
-// vekmat env [--json]: the framework's environment variables as the manager
-// sees them after Initialize, in registration order.
+// vekmat env: the framework's environment variables as the manager sees them
+// after Initialize, in registration order.
 #include <string>
 #include <vector>
 
@@ -11,8 +11,6 @@
 #include "VEKTextTable.h"
 
 namespace {
-
-const char kUsage[] = "usage: vekmat env [--json]\n";
 
 struct EnvRow {
   std::string name;
@@ -34,15 +32,11 @@ std::vector<EnvRow> CollectRows() {
 
 void WriteJson(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
   VEKJsonWriter json(oOut);
-  json.BeginArray();
-  for (const EnvRow& row : iRows) {
-    json.BeginObject();
+  json.Objects(iRows, [&](const EnvRow& row) {
     json.Field("name", row.name);
     json.Field("value", row.value);
     json.Field("defined", row.defined);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 // The value goes last so that its length cannot break the alignment.
@@ -52,14 +46,11 @@ void WriteTable(const std::vector<EnvRow>& iRows, std::ostream& oOut) {
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kNothingElse, error)) {
-    oErr << "vekmat env: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKEnvCommand.UsageError(oErr, error);
   }
   const std::vector<EnvRow> rows = CollectRows();
   if (options.Has("--json")) {
@@ -69,3 +60,12 @@ int RunEnvCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream&
   }
   return kVEKExitSuccess;
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKEnvCommand = {
+    "env", "[--json]",
+    "      Registers the framework's environment variables and prints each in\n"
+    "      registration order with its session value and whether it is\n"
+    "      defined. --json prints one JSON array instead.\n",
+    Run};

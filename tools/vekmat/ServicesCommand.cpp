@@ -1,35 +1,19 @@
-// vekmat services [--load PLUGIN]... [--json]: the material services that
-// VEKMaterialProtectedTools and VEKMaterialTools reach, after the named
-// plugins were loaded so that the services they provide count. For each
-// component name and late type: whether it can be made in this process,
-// which of the framework's service interfaces it answers, and which facade
-// functions depend on it. Each service is made, asked and released here, the
-// way the facades would; nothing is held.
+// vekmat services: the material services that VEKMaterialProtectedTools and
+// VEKMaterialTools reach, after the named plugins were loaded so that the
+// services they provide count. For each component name and late type: whether
+// it can be made in this process, which of the framework's service interfaces
+// it answers, and which facade functions depend on it. Each service is made,
+// asked and released here, the way the facades would; nothing is held.
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include <VEKMatFramework/VEKIDecalReferenceFactory.h>
-#include <VEKMatFramework/VEKIMatCnxUndoRedoServices.h>
-#include <VEKMatFramework/VEKIMatDecalCnxUndoRedoServices.h>
-#include <VEKMatFramework/VEKIMatFBDIFactory.h>
-#include <VEKMatFramework/VEKIMatImportFactory.h>
-#include <VEKMatFramework/VEKIMatMRUManager.h>
-#include <VEKMatFramework/VEKIMatNavigationBridge.h>
-#include <VEKMatFramework/VEKIMatPaletteServices.h>
-#include <VEKMatFramework/VEKIMatVisuManager.h>
-#include <VEKMatFramework/VEKIMatVisuRefreshManager.h>
-#include <VEKMatFramework/VEKIMatVisuServices.h>
-#include <VEKMatFramework/VEKIMaterialDomainServices.h>
-#include <VEKMatFramework/VEKIMaterialProtectedFactory.h>
-#include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
-#include <VEKMatFramework/VEKIMaterialVectorFactory.h>
-#include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 
 #include "VEKCommandOptions.h"
+#include "VEKFrameworkNames.h"
 #include "VEKInspectorCommands.h"
 #include "VEKJsonWriter.h"
 #include "VEKPluginCommand.h"
@@ -37,108 +21,69 @@
 
 namespace {
 
-const char kUsage[] = "usage: vekmat services [--load PLUGIN]... [--json] [--timeout SECONDS]\n";
-
-struct Interface {
-  const char* name;
-  const IID* iid;
-};
-
-// The framework's service interfaces, in the order the report lists them.
-const Interface kInterfaces[] = {
-    {"VEKIMatVisuServices", &IID_VEKIMatVisuServices},
-    {"VEKIMaterialDomainServices", &IID_VEKIMaterialDomainServices},
-    {"VEKIMatVisuRefreshManager", &IID_VEKIMatVisuRefreshManager},
-    {"VEKIMatNavigationBridge", &IID_VEKIMatNavigationBridge},
-    {"VEKIMatVisuManager", &IID_VEKIMatVisuManager},
-    {"VEKIMaterialProtectedFactory", &IID_VEKIMaterialProtectedFactory},
-    {"VEKIMaterialVectorFactory", &IID_VEKIMaterialVectorFactory},
-    {"VEKIMaterialReferenceFactory", &IID_VEKIMaterialReferenceFactory},
-    {"VEKIMatImportFactory", &IID_VEKIMatImportFactory},
-    {"VEKIMatFBDIFactory", &IID_VEKIMatFBDIFactory},
-    {"VEKIMatMRUManager", &IID_VEKIMatMRUManager},
-    {"VEKIDecalReferenceFactory", &IID_VEKIDecalReferenceFactory},
-    {"VEKIMatCnxUndoRedoServices", &IID_VEKIMatCnxUndoRedoServices},
-    {"VEKIMatDecalCnxUndoRedoServices", &IID_VEKIMatDecalCnxUndoRedoServices},
-    {"VEKIMatPaletteServices", &IID_VEKIMatPaletteServices},
-};
-
-enum class Kind { kComponent, kLateType };
+// The facade functions that depend on each material service
+// (VEKFrameworkNames gives the services and the interfaces they are asked
+// for), in the order of VEKFrameworkNames::Services.
+const std::vector<std::vector<const char*>>& FunctionsByService() {
+  static const std::vector<std::vector<const char*>> functions = {
+      {"VEKMaterialProtectedTools::ComputeMaterialLayer",
+       "VEKMaterialProtectedTools::ComputeStickerLayerForVisu",
+       "VEKMaterialProtectedTools::FlattenMaterialLayer"},
+      {"VEKMaterialProtectedTools::GetDomain", "VEKMaterialProtectedTools::GetRootFeature",
+       "VEKMaterialTools::GetDomain", "VEKMaterialTools::GetDomainInstance"},
+      {"VEKMaterialProtectedTools::GetVisuRefreshManager",
+       "VEKMaterialProtectedTools::IsInMatTransaction",
+       "VEKMaterialProtectedTools::IsSwitchEngineStarted"},
+      {"VEKMaterialTools::RemoveMaterials"},
+      {"VEKMaterialProtectedTools::GetVisuManager"},
+      {"VEKMaterialProtectedTools::GetMatProtectedFactory",
+       "VEKMaterialProtectedTools::GetMaterialVectorFactory",
+       "VEKMaterialTools::GetMaterialFactory"},
+      {"VEKMaterialProtectedTools::GetMatImportFactory"},
+      {"VEKMaterialProtectedTools::GetMatFBDIFactory"},
+      {"VEKMaterialProtectedTools::GetMRUManager"},
+      {"VEKMaterialProtectedTools::GetDecalFactory"},
+      {"VEKMaterialProtectedTools::GetMatCnxUndoRedoServices"},
+      {"VEKMaterialProtectedTools::GetMatDecalCnxUndoRedoServices"},
+      {"VEKMaterialProtectedTools::KillMaterialPalette",
+       "VEKMaterialProtectedTools::ScanCoreMaterials"},
+  };
+  return functions;
+}
 
 // One service the facades use: how it is reached, the interfaces they ask
 // it for, and the facade functions that depend on it.
 struct Service {
   const char* name;
-  Kind kind;
+  bool lateType;
   std::vector<const char*> asks;
   std::vector<const char*> functions;
 };
 
 const std::vector<Service>& Services() {
-  static const std::vector<Service> services = {
-      {kVEKMatVisuServices,
-       Kind::kComponent,
-       {"VEKIMatVisuServices"},
-       {"VEKMaterialProtectedTools::ComputeMaterialLayer",
-        "VEKMaterialProtectedTools::ComputeStickerLayerForVisu",
-        "VEKMaterialProtectedTools::FlattenMaterialLayer"}},
-      {kVEKMatDomainServices,
-       Kind::kComponent,
-       {"VEKIMaterialDomainServices"},
-       {"VEKMaterialProtectedTools::GetDomain", "VEKMaterialProtectedTools::GetRootFeature",
-        "VEKMaterialTools::GetDomain", "VEKMaterialTools::GetDomainInstance"}},
-      {kVEKMatVisuRefreshManager,
-       Kind::kComponent,
-       {"VEKIMatVisuRefreshManager"},
-       {"VEKMaterialProtectedTools::GetVisuRefreshManager",
-        "VEKMaterialProtectedTools::IsInMatTransaction",
-        "VEKMaterialProtectedTools::IsSwitchEngineStarted"}},
-      {kVEKMatNavigationBridge,
-       Kind::kComponent,
-       {"VEKIMatNavigationBridge"},
-       {"VEKMaterialTools::RemoveMaterials"}},
-      {kVEKMatVisuManager,
-       Kind::kComponent,
-       {"VEKIMatVisuManager"},
-       {"VEKMaterialProtectedTools::GetVisuManager"}},
-      {kVEKMRCFactory,
-       Kind::kComponent,
-       {"VEKIMaterialProtectedFactory", "VEKIMaterialVectorFactory",
-        "VEKIMaterialReferenceFactory"},
-       {"VEKMaterialProtectedTools::GetMatProtectedFactory",
-        "VEKMaterialProtectedTools::GetMaterialVectorFactory",
-        "VEKMaterialTools::GetMaterialFactory"}},
-      {kVEKMRCImportFactory,
-       Kind::kComponent,
-       {"VEKIMatImportFactory"},
-       {"VEKMaterialProtectedTools::GetMatImportFactory"}},
-      {kVEKMatFBDIFactory,
-       Kind::kComponent,
-       {"VEKIMatFBDIFactory"},
-       {"VEKMaterialProtectedTools::GetMatFBDIFactory"}},
-      {kVEKMatMRUManager,
-       Kind::kComponent,
-       {"VEKIMatMRUManager"},
-       {"VEKMaterialProtectedTools::GetMRUManager"}},
-      {kVEKDecalReferenceFactory,
-       Kind::kComponent,
-       {"VEKIDecalReferenceFactory"},
-       {"VEKMaterialProtectedTools::GetDecalFactory"}},
-      {kVEKMatCnxUndoRedoServices,
-       Kind::kComponent,
-       {"VEKIMatCnxUndoRedoServices"},
-       {"VEKMaterialProtectedTools::GetMatCnxUndoRedoServices"}},
-      {kVEKMatDecalCnxUndoRedoServices,
-       Kind::kComponent,
-       {"VEKIMatDecalCnxUndoRedoServices"},
-       {"VEKMaterialProtectedTools::GetMatDecalCnxUndoRedoServices"}},
-      {kVEKMatPaletteServices,
-       Kind::kLateType,
-       {"VEKIMatPaletteServices"},
-       {"VEKMaterialProtectedTools::KillMaterialPalette",
-        "VEKMaterialProtectedTools::ScanCoreMaterials"}},
-  };
+  static const std::vector<Service> services = [] {
+    std::vector<Service> all;
+    const auto& framework = VEKFrameworkNames::Services();
+    for (std::size_t i = 0; i < framework.size(); ++i) {
+      Service service{framework[i].name, framework[i].lateType, {}, FunctionsByService().at(i)};
+      for (const VEKFrameworkNames::Interface& asked : framework[i].asks)
+        service.asks.push_back(asked.name);
+      all.push_back(service);
+    }
+    return all;
+  }();
   return services;
+}
+
+// The framework's service interfaces, in the order the report lists them.
+const std::vector<VEKFrameworkNames::Interface>& Interfaces() {
+  static const std::vector<VEKFrameworkNames::Interface> interfaces = [] {
+    std::vector<VEKFrameworkNames::Interface> all;
+    for (const VEKFrameworkNames::Service& service : VEKFrameworkNames::Services())
+      all.insert(all.end(), service.asks.begin(), service.asks.end());
+    return all;
+  }();
+  return interfaces;
 }
 
 struct ServiceRow {
@@ -160,7 +105,7 @@ bool Answers(VEKBaseUnknown* iObject, const IID& iIID) {
 ServiceRow Probe(const Service& iService) {
   ServiceRow row{&iService, false, {}};
   VEKBaseUnknown* object = nullptr;
-  if (iService.kind == Kind::kComponent) {
+  if (!iService.lateType) {
     void* made = nullptr;
     if (SUCCEEDED(VEKInstantiateComponent(iService.name, IID_IUnknown, &made)) && made != nullptr)
       object = static_cast<VEKBaseUnknown*>(made);
@@ -169,38 +114,25 @@ ServiceRow Probe(const Service& iService) {
     object = new VEKObject(iService.name, nullptr);
   }
   if (object == nullptr) return row;
-  for (const Interface& candidate : kInterfaces)
+  for (const VEKFrameworkNames::Interface& candidate : Interfaces())
     if (Answers(object, *candidate.iid)) row.answers.push_back(candidate.name);
   object->Release();
-  if (iService.kind == Kind::kLateType) row.present = !row.answers.empty();
+  if (iService.lateType) row.present = !row.answers.empty();
   return row;
 }
 
-const char* KindName(Kind iKind) { return iKind == Kind::kComponent ? "component" : "lateType"; }
-
-template <class Text>
-std::string JsonArray(const std::vector<Text>& iItems) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < iItems.size(); ++i) {
-    if (i > 0) json += ',';
-    json += VEKJsonWriter::Quote(iItems[i]);
-  }
-  return json + "]";
-}
+const char* KindName(bool iLateType) { return iLateType ? "lateType" : "component"; }
 
 void WriteJson(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
-  oOut << '[';
-  for (std::size_t i = 0; i < iRows.size(); ++i) {
-    const ServiceRow& row = iRows[i];
-    if (i > 0) oOut << ',';
-    oOut << "{\"name\":" << VEKJsonWriter::Quote(row.service->name)
-         << ",\"kind\":" << VEKJsonWriter::Quote(KindName(row.service->kind))
-         << ",\"present\":" << (row.present ? "true" : "false")
-         << ",\"asks\":" << JsonArray(row.service->asks)
-         << ",\"answers\":" << JsonArray(row.answers)
-         << ",\"functions\":" << JsonArray(row.service->functions) << '}';
-  }
-  oOut << "]\n";
+  VEKJsonWriter json(oOut);
+  json.Objects(iRows, [&](const ServiceRow& row) {
+    json.Field("name", row.service->name);
+    json.Field("kind", KindName(row.service->lateType));
+    json.Field("present", row.present);
+    json.StringsField("asks", row.service->asks);
+    json.StringsField("answers", row.answers);
+    json.StringsField("functions", row.service->functions);
+  });
 }
 
 std::string Joined(const std::vector<std::string>& iItems) {
@@ -213,22 +145,19 @@ std::string Joined(const std::vector<std::string>& iItems) {
 void WriteTable(const std::vector<ServiceRow>& iRows, std::ostream& oOut) {
   VEKTextTable table({"NAME", "KIND", "PRESENT", "ANSWERS", "FUNCTIONS"});
   for (const ServiceRow& row : iRows) {
-    table.AddRow({row.service->name, KindName(row.service->kind), row.present ? "yes" : "no",
+    table.AddRow({row.service->name, KindName(row.service->lateType), row.present ? "yes" : "no",
                   Joined(row.answers),
                   Joined({row.service->functions.begin(), row.service->functions.end()})});
   }
   table.Write(oOut);
 }
 
-}  // namespace
-
-int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
+int Run(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ostream& oErr) {
   VEKCommandOptions options;
   std::string error;
   if (!options.Parse(iArgs, {"--json"}, VEKCommandOptions::kPlugins | VEKCommandOptions::kTimeout,
                      error)) {
-    oErr << "vekmat services: " << error << '\n' << kUsage;
-    return kVEKExitUsage;
+    return kVEKServicesCommand.UsageError(oErr, error);
   }
   return VEKPluginCommand::Run(
       "services", options.Plugins(), options.TimeoutSeconds(),
@@ -244,3 +173,20 @@ int RunServicesCommand(const VEKCommandArgs& iArgs, std::ostream& oOut, std::ost
       },
       oOut, oErr);
 }
+
+}  // namespace
+
+const VEKInspectorCommand kVEKServicesCommand = {
+    "services", "[--load PLUGIN]... [--json] [--timeout SECONDS]",
+    "      Loads each PLUGIN (a shared library providing material services),\n"
+    "      then makes each component and late type that the material tools\n"
+    "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
+    "      the framework's service interfaces and releases it. Prints one row\n"
+    "      per service. --json prints one JSON array instead, one object per\n"
+    "      service with the keys: \"name\" (component name or late type),\n"
+    "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
+    "      can be made in this process), \"asks\" (the interfaces the tools\n"
+    "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
+    "      when absent) and \"functions\" (the tools' functions that depend\n"
+    "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
+    Run};

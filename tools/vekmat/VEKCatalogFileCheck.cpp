@@ -8,54 +8,28 @@
 #include <cstring>
 #include <map>
 
-#include "VEKUtf8.h"
+#include <VEKSystem/VEKMsgCatalogScanner.h>
+#include <VEKSystem/VEKUtf8Sequence.h>
 
 namespace {
 
 const char kNotAnEntry[] = "not a 'key = \"text\";' line";
+const char kTrailingText[] = "not a 'key = \"text\";' line: what follows the text is ignored";
 
-std::string Trim(const std::string& iText) {
-  const std::size_t first = iText.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = iText.find_last_not_of(" \t");
-  return iText.substr(first, last - first + 1);
-}
-
-bool IsUtf8(const std::string& iText) {
-  for (std::size_t i = 0; i < iText.size();) {
-    bool wellFormed = true;
-    i += VEKUtf8::SequenceAt(iText, i, wellFormed);
-    if (!wellFormed) return false;
+// What is wrong with a line of the form iForm, or null when nothing is.
+const char* ProblemOf(VEKMsgCatalogLine::Form iForm) {
+  switch (iForm) {
+    case VEKMsgCatalogLine::Form::kTrailing:
+      return kTrailingText;
+    case VEKMsgCatalogLine::Form::kUnterminated:
+      return "unterminated text";
+    case VEKMsgCatalogLine::Form::kNoEntry:
+      return kNotAnEntry;
+    case VEKMsgCatalogLine::Form::kSkipped:
+    case VEKMsgCatalogLine::Form::kEntry:
+      break;
   }
-  return true;
-}
-
-// Parses one line as the reader does; a problem text when it is no clean
-// entry (oTaken then says whether the reader still takes its text).
-std::string ParseLine(const std::string& iLine, std::string& oKey, std::string& oText,
-                      bool& oTaken) {
-  oTaken = false;
-  const std::size_t equals = iLine.find('=');
-  if (equals == std::string::npos) return kNotAnEntry;
-  oKey = Trim(iLine.substr(0, equals));
-  std::size_t at = iLine.find_first_not_of(" \t", equals + 1);
-  if (oKey.empty() || at == std::string::npos || iLine[at] != '"') return kNotAnEntry;
-  oText.clear();
-  for (++at; at < iLine.size(); ++at) {
-    const char c = iLine[at];
-    if (c == '"') {
-      oTaken = true;
-      if (Trim(iLine.substr(at + 1)) == ";") return std::string();
-      return std::string(kNotAnEntry) + ": what follows the text is ignored";
-    }
-    if (c == '\\' && at + 1 < iLine.size()) {
-      const char escaped = iLine[++at];
-      oText += escaped == 'n' ? '\n' : escaped;
-    } else {
-      oText += c;
-    }
-  }
-  return "unterminated text";
+  return nullptr;
 }
 
 }  // namespace
@@ -63,34 +37,24 @@ std::string ParseLine(const std::string& iLine, std::string& oKey, std::string& 
 VEKCatalogFileCheck VEKCatalogFileCheck::CheckContent(const std::string& iContent) {
   VEKCatalogFileCheck check;
   check.readable = true;
-  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
-  std::size_t start = 0;
-  if (iContent.compare(0, 3, kByteOrderMark) == 0) {
+  VEKMsgCatalogScanner scanner(iContent);
+  if (scanner.OpensWithByteOrderMark())
     check.problems.push_back({1, "a byte-order mark opens the file"});
-    start = 3;
-  }
   std::map<std::string, std::size_t> lineOfKey;
-  std::string key, text;
-  for (std::size_t line = 1; start < iContent.size(); ++line) {
-    std::size_t end = iContent.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = iContent.size();
-    const std::string raw = iContent.substr(start, end - start);
-    start = end + (iContent.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    if (!IsUtf8(raw)) check.problems.push_back({line, "invalid UTF-8"});
-    const std::string trimmed = Trim(raw);
-    if (trimmed.empty() || trimmed[0] == '#' || trimmed.compare(0, 2, "//") == 0) continue;
-    bool taken = false;
-    const std::string problem = ParseLine(trimmed, key, text, taken);
-    if (!problem.empty()) check.problems.push_back({line, problem});
-    if (!taken) continue;
-    const auto known = lineOfKey.find(key);
+  VEKMsgCatalogLine line;
+  while (scanner.Next(line)) {
+    if (!VEKIsWellFormedUtf8(line.raw)) check.problems.push_back({line.number, "invalid UTF-8"});
+    if (const char* problem = ProblemOf(line.form))
+      check.problems.push_back({line.number, problem});
+    if (!line.TextCounts()) continue;
+    const auto known = lineOfKey.find(line.key);
     if (known != lineOfKey.end()) {
-      check.problems.push_back({line, "duplicate key '" + key + "': the text of line " +
-                                          std::to_string(known->second) + " wins"});
+      check.problems.push_back({line.number, "duplicate key '" + line.key + "': the text of line " +
+                                                 std::to_string(known->second) + " wins"});
       continue;
     }
-    lineOfKey.emplace(key, line);
-    check.texts.emplace_back(key, text);
+    lineOfKey.emplace(line.key, line.number);
+    check.texts.emplace_back(line.key, line.text);
   }
   return check;
 }

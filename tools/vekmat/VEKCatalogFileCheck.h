@@ -1,11 +1,9 @@
-// Checks a message catalog file the way the platform's reader takes it
-// (one 'Key = "Text";' entry a line, \" \\ \n escapes in the text, blank
-// lines and lines starting with // or # skipped, a line end being \n, \r\n
-// or \r) and says what is wrong with it, line by line: a line the reader
-// skips or reads only in part, an unterminated text, a duplicate key (the
-// first text wins), invalid UTF-8, a byte-order mark; and for the whole
-// file: not a regular file, unreadable, or larger than the reader's cap,
-// each of which makes the reader pass it by.
+// Checks a message catalog file with the platform reader's own scanner
+// (VEKSystem/VEKMsgCatalogScanner.h) and says what is wrong with it, line by
+// line: a line the reader skips or reads only in part, an unterminated text,
+// a duplicate key (the first text wins), invalid UTF-8, a byte-order mark;
+// and for the whole file: not a regular file, unreadable, or larger than the
+// reader's cap, each of which makes the reader pass it by.
 //
 // Threading: stateless; safe from any thread.
 #ifndef TOOLS_VEKMAT_VEKCATALOGFILECHECK_H

@@ -14,44 +14,61 @@ const char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 }  // namespace
 
 void VEKJsonWriter::Separate() {
-  if (!_first) _out << ',';
+  if (_afterKey) {
+    _afterKey = false;
+  } else if (!_first) {
+    _out << ',';
+  }
   _first = false;
+}
+
+void VEKJsonWriter::Close(char iBracket) {
+  _out << iBracket;
+  _first = false;
+  if (_depth > 0 && --_depth == 0) {
+    // The outermost value is done: a next one stands on a line of its own.
+    _out << '\n';
+    _first = true;
+  }
 }
 
 void VEKJsonWriter::BeginArray() {
+  Separate();
   _out << '[';
+  ++_depth;
   _first = true;
 }
 
-void VEKJsonWriter::EndArray() {
-  _out << "]\n";
-  _first = false;
-}
+void VEKJsonWriter::EndArray() { Close(']'); }
 
 void VEKJsonWriter::BeginObject() {
   Separate();
   _out << '{';
+  ++_depth;
   _first = true;
 }
 
-void VEKJsonWriter::EndObject() {
-  _out << '}';
-  _first = false;
+void VEKJsonWriter::EndObject() { Close('}'); }
+
+void VEKJsonWriter::Key(const char* iKey) {
+  Separate();
+  _out << Quote(iKey) << ':';
+  _afterKey = true;
 }
 
-void VEKJsonWriter::Field(const char* iKey, const std::string& iValue) {
+void VEKJsonWriter::Value(const std::string& iValue) {
   Separate();
-  _out << Quote(iKey) << ':' << Quote(iValue);
+  _out << Quote(iValue);
 }
 
-void VEKJsonWriter::Field(const char* iKey, long long iValue) {
+void VEKJsonWriter::Value(long long iValue) {
   Separate();
-  _out << Quote(iKey) << ':' << iValue;
+  _out << iValue;
 }
 
-void VEKJsonWriter::Field(const char* iKey, bool iValue) {
+void VEKJsonWriter::Value(bool iValue) {
   Separate();
-  _out << Quote(iKey) << ':' << (iValue ? "true" : "false");
+  _out << (iValue ? "true" : "false");
 }
 
 std::string VEKJsonWriter::Quote(const std::string& iText) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +16,12 @@
 #include <cstring>
 #include <exception>
 #include <sstream>
+#include <thread>
 #include <typeinfo>
 
 #include <VEKSystem/VEKFatalError.h>
+
+#include "VEKProcessSweep.h"
 
 namespace {
 
@@ -148,47 +152,128 @@ std::string Describe(int iStatus) {
          std::to_string(WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1);
 }
 
+enum class Taken { kNone, kRecords, kStepChange, kGarbled };
+
+// The largest message the child sends (a report or a record).
+constexpr std::uint32_t kMaxMessageBytes = std::uint32_t{256} << 20;
+
 // Takes the complete messages off the front of ioBuffer into ioOutcome;
-// answers whether one of them started the time limit again.
-bool TakeMessages(std::string& ioBuffer, VEKPluginChild::Outcome& ioOutcome, bool& oReported,
-                  std::string& oFailure) {
-  bool restart = false;
+// answers whether one of them began or ended a step, or whether the pipe
+// holds what is no message (a plugin wrote into it).
+Taken TakeMessages(std::string& ioBuffer, VEKPluginChild::Outcome& ioOutcome, bool& oReported,
+                   std::string& oFailure) {
+  Taken taken = Taken::kNone;
   constexpr std::size_t kHead = 1 + sizeof(std::uint32_t);
-  while (ioBuffer.size() >= kHead) {
+  while (ioBuffer.size() >= 1) {
+    const char tag = ioBuffer[0];
+    if (tag != kStepTag && tag != kEndStepTag && tag != kRecordTag && tag != kReportTag &&
+        tag != kFailureTag)
+      return Taken::kGarbled;
+    if (ioBuffer.size() < kHead) break;
     std::uint32_t length = 0;
     std::memcpy(&length, ioBuffer.data() + 1, sizeof length);
+    if (length > kMaxMessageBytes || (tag == kEndStepTag && length != 0)) return Taken::kGarbled;
     if (ioBuffer.size() - kHead < length) break;
-    const char tag = ioBuffer[0];
     const std::string payload = ioBuffer.substr(kHead, length);
     ioBuffer.erase(0, kHead + length);
-    restart = true;
+    if (taken == Taken::kNone) taken = Taken::kRecords;
     if (tag == kStepTag) {
       std::vector<std::string> fields = Decode(payload);
       ioOutcome.step = fields.empty() ? std::string() : fields.front();
       ioOutcome.plugins.assign(fields.size() > 1 ? fields.begin() + 1 : fields.end(), fields.end());
+      taken = Taken::kStepChange;
     } else if (tag == kEndStepTag) {
       ioOutcome.step.clear();
+      taken = Taken::kStepChange;
     } else if (tag == kRecordTag) {
       ioOutcome.records.push_back({ioOutcome.plugins, Decode(payload)});
     } else if (tag == kReportTag) {
       ioOutcome.report = payload;
       oReported = true;
+      break;
     } else if (tag == kFailureTag) {
-      oFailure = payload;
+      oFailure = payload.empty() ? std::string("it reported a failure") : payload;
+      break;
     }
   }
-  return restart;
+  return taken;
 }
+
+// The child's process group while Run waits for it, for the signal handlers.
+volatile sig_atomic_t gChildGroup = 0;
+
+// The user's interrupt reaches the inspector's group only: the child's group
+// is ended with it before the inspector goes the way the signal asks.
+void EndChildGroupAndExit(int iSignal) {
+  if (gChildGroup > 0) kill(-static_cast<pid_t>(gChildGroup), SIGKILL);
+  signal(iSignal, SIG_DFL);
+  raise(iSignal);
+}
+
+// The signals that end the inspector and would otherwise leave the child's
+// group running. They are blocked from before the fork until the handler
+// that forwards them is in place, so that none arriving in between is lost;
+// the former handlers and mask come back when the wait is over.
+class EndingSignals {
+ public:
+  EndingSignals() {
+    sigemptyset(&_blocked);
+    for (const int signal : kSignals) sigaddset(&_blocked, signal);
+    sigprocmask(SIG_BLOCK, &_blocked, &_formerMask);
+  }
+  ~EndingSignals() {
+    if (_forwarding) {
+      for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &_former[i], nullptr);
+      gChildGroup = 0;
+    }
+    sigprocmask(SIG_SETMASK, &_formerMask, nullptr);
+  }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+  // In the parent: from now on they end iGroup first.
+  void Forward(pid_t iGroup) {
+    gChildGroup = iGroup;
+    struct sigaction action {};
+    action.sa_handler = &EndChildGroupAndExit;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &_former[i]);
+    _forwarding = true;
+    sigprocmask(SIG_SETMASK, &_formerMask, nullptr);
+  }
+  // In the child: they act as they did before.
+  void RestoreInChild() const { sigprocmask(SIG_SETMASK, &_formerMask, nullptr); }
+
+ private:
+  static constexpr std::size_t kCount = 4;
+  static constexpr int kSignals[kCount] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  sigset_t _blocked;
+  sigset_t _formerMask;
+  struct sigaction _former[kCount];
+  bool _forwarding = false;
+};
+
+// Orphans of the child's processes come to the inspector while it waits, so
+// that a daemon that left the child's group is still found.
+class AdoptingOrphans {
+ public:
+  AdoptingOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+  ~AdoptingOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  AdoptingOrphans(const AdoptingOrphans&) = delete;
+  AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
+};
 
 }  // namespace
 
-VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSeconds) {
+VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSeconds, int iSteps) {
   Outcome outcome;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     outcome.reason = std::string("cannot make a pipe: ") + std::strerror(errno);
     return outcome;
   }
+  const AdoptingOrphans adopting;
+  EndingSignals endingSignals;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) {
@@ -199,20 +284,35 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
   }
   if (child == 0) {
     close(fds[0]);
+    setpgid(0, 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    endingSignals.RestoreInChild();
     RunChild(iWork, fds[1]);
   }
+  // Both sides set the group, so that it is in place whichever runs first.
+  setpgid(child, child);
+  endingSignals.Forward(child);
   close(fds[1]);
 
+  // Each step has the time limit; the start of a step or the end of one
+  // starts it again, but never past the limit of the whole work: as many
+  // limits as the work has steps, and one for the work between them. What a
+  // plugin writes into the pipe can therefore not keep the child alive.
   using Clock = std::chrono::steady_clock;
   const auto limit = std::chrono::seconds(iTimeoutSeconds);
-  auto deadline = Clock::now() + limit;
+  const auto start = Clock::now();
+  const auto wholeDeadline = start + limit * (std::max(iSteps, 0) + 1);
+  auto deadline = std::min(start + limit, wholeDeadline);
   std::string buffer;
   bool reported = false;
   bool timedOut = false;
+  bool garbled = false;
   std::string failure;
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto millisecondsLeft = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  };
+  while (!reported && failure.empty()) {
+    const auto left = millisecondsLeft();
     if (left <= 0) {
       timedOut = true;
       break;
@@ -226,16 +326,47 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     buffer.append(chunk, static_cast<std::size_t>(n));
-    if (TakeMessages(buffer, outcome, reported, failure)) deadline = Clock::now() + limit;
+    const Taken taken = TakeMessages(buffer, outcome, reported, failure);
+    if (taken == Taken::kGarbled) {
+      garbled = true;
+      break;
+    }
+    if (taken == Taken::kStepChange) deadline = std::min(Clock::now() + limit, wholeDeadline);
   }
   close(fds[0]);
-  if (timedOut) kill(child, SIGKILL);
+
+  // The child has ended, or closed its pipe, or must end: it is waited for
+  // within the same limit, whatever it does after closing its pipe.
   int status = 0;
+  bool ended = false;
+  while (!timedOut && !garbled) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == child) {
+      ended = true;
+      break;
+    }
+    if (millisecondsLeft() <= 0) {
+      timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!ended) kill(-child, SIGKILL);
+  // Whatever else the child's processes left running is ended now, on every
+  // way out; the child's own exit status is kept until then, so that its
+  // process group cannot be taken by another process meanwhile.
+  outcome.leftProcesses = VEKProcessSweep::EndAll(getpid(), child);
   pid_t waited;
   while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
   if (timedOut) {
     outcome.end = End::kTimedOut;
+    return outcome;
+  }
+  if (garbled) {
+    outcome.end = End::kFailed;
+    outcome.reason = "it wrote bytes that are no message into the inspector's pipe";
     return outcome;
   }
   if (waited != child) {
@@ -250,6 +381,10 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
   outcome.end = End::kFailed;
   outcome.reason = failure.empty() ? Describe(status) : failure;
   return outcome;
+}
+
+std::vector<std::string> VEKPluginChild::EndLeftProcesses() {
+  return VEKProcessSweep::EndAll(getpid(), getpgrp());
 }
 
 void VEKPluginChild::BeginStep(const std::string& iStep, const std::vector<std::string>& iPlugins) {

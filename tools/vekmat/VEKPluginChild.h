@@ -13,6 +13,17 @@
 // fatal error of the platform (such as a second, different declaration of a
 // class name) is reported by the child's fatal-error handler.
 //
+// The child runs in a process group of its own. Whichever way it ends (its
+// report sent, a crash, the time limit, the inspector interrupted), the whole
+// group is ended with it, and so is any process descending from it that left
+// the group: the plugins' processes never outlive the command, and the ones
+// still running when the work was over are named in the outcome.
+//
+// The time limit holds whatever a plugin does with the child's descriptors:
+// bytes it writes into the pipe that are no message end the child as a
+// failure, and after the pipe closed the child's end is waited for within
+// the same limit.
+//
 // Threading: forks; call Run only while the process has a single thread.
 // The child's functions are called from the child's main thread.
 #ifndef TOOLS_VEKMAT_VEKPLUGINCHILD_H
@@ -49,6 +60,9 @@ class VEKPluginChild {
     std::string step;
     std::vector<std::string> plugins;
     std::string reason;
+    /// The processes of the child's (other than itself) still running when
+    /// its work was over, as "pid N (NAME)"; they were ended.
+    std::vector<std::string> leftProcesses;
   };
 
   /// The work: runs in the child, writes its report to oReport and answers
@@ -56,8 +70,9 @@ class VEKPluginChild {
   using Work = std::function<int(std::ostream& oReport)>;
 
   /// Runs iWork in a child and waits for it: each step, and the work between
-  /// steps, must end within iTimeoutSeconds, or the child is killed.
-  static Outcome Run(const Work& iWork, int iTimeoutSeconds);
+  /// steps, must end within iTimeoutSeconds, and the whole work, of at most
+  /// iSteps steps, within iSteps + 1 times that, or the child is killed.
+  static Outcome Run(const Work& iWork, int iTimeoutSeconds, int iSteps);
 
   /// In the child: the work now loads ("load"), asks ("ask") or unloads
   /// ("unload") iPlugins; the time limit starts again.
@@ -66,6 +81,11 @@ class VEKPluginChild {
   static void EndStep();
   /// In the child: sends one record for the parent (fields of any bytes).
   static void Record(const std::vector<std::string>& iFields);
+
+  /// In the child: ends the processes that the work started and left
+  /// running (in the child's group, or descending from it); answers
+  /// "pid N (NAME)" for each.
+  static std::vector<std::string> EndLeftProcesses();
 
   /// "plugin 'P'" or "plugins 'P', 'Q'", for the messages.
   static std::string Naming(const std::vector<std::string>& iPlugins);

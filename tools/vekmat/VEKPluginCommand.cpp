@@ -4,10 +4,25 @@
 
 #include "VEKInspectorCommands.h"
 #include "VEKPluginLoader.h"
+#include "VEKProcessSweep.h"
+
+namespace {
+
+// In the child: ends the processes that iPlugins left running and says so;
+// answers whether there were any.
+bool ReportLeftProcesses(const std::string& iPrefix, const std::vector<std::string>& iPlugins) {
+  const std::vector<std::string> left = VEKPluginChild::EndLeftProcesses();
+  if (left.empty()) return false;
+  std::cerr << iPrefix << VEKPluginChild::Naming(iPlugins) << ' ' << VEKProcessSweep::Left(left)
+            << '\n';
+  return true;
+}
+
+}  // namespace
 
 int VEKPluginCommand::Run(const std::string& iCommand, const std::vector<std::string>& iPlugins,
                           int iTimeoutSeconds, const VEKPluginChild::Work& iWork,
-                          std::ostream& oOut, std::ostream& oErr) {
+                          std::ostream& oOut, std::ostream& oErr, const Loaded& iLoaded) {
   const std::string prefix = "vekmat " + iCommand + ": ";
   std::vector<std::string> paths;
   for (const std::string& plugin : iPlugins) {
@@ -20,6 +35,7 @@ int VEKPluginCommand::Run(const std::string& iCommand, const std::vector<std::st
   }
   const VEKPluginChild::Outcome outcome = VEKPluginChild::Run(
       [&](std::ostream& oReport) {
+        bool leftProcesses = false;
         for (const std::string& path : paths) {
           VEKPluginChild::BeginStep("load", {path});
           std::string error;
@@ -27,20 +43,33 @@ int VEKPluginCommand::Run(const std::string& iCommand, const std::vector<std::st
             std::cerr << prefix << error << '\n';
             return kVEKExitFailure;
           }
+          if (iLoaded) iLoaded(path);
+          leftProcesses = ReportLeftProcesses(prefix, {path}) || leftProcesses;
           VEKPluginChild::EndStep();
         }
         VEKPluginChild::BeginStep("ask", paths);
-        const int exitCode = iWork(oReport);
+        int exitCode = iWork(oReport);
+        leftProcesses = ReportLeftProcesses(prefix, paths) || leftProcesses;
         VEKPluginChild::EndStep();
+        if (leftProcesses && exitCode == kVEKExitSuccess) exitCode = kVEKExitFailure;
         return exitCode;
       },
-      iTimeoutSeconds);
+      iTimeoutSeconds, static_cast<int>(paths.size()) + 1);
+  int exitCode = kVEKExitFailure;
   if (outcome.end == VEKPluginChild::End::kFinished) {
     oOut << outcome.report;
-    return outcome.exitCode;
+    exitCode = outcome.exitCode;
+  } else {
+    oErr << prefix << Failure(outcome, iTimeoutSeconds) << '\n';
   }
-  oErr << prefix << Failure(outcome, iTimeoutSeconds) << '\n';
-  return kVEKExitFailure;
+  if (!outcome.leftProcesses.empty()) {
+    oErr << prefix
+         << (outcome.plugins.empty() ? std::string("the command")
+                                     : VEKPluginChild::Naming(outcome.plugins))
+         << ' ' << VEKProcessSweep::Left(outcome.leftProcesses) << '\n';
+    exitCode = kVEKExitFailure;
+  }
+  return exitCode;
 }
 
 std::string VEKPluginCommand::Failure(const VEKPluginChild::Outcome& iOutcome,

@@ -24,6 +24,61 @@ constexpr unsigned char kNativeByteOrder = ELFDATA2LSB;
 constexpr unsigned char kNativeByteOrder = ELFDATA2MSB;
 #endif
 
+#if defined(__x86_64__)
+constexpr std::uint16_t kNativeMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint16_t kNativeMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr std::uint16_t kNativeMachine = EM_386;
+#elif defined(__arm__)
+constexpr std::uint16_t kNativeMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr std::uint16_t kNativeMachine = EM_RISCV;
+#elif defined(__powerpc64__)
+constexpr std::uint16_t kNativeMachine = EM_PPC64;
+#elif defined(__s390x__)
+constexpr std::uint16_t kNativeMachine = EM_S390;
+#elif defined(__loongarch64)
+constexpr std::uint16_t kNativeMachine = 258;  // EM_LOONGARCH
+#elif defined(__mips__)
+constexpr std::uint16_t kNativeMachine = EM_MIPS;
+#else
+#define VEK_NO_NATIVE_MACHINE  // the loader alone judges the machine type
+#endif
+
+// The name of an ELF machine type, or its number when it is none of the
+// common ones.
+std::string MachineName(std::uint16_t iMachine) {
+  switch (iMachine) {
+    case EM_386:
+      return "x86 (i386)";
+    case EM_X86_64:
+      return "x86-64";
+    case EM_ARM:
+      return "ARM (32-bit)";
+    case EM_AARCH64:
+      return "AArch64";
+    case EM_RISCV:
+      return "RISC-V";
+    case EM_PPC:
+      return "PowerPC";
+    case EM_PPC64:
+      return "PowerPC 64";
+    case EM_S390:
+      return "IBM S/390";
+    case EM_MIPS:
+      return "MIPS";
+    case EM_SPARCV9:
+      return "SPARC V9";
+    case EM_IA_64:
+      return "IA-64";
+    case 258:
+      return "LoongArch";
+    default:
+      return "machine type " + std::to_string(iMachine);
+  }
+}
+
 // Closes the descriptor when the check ends, whichever way.
 class Descriptor {
  public:
@@ -86,6 +141,14 @@ bool VEKPluginFile::Check(const std::string& iPath, std::string& oError) {
     oError = "not an ELF shared object";
     return false;
   }
+#ifndef VEK_NO_NATIVE_MACHINE
+  // The loader says "No such file or directory" for another machine's file.
+  if (header.e_machine != kNativeMachine) {
+    oError = "built for " + MachineName(header.e_machine) + ", not for this machine (" +
+             MachineName(kNativeMachine) + ")";
+    return false;
+  }
+#endif
   if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
       header.e_phnum == PN_XNUM) {
     oError = "no usable program header table";

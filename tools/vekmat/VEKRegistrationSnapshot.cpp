@@ -9,6 +9,7 @@
 #include <VEKSystem/VEKDictionaryDeclarations.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKRegistrationListing.h>
+#include <VEKSystem/VEKSubscription.h>
 
 namespace {
 
@@ -78,6 +79,8 @@ VEKRegistrationSnapshot VEKRegistrationSnapshot::Take() {
     snapshot.catalogTexts.push_back({entry.token, entry.catalog, entry.key, entry.text});
   for (const VEKKnowledgeTypeListing& entry : VEKListKnowledgeTypes())
     snapshot.knowledgeTypes.push_back({entry.token, entry.name, entry.typeName});
+  for (const VEKSubscriptionListing& entry : VEKListSubscriptions())
+    snapshot.subscriptions.push_back({entry.token, entry.notificationClass});
   return snapshot;
 }
 
@@ -92,10 +95,11 @@ VEKRegistrationSnapshot VEKRegistrationSnapshot::Added(const VEKRegistrationSnap
   added.components = AddedByToken(iBefore.components, iAfter.components);
   added.catalogTexts = AddedByToken(iBefore.catalogTexts, iAfter.catalogTexts);
   added.knowledgeTypes = AddedByToken(iBefore.knowledgeTypes, iAfter.knowledgeTypes);
+  added.subscriptions = AddedByToken(iBefore.subscriptions, iAfter.subscriptions);
   return added;
 }
 
 bool VEKRegistrationSnapshot::Empty() const {
   return classes.empty() && implementations.empty() && components.empty() && catalogTexts.empty() &&
-         knowledgeTypes.empty();
+         knowledgeTypes.empty() && subscriptions.empty();
 }

@@ -1,7 +1,7 @@
 // What the platform's registration tables hold at one moment, as `check`
 // compares them before and after a plugin's load and after its unload:
 // classes, interface-dictionary entries, component factories, late-type
-// implementations, catalog texts and knowledge types.
+// implementations, catalog texts, knowledge types and subscriptions.
 //
 // Threading: a value type; Take reads the tables from any thread.
 #ifndef TOOLS_VEKMAT_VEKREGISTRATIONSNAPSHOT_H
@@ -53,6 +53,11 @@ struct VEKRegistrationSnapshot {
   std::vector<Component> components;
   std::vector<CatalogText> catalogTexts;
   std::vector<KnowledgeType> knowledgeTypes;
+  struct Subscription {
+    std::uint64_t token;
+    std::string notificationClass;
+  };
+  std::vector<Subscription> subscriptions;
 
   /// The tables as they are now.
   static VEKRegistrationSnapshot Take();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <VEKSystem/VEKUtf8Sequence.h>
+
 namespace {
 
 struct Range {
@@ -48,40 +50,9 @@ std::uint32_t CodePoint(const std::string& iText, std::size_t iPos, std::size_t 
 }  // namespace
 
 std::size_t VEKUtf8::SequenceAt(const std::string& iText, std::size_t iPos, bool& oWellFormed) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(iText[i]); };
-  const unsigned char lead = byte(iPos);
-  oWellFormed = true;
-  if (lead < 0x80) return 1;
-  // The length the lead byte announces and the range its second byte must
-  // fall in: the narrow ranges rule out overlong forms, surrogates and values
-  // beyond U+10FFFF.
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    oWellFormed = false;
-    return 1;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const bool inRange = iPos + i < iText.size() && byte(iPos + i) >= low && byte(iPos + i) <= high;
-    if (!inRange) {
-      oWellFormed = false;
-      return i;
-    }
-    low = 0x80;
-    high = 0xBF;
-  }
-  return length;
+  const VEKUtf8Sequence sequence = VEKUtf8SequenceAt(iText, iPos);
+  oWellFormed = sequence.wellFormed;
+  return sequence.length;
 }
 
 std::size_t VEKUtf8::DisplayWidth(const std::string& iText) {

@@ -1,6 +1,7 @@
 // Splits 8-bit text into UTF-8 sequences, telling well-formed sequences from
 // ill-formed ones, for the writers that must not pass bytes through blindly:
-// JSON must be valid UTF-8, and a table must show every character.
+// JSON must be valid UTF-8, and a table must show every character. What is
+// well-formed is the platform's own rule (VEKSystem/VEKUtf8Sequence.h).
 //
 // Threading: stateless; safe from any thread.
 #ifndef TOOLS_VEKMAT_VEKUTF8_H
@@ -15,8 +16,7 @@ class VEKUtf8 {
   /// The length of the sequence that starts at iText[iPos] (iPos < size):
   /// that of the well-formed sequence there (1 to 4 bytes, oWellFormed set),
   /// or else that of the maximal ill-formed subpart there (1 to 3 bytes,
-  /// oWellFormed cleared), which a reader replaces by one U+FFFD. Overlong
-  /// forms, surrogates and values above U+10FFFF are ill-formed.
+  /// oWellFormed cleared), which a reader replaces by one U+FFFD.
   static std::size_t SequenceAt(const std::string& iText, std::size_t iPos, bool& oWellFormed);
 
   /// The columns a terminal gives iText, taken as well-formed UTF-8 (an

@@ -1,10 +1,10 @@
 // vekmat: inspects the materials framework from the command line.
 //
-// Every command is one row of kCommands: its name, its options, its
-// description and the function that runs it. The dispatcher answers --help
-// for each, collects each report in memory and writes it at the end, checking
-// that it reached standard output, so that a full disk or a closed pipe is a
-// failure and not a silent loss.
+// Every command is one row of kCommands, defined with the command itself:
+// its name, synopsis, help and the function that runs it. The dispatcher
+// answers --help for each, collects each report in memory and writes it at
+// the end, checking that it reached standard output, so that a full disk or
+// a closed pipe is a failure and not a silent loss.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,91 +23,11 @@
 
 namespace {
 
-struct Command {
-  const char* name;
-  const char* options;
-  const char* description;  // lines indented by six blanks
-  int (*run)(const VEKCommandArgs&, std::ostream&, std::ostream&);
+// Each command's name, synopsis and help live with the command.
+const VEKInspectorCommand* const kCommands[] = {
+    &kVEKDomainsCommand,  &kVEKEnvCommand,   &kVEKClassesCommand,
+    &kVEKServicesCommand, &kVEKCheckCommand, &kVEKCatalogsCommand,
 };
-
-const Command kCommands[] = {
-    {"domains", "[--load PLUGIN]... [--json] [--wide] [--timeout SECONDS]",
-     "      Loads each PLUGIN (a shared library holding domain managers), then\n"
-     "      prints the material domain registry: index, type, discipline, display\n"
-     "      name, the KTA, core and covering flags and whether a knowledge type\n"
-     "      was found. --wide adds the application feature, the PLMNew late type\n"
-     "      and both navigation icons; --json prints one JSON array with every\n"
-     "      field instead. --load=PLUGIN is the same as --load PLUGIN.\n",
-     RunDomainsCommand},
-    {"env", "[--json]",
-     "      Registers the framework's environment variables and prints each in\n"
-     "      registration order with its session value and whether it is\n"
-     "      defined. --json prints one JSON array instead.\n",
-     RunEnvCommand},
-    {"classes", "[--json]",
-     "      Prints what the library contributes to the platform once loaded:\n"
-     "      every class it declares (name, framework, late type, base chain)\n"
-     "      and every entry it makes in the interface dictionary. --json\n"
-     "      prints one JSON object instead.\n",
-     RunClassesCommand},
-    {"services", "[--load PLUGIN]... [--json] [--timeout SECONDS]",
-     "      Loads each PLUGIN (a shared library providing material services),\n"
-     "      then makes each component and late type that the material tools\n"
-     "      (VEKMaterialProtectedTools, VEKMaterialTools) reach, asks it for\n"
-     "      the framework's service interfaces and releases it. Prints one row\n"
-     "      per service. --json prints one JSON array instead, one object per\n"
-     "      service with the keys: \"name\" (component name or late type),\n"
-     "      \"kind\" (\"component\" or \"lateType\"), \"present\" (true when it\n"
-     "      can be made in this process), \"asks\" (the interfaces the tools\n"
-     "      ask it for), \"answers\" (the service interfaces it answers; empty\n"
-     "      when absent) and \"functions\" (the tools' functions that depend\n"
-     "      on it, as Class::Function). --load=PLUGIN is the same as --load PLUGIN.\n",
-     RunServicesCommand},
-    {"check", "PLUGIN... [--json] [--timeout SECONDS]",
-     "      Checks each PLUGIN before it ships: loads it, lists what it registers\n"
-     "      (classes, dictionary entries, component factories, late-type\n"
-     "      implementations, catalog texts, knowledge types), makes and asks\n"
-     "      each of them, releases everything and unloads it again. Errors (exit\n"
-     "      status 1): a class name declared differently elsewhere, a load that\n"
-     "      crashes, throws, exits or does not finish in time, a component or\n"
-     "      implementation that cannot be made or does not answer its interface,\n"
-     "      objects still alive after everything was released, registrations\n"
-     "      left after dlclose, a plugin still mapped after dlclose with none of\n"
-     "      its objects alive. Warnings: a domain manager the registry never asks\n"
-     "      for, a manager whose integration information fails or gives an empty\n"
-     "      type, an implementation that shadows an earlier one, a plugin that\n"
-     "      registers nothing. --json prints one JSON object instead: \"plugins\"\n"
-     "      (one object per PLUGIN with \"plugin\" (its path), \"classes\" (with\n"
-     "      \"name\", \"framework\", \"lateType\", \"baseChain\"), \"dictionaryEntries\"\n"
-     "      (\"lateType\", \"interface\", \"implementation\"), \"componentFactories\"\n"
-     "      (\"name\"), \"implementations\" (\"lateType\", \"interface\"),\n"
-     "      \"catalogTexts\" (\"catalog\", \"key\", \"text\"), \"knowledgeTypes\"\n"
-     "      (\"name\", \"typeName\"), \"errors\" and \"warnings\" (texts)),\n"
-     "      \"errorCount\" and \"warningCount\".\n",
-     RunCheckCommand},
-    {"catalogs", "[NAME] [--json]",
-     "      Prints the message catalog search path in order (each directory of\n"
-     "      VEK_MSGCATALOG_PATH, then those installed beside the platform\n"
-     "      libraries), for each catalog the file that answers and the copies it\n"
-     "      shadows, and each file's problems as FILE:LINE: a line that is not\n"
-     "      key = \"text\";, an unterminated text, a duplicate key (the first\n"
-     "      wins), invalid UTF-8, a byte-order mark, a file over the reader's\n"
-     "      size cap or not a regular file. With NAME, only that catalog, with\n"
-     "      its keys and texts; for VEKMDI, the keys of the built-in domains it\n"
-     "      lacks. Exit status 1 when a catalog has a problem. --json prints one\n"
-     "      JSON object instead: \"searchPath\" (objects with \"directory\" and\n"
-     "      \"from\": \"VEK_MSGCATALOG_PATH\" or \"installed\"), \"catalogs\"\n"
-     "      (objects with \"name\", \"file\" (empty when none is readable),\n"
-     "      \"shadows\", \"problems\" (objects with \"file\", \"line\" (0 for\n"
-     "      the whole file) and \"problem\") and, with NAME, \"texts\" (objects\n"
-     "      with \"key\" and \"text\")).\n",
-     RunCatalogsCommand},
-};
-
-std::string CommandHelp(const Command& iCommand) {
-  return std::string("usage: vekmat ") + iCommand.name + ' ' + iCommand.options + "\n\n" +
-         iCommand.description;
-}
 
 std::string Usage() {
   std::string usage =
@@ -116,8 +36,9 @@ std::string Usage() {
       "       vekmat --version\n"
       "\n"
       "Commands:\n";
-  for (const Command& command : kCommands)
-    usage += std::string("  ") + command.name + ' ' + command.options + '\n' + command.description;
+  for (const VEKInspectorCommand* command : kCommands)
+    usage +=
+        std::string("  ") + command->name + ' ' + command->synopsis + '\n' + command->description;
   usage +=
       "  help, --help, -h\n"
       "      Prints this text.\n"
@@ -132,7 +53,10 @@ std::string Usage() {
       "\n"
       "Plugins are loaded, and asked, in a child process, once: a plugin that\n"
       "crashes or hangs there is reported, and each step (loading a plugin,\n"
-      "asking it) must end within --timeout SECONDS (default 10).\n"
+      "asking it) must end within --timeout SECONDS (default 10), the whole\n"
+      "work within that many seconds per step and one more. The child runs in\n"
+      "a process group of its own; processes a plugin starts are ended with\n"
+      "it, and those still running when the work is over are named.\n"
       "\n"
       "Exit status: 0 on success, 1 on a failure (a plugin that cannot be\n"
       "loaded, a report that cannot be written, a check that found an error),\n"
@@ -183,16 +107,16 @@ int Run(int argc, char** argv, std::ostream& oOut) {
     }
     return kVEKExitSuccess;
   }
-  for (const Command& command : kCommands) {
-    if (name != command.name) continue;
+  for (const VEKInspectorCommand* command : kCommands) {
+    if (name != command->name) continue;
     for (const std::string& arg : args) {
       if (arg == "--") break;  // what follows is an argument, whatever it says
       if (IsHelp(arg)) {
-        oOut << CommandHelp(command);
+        oOut << command->Help();
         return kVEKExitSuccess;
       }
     }
-    return command.run(args, oOut, std::cerr);
+    return command->run(args, oOut, std::cerr);
   }
   const bool option = name.size() > 1 && name[0] == '-';
   std::cerr << "vekmat: unknown " << (option ? "option" : "command") << " '" << name << "'\n\n"

@@ -8,11 +8,14 @@
 #include <VEKMatFramework/VEKIMaterialDomain.h>
 #include <VEKMatFramework/VEKIMaterialDomainInfo.h>
 #include <VEKMatFramework/VEKLqePLMNavPublicServices.h>
+#include <VEKMatInterfaces/VEKMDIKnownNames.h>
 #include <VEKMatInterfaces/VEKMatTypeNames.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKOmxQI.h>
+
+#include "VEKMDITrace.h"
 
 // One domain of the registry. Copying copies every member; the handle copy
 // takes its own reference.
@@ -41,43 +44,15 @@ namespace {
 
 using VEKMDIEntries = std::vector<VEKMDIEntry>;
 
-struct BuiltInDomain {
-  const char* type;
-  const VEKUnicodeString* disc;
-  const char* appFeature;
-  const char* plmNewLateType;
-  unsigned char isCovering;
-  const char* nlsKey;
-  const char* navIcon;
-  const char* navIcon32;
-};
+// The registry's built-in domains and extension candidates, which the
+// inspector knows from the same header.
+using VEKMDIKnownNames::BuiltInDomain;
+using VEKMDIKnownNames::kBuiltInCatalog;
+using VEKMDIKnownNames::kBuiltInDomains;
+using VEKMDIKnownNames::kCoveringExtension;
+using VEKMDIKnownNames::kExtensionCandidates;
+using VEKMDIKnownNames::kManagerSuffix;
 
-const BuiltInDomain kBuiltInDomains[] = {
-    {"Rendering", &VEKMatRepRenderingDisc, "RenderingFeature", "PLMNew_MaterialRendering", 1,
-     "RenderingDomain", "I_MatDomain_Nav_Rendering", "I_MatDomain_Nav_Rendering_32x32"},
-    {"Drafting", &VEKMatRepDraftingDisc, "DrwFeatureMaterial", "PLMNew_MaterialDrafting", 0,
-     "DraftingDomain", "I_MatDomain_Nav_Drafting", "I_MatDomain_Nav_Drafting_32x32"},
-    // The analysis domain's type is "MATERIAL" and its key names the
-    // linear-elastic domain: callers know it by these names.
-    {"MATERIAL", &VEKMatRepAnalysisDisc, "VEKFeaIsotropicMaterial", "PLMNew_MaterialAnalysis", 0,
-     "LinearElasticDomain", "I_MatDomain_Nav_LinearElastic", "I_MatDomain_Nav_LinearElastic_32x32"},
-    {"Composite", &VEKMatRepCompositeDisc, "VEKCompositeMaterial", "PLMNew_MaterialComposite", 0,
-     "CompositeDomain", "I_MatDomain_Nav_Composite", "I_MatDomain_Nav_Composite_32x32"},
-    {"XIRAnalysis", &VEKMatRepXirOptionsDisc, "XIRMaterialDomain", "PLMNew_XIRMaterialAnalysis", 0,
-     "SimulationDomain", "I_MatDomain_Nav_XIRMaterial", "I_MatDomain_Nav_XIRMaterial_32x32"},
-};
-
-const char kBuiltInCatalog[] = "VEKMDI";
-
-// Tried in this order; each one whose domain manager exists adds a row.
-const char* const kExtensionCandidates[] = {
-    "dsc_matref_rep_Sample",
-    "dsc_matref_rep_RDM_DAV",
-    "dsc_matref_rep_Zelvo",
-};
-const char kCoveringExtension[] = "dsc_matref_rep_Zelvo";
-
-const char kManagerSuffix[] = "_MaterialDomainManager";
 const char kPLMNewPrefix[] = "PLMNew_";
 
 constexpr std::size_t kMostRows = sizeof kBuiltInDomains / sizeof kBuiltInDomains[0] +
@@ -121,21 +96,24 @@ void AppendExtensionRow(VEKMDIEntries& ioRows, const char* iDisc) {
   const VEKUnicodeString disc(iDisc);
   std::string discManagerLateType = ManagerLateType(disc);
   const Referenced<VEKIMaterialDomainInfo> manager(FindManager(discManagerLateType));
-  if (!manager) return;
+  if (!manager) {
+    VEKMDITrace::NoManager(iDisc, discManagerLateType);
+    return;
+  }
   VEKUnicodeString type, appFeature, catalog, nlsKey, navIcon, navIcon32;
-  // A manager that answers S_FALSE or fails still adds its row, with
-  // whatever it wrote; the strings it left alone stay empty. One that ran
-  // out of memory fails the build instead of adding a row it could not
-  // describe.
-  if (manager->GetIntegrationInformation(&type, &appFeature, &catalog, &nlsKey, &navIcon,
-                                         &navIcon32) == E_OUTOFMEMORY)
-    throw std::bad_alloc();
+  // The answer is not examined: whatever the manager answers (S_FALSE, a
+  // failure, E_OUTOFMEMORY among them), its row gets what it wrote and the
+  // strings it left alone stay empty. Only the registry's own allocations
+  // fail the build. The answer is kept only for the trace.
+  const HRESULT described = manager->GetIntegrationInformation(&type, &appFeature, &catalog,
+                                                               &nlsKey, &navIcon, &navIcon32);
   VEKString plmNewLateType(kPLMNewPrefix);
   plmNewLateType.Append(iDisc);
   const unsigned char isCovering = disc == VEKUnicodeString(kCoveringExtension) ? 1 : 0;
   ioRows.push_back(VEKMDIEntry{type, disc, appFeature, plmNewLateType, nullptr, 1, 1, isCovering,
                                navIcon, navIcon32, nlsKey, catalog, std::move(discManagerLateType),
                                ManagerLateType(type)});
+  VEKMDITrace::Added(iDisc, ioRows.size(), described, type, catalog, nlsKey);
 }
 
 // Turns the row's message key into its display name and finds its
@@ -198,6 +176,7 @@ VEKMDI::VEKMDI() : _entries(nullptr) {
   AppendBuiltInRows(*rows);
   for (const char* candidate : kExtensionCandidates) AppendExtensionRow(*rows, candidate);
   for (VEKMDIEntry& row : *rows) Resolve(row);
+  VEKMDITrace::Built(*rows, kExtensionCandidates);
   _entries = rows.release();
 }
 

@@ -1,6 +1,8 @@
 // How the two tools classes reach a material service for their own use: a
 // component made by name, or the implementation of an interface for a late
-// type, held for the length of one call. Internal to the library.
+// type, held for the length of one call; each service as a row of the
+// framework's service table (VEKMatFramework/VEKMatServiceTable.h). Internal
+// to the library.
 //
 // Threading: a VEKMatServiceRef is a local of one call; making one is as
 // thread-safe as the platform's component factories and dictionary.
@@ -9,36 +11,37 @@
 
 #include <new>
 
+#include <VEKMatFramework/VEKMatServiceTable.h>
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
 
-// The interface iIID of a new component iName, with one reference for the
+// The interface of a new component iService, with one reference for the
 // caller, or null when it cannot be made. The making's result is not needed:
 // the platform leaves the out-pointer null on every failure.
 template <class I>
-I* VEKMakeService(const char* iName, const IID& iIID) {
+I* VEKMakeService(const VEKMatTypedServiceUse<I>& iService) {
   void* made = nullptr;
-  VEKInstantiateComponent(iName, iIID, &made);
+  VEKInstantiateComponent(iService.use.service, *iService.use.iid, &made);
   return static_cast<I*>(static_cast<VEKBaseUnknown*>(made));
 }
 
-// The implementation of iIID for the late type iLateType, reached through a
+// The implementation of the interface of the late type iService, reached through a
 // nameless platform object of that type, or null. The object itself is
 // released at once: the interface carries its own reference.
 template <class I>
-I* VEKMakeLateTypeService(const char* iLateType, const IID& iIID) {
+I* VEKMakeLateTypeService(const VEKMatTypedServiceUse<I>& iService) {
   // The object keeps its late type as a string, and its first query may fill
   // a meta-class: no memory for either is "cannot be made" too, not an
   // exception through the caller's result code. The handle drops the object
   // however the query ends.
   void* found = nullptr;
   try {
-    VEKObject* const object = new VEKObject(iLateType, nullptr);
+    VEKObject* const object = new VEKObject(iService.use.service, nullptr);
     if (object == nullptr) return nullptr;
     const VEKBaseUnknown_var held(object, VEKAdoptRef);
-    if (FAILED(object->QueryInterface(iIID, &found))) return nullptr;
+    if (FAILED(object->QueryInterface(*iService.use.iid, &found))) return nullptr;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -15,7 +15,6 @@
 #include <VEKMatFramework/VEKIMaterialDomainServices.h>
 #include <VEKMatFramework/VEKIMaterialVectorFactory.h>
 #include <VEKMatFramework/VEKIPLMComponent.h>
-#include <VEKMatFramework/VEKMatComponentNames.h>
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
@@ -44,9 +43,9 @@ class VEKHeldManager {
   // manager instead of one whose reference is being dropped.
   ~VEKHeldManager() { _published.store(nullptr, std::memory_order_relaxed); }
 
-  VEKTypedVar<I> Get(const char* iName, const IID& iIID) {
+  VEKTypedVar<I> Get(const VEKMatTypedServiceUse<I>& iService) {
     if (I* const held = _published.load(std::memory_order_acquire)) return VEKTypedVar<I>(held);
-    I* const made = VEKMakeService<I>(iName, iIID);
+    I* const made = VEKMakeService(iService);
     if (made == nullptr) return VEKTypedVar<I>();
     VEKTypedVar<I> handedOut;
     {
@@ -70,8 +69,8 @@ class VEKHeldManager {
 // The handle getters' rule: a typed handle on a new component, null when it
 // cannot be made (the making's result itself does not matter).
 template <class I>
-VEKTypedVar<I> MakeHandedOut(const char* iName, const IID& iIID) {
-  I* const made = VEKMakeService<I>(iName, iIID);
+VEKTypedVar<I> MakeHandedOut(const VEKMatTypedServiceUse<I>& iService) {
+  I* const made = VEKMakeService(iService);
   VEKTypedVar<I> handle(made);
   if (made != nullptr) made->Release();
   return handle;
@@ -82,9 +81,9 @@ VEKTypedVar<I> MakeHandedOut(const char* iName, const IID& iIID) {
 // when it made the component, so the caller's value, which may be anything,
 // is written on success alone and never read.
 template <class I>
-HRESULT MakeInto(const char* iName, const IID& iIID, I*& oService) {
+HRESULT MakeInto(const VEKMatTypedServiceUse<I>& iService, I*& oService) {
   void* made = nullptr;
-  const HRESULT result = VEKInstantiateComponent(iName, iIID, &made);
+  const HRESULT result = VEKInstantiateComponent(iService.use.service, *iService.use.iid, &made);
   if (made != nullptr) oService = static_cast<I*>(static_cast<VEKBaseUnknown*>(made));
   return result;
 }
@@ -107,48 +106,45 @@ VEKMaterialProtectedTools& VEKMaterialProtectedTools::operator=(
 // --- Factories, managers and undo/redo services ---------------------------------
 
 HRESULT VEKMaterialProtectedTools::GetDecalFactory(VEKIDecalReferenceFactory*& oFactory) {
-  return MakeInto(kVEKDecalReferenceFactory, IID_VEKIDecalReferenceFactory, oFactory);
+  return MakeInto(VEKMatServiceTable::kDecalReferenceFactory, oFactory);
 }
 
 HRESULT VEKMaterialProtectedTools::GetMRUManager(VEKIMatMRUManager*& oManager) {
-  return MakeInto(kVEKMatMRUManager, IID_VEKIMatMRUManager, oManager);
+  return MakeInto(VEKMatServiceTable::kMRUManager, oManager);
 }
 
 HRESULT VEKMaterialProtectedTools::GetMaterialVectorFactory(VEKIMaterialVectorFactory*& oFactory) {
-  return MakeInto(kVEKMRCFactory, IID_VEKIMaterialVectorFactory, oFactory);
+  return MakeInto(VEKMatServiceTable::kVectorFactory, oFactory);
 }
 
 VEKIMatCnxUndoRedoServices_var VEKMaterialProtectedTools::GetMatCnxUndoRedoServices() {
-  return MakeHandedOut<VEKIMatCnxUndoRedoServices>(kVEKMatCnxUndoRedoServices,
-                                                   IID_VEKIMatCnxUndoRedoServices);
+  return MakeHandedOut(VEKMatServiceTable::kCnxUndoRedoServices);
 }
 
 VEKIMatDecalCnxUndoRedoServices_var VEKMaterialProtectedTools::GetMatDecalCnxUndoRedoServices() {
-  return MakeHandedOut<VEKIMatDecalCnxUndoRedoServices>(kVEKMatDecalCnxUndoRedoServices,
-                                                        IID_VEKIMatDecalCnxUndoRedoServices);
+  return MakeHandedOut(VEKMatServiceTable::kDecalCnxUndoRedoServices);
 }
 
 VEKIMatFBDIFactory_var VEKMaterialProtectedTools::GetMatFBDIFactory() {
-  return MakeHandedOut<VEKIMatFBDIFactory>(kVEKMatFBDIFactory, IID_VEKIMatFBDIFactory);
+  return MakeHandedOut(VEKMatServiceTable::kFBDIFactory);
 }
 
 VEKIMatImportFactory_var VEKMaterialProtectedTools::GetMatImportFactory() {
-  return MakeHandedOut<VEKIMatImportFactory>(kVEKMRCImportFactory, IID_VEKIMatImportFactory);
+  return MakeHandedOut(VEKMatServiceTable::kImportFactory);
 }
 
 VEKIMaterialProtectedFactory_var VEKMaterialProtectedTools::GetMatProtectedFactory() {
-  return MakeHandedOut<VEKIMaterialProtectedFactory>(kVEKMRCFactory,
-                                                     IID_VEKIMaterialProtectedFactory);
+  return MakeHandedOut(VEKMatServiceTable::kProtectedFactory);
 }
 
 VEKIMatVisuManager_var VEKMaterialProtectedTools::GetVisuManager() {
   static VEKHeldManager<VEKIMatVisuManager> _visuManager;
-  return _visuManager.Get(kVEKMatVisuManager, IID_VEKIMatVisuManager);
+  return _visuManager.Get(VEKMatServiceTable::kVisuManager);
 }
 
 VEKIMatVisuRefreshManager_var VEKMaterialProtectedTools::GetVisuRefreshManager() {
   static VEKHeldManager<VEKIMatVisuRefreshManager> _visuRefreshManager;
-  return _visuRefreshManager.Get(kVEKMatVisuRefreshManager, IID_VEKIMatVisuRefreshManager);
+  return _visuRefreshManager.Get(VEKMatServiceTable::kVisuRefreshManager);
 }
 
 unsigned char VEKMaterialProtectedTools::IsInMatTransaction() {
@@ -166,8 +162,7 @@ unsigned char VEKMaterialProtectedTools::IsSwitchEngineStarted() {
 HRESULT VEKMaterialProtectedTools::GetDomain(VEKISpecObject* iSpec, VEKIMaterialDomain*& oDomain) {
   if (iSpec == nullptr) return E_INVALIDARG;
   const VEKMatServiceRef<VEKIMaterialDomainServices> services(
-      VEKMakeService<VEKIMaterialDomainServices>(kVEKMatDomainServices,
-                                                 IID_VEKIMaterialDomainServices));
+      VEKMakeService(VEKMatServiceTable::kDomainServices));
   if (!services) return E_FAIL;
   return services->FindDomainOfSpec(iSpec, oDomain);
 }
@@ -176,8 +171,7 @@ HRESULT VEKMaterialProtectedTools::GetRootFeature(VEKIMaterialDomain* iDomain,
                                                   VEKISpecObject*& oFeature) {
   if (iDomain == nullptr) return E_INVALIDARG;
   const VEKMatServiceRef<VEKIMaterialDomainServices> services(
-      VEKMakeService<VEKIMaterialDomainServices>(kVEKMatDomainServices,
-                                                 IID_VEKIMaterialDomainServices));
+      VEKMakeService(VEKMatServiceTable::kDomainServices));
   if (!services) return E_FAIL;
   // The service's own result is not trusted here: only the pointer counts.
   services->FindRootFeature(iDomain, oFeature);
@@ -225,7 +219,7 @@ HRESULT VEKMaterialProtectedTools::ComputeMaterialLayer(VEKIPLMNavReference_var,
   // The services are made only to learn that visualisation is present; every
   // material then sits on the base layer.
   const VEKMatServiceRef<VEKIMatVisuServices> services(
-      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+      VEKMakeService(VEKMatServiceTable::kVisuServices));
   if (!services) return E_UNEXPECTED;
   oLayer = 0;
   return S_OK;
@@ -235,7 +229,7 @@ HRESULT VEKMaterialProtectedTools::ComputeStickerLayerForVisu(
     VEKBaseUnknown_var iSticker, VEKIPLMNavReference_var iReference,
     VEKIPLMNavRepOccurrence_var iRepOccurrence, unsigned int& ioLayer) {
   const VEKMatServiceRef<VEKIMatVisuServices> services(
-      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+      VEKMakeService(VEKMatServiceTable::kVisuServices));
   if (!services) return E_UNEXPECTED;
   return services->ComputeStickerLayer(iSticker, iReference, iRepOccurrence, ioLayer);
 }
@@ -243,7 +237,7 @@ HRESULT VEKMaterialProtectedTools::ComputeStickerLayerForVisu(
 HRESULT VEKMaterialProtectedTools::FlattenMaterialLayer(VEKRawCollint& iInput,
                                                         VEKRawCollint& oOutput) {
   const VEKMatServiceRef<VEKIMatVisuServices> services(
-      VEKMakeService<VEKIMatVisuServices>(kVEKMatVisuServices, IID_VEKIMatVisuServices));
+      VEKMakeService(VEKMatServiceTable::kVisuServices));
   if (!services) return E_UNEXPECTED;
   // One collection passed as both already is its own copy. Otherwise the
   // copy is made aside and moved in, so that running out of memory for it
@@ -261,8 +255,7 @@ HRESULT VEKMaterialProtectedTools::FlattenMaterialLayer(VEKRawCollint& iInput,
 
 HRESULT VEKMaterialProtectedTools::KillMaterialPalette(VEKFrmWindow* iWindow) {
   const VEKMatServiceRef<VEKIMatPaletteServices> palette(
-      VEKMakeLateTypeService<VEKIMatPaletteServices>(kVEKMatPaletteServices,
-                                                     IID_VEKIMatPaletteServices));
+      VEKMakeLateTypeService(VEKMatServiceTable::kPaletteServices));
   if (!palette) return E_FAIL;
   return palette->KillPalette(iWindow);
 }
@@ -271,8 +264,7 @@ HRESULT VEKMaterialProtectedTools::ScanCoreMaterials(VEKIPLMProducts* iProducts,
                                                      VEKListPtrVEKBaseUnknown& oCores,
                                                      VEKListPtrVEKBaseUnknown& oSupports) {
   const VEKMatServiceRef<VEKIMatPaletteServices> palette(
-      VEKMakeLateTypeService<VEKIMatPaletteServices>(kVEKMatPaletteServices,
-                                                     IID_VEKIMatPaletteServices));
+      VEKMakeLateTypeService(VEKMatServiceTable::kPaletteServices));
   if (!palette) return E_FAIL;
   return palette->ScanProductsForCores(iProducts, oCores, oSupports);
 }

@@ -4,8 +4,6 @@
 #include <VEKMatFramework/VEKIMatTypingServices.h>
 #include <VEKMatFramework/VEKIMaterialDomainServices.h>
 #include <VEKMatFramework/VEKIMaterialReferenceFactory.h>
-#include <VEKMatFramework/VEKMatComponentNames.h>
-#include <VEKSystem/VEKInstantiateComponent.h>
 
 #include "VEKMatServiceLookup.h"
 
@@ -22,17 +20,14 @@ HRESULT VEKMaterialTools::GetMaterialFactory(VEKIMaterialReferenceFactory*& oFac
   // A pointer that already holds something would be overwritten and its
   // reference lost.
   if (oFactory != nullptr) return E_INVALIDARG;
-  void* made = nullptr;
-  VEKInstantiateComponent(kVEKMRCFactory, IID_VEKIMaterialReferenceFactory, &made);
-  oFactory = static_cast<VEKIMaterialReferenceFactory*>(static_cast<VEKBaseUnknown*>(made));
+  oFactory = VEKMakeService(VEKMatServiceTable::kReferenceFactory);
   return oFactory != nullptr ? S_OK : E_FAIL;
 }
 
 namespace {
 
 VEKIMaterialDomainServices* MakeDomainServices() {
-  return VEKMakeService<VEKIMaterialDomainServices>(kVEKMatDomainServices,
-                                                    IID_VEKIMaterialDomainServices);
+  return VEKMakeService(VEKMatServiceTable::kDomainServices);
 }
 
 }  // namespace
@@ -83,8 +78,8 @@ HRESULT VEKMaterialTools::GetMaterialCoveringType(VEKIType_var& oType) {
 
 HRESULT VEKMaterialTools::RemoveMaterials(VEKListPtrVEKIPLMComponent& iComponents,
                                           unsigned char iFlag) {
-  const VEKMatServiceRef<VEKIMatNavigationBridge> bridge(VEKMakeService<VEKIMatNavigationBridge>(
-      kVEKMatNavigationBridge, IID_VEKIMatNavigationBridge));
+  const VEKMatServiceRef<VEKIMatNavigationBridge> bridge(
+      VEKMakeService(VEKMatServiceTable::kNavigationBridge));
   if (!bridge) return E_FAIL;
   return bridge->RemoveListedMaterials(iComponents, iFlag);
 }

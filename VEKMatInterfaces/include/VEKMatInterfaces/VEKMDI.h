@@ -39,9 +39,9 @@ class VEKMATINTERFACES_EXPORT VEKMDI {
   /// then display names from the message catalogs and knowledge types from the
   /// knowledge dictionary. Throws std::bad_alloc when memory runs out during
   /// the build, also when an extension's domain manager cannot be made for
-  /// want of memory or its GetIntegrationInformation answers E_OUTOFMEMORY;
-  /// the registry then counts as not built and the next call builds it
-  /// again. Never destroy the object it gives.
+  /// want of memory (what its GetIntegrationInformation answers is not
+  /// examined); the registry then counts as not built and the next call
+  /// builds it again. Never destroy the object it gives.
   static VEKMDI& GetSingle();
 
   /// Number of rows (5 to 8); 0 once the table was destroyed at unload.

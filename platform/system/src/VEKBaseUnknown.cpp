@@ -8,7 +8,9 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKThreadStripe.h>
 
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSystemTrace.h"
 #include "VEKWeakControl.h"
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKModulePin.h"
@@ -130,14 +132,26 @@ void* Counted(void* iMemory) noexcept {
 
 }  // namespace
 
+void* VEKNoBaseObjectMemory() noexcept { return Counted(nullptr); }
+
 void* VEKBaseUnknown::operator new(std::size_t iSize) noexcept {
   if (AllocationShallFail()) return Counted(nullptr);
-  return Counted(::operator new(iSize, std::nothrow));
+  // The nothrow form's work without its extra call: the library's nothrow
+  // operator new calls this one and catches the same exception.
+  try {
+    return ::operator new(iSize);
+  } catch (const std::bad_alloc&) {
+    return Counted(nullptr);
+  }
 }
 
 void* VEKBaseUnknown::operator new(std::size_t iSize, std::align_val_t iAlignment) noexcept {
   if (AllocationShallFail()) return Counted(nullptr);
-  return Counted(::operator new(iSize, iAlignment, std::nothrow));
+  try {
+    return ::operator new(iSize, iAlignment);
+  } catch (const std::bad_alloc&) {
+    return Counted(nullptr);
+  }
 }
 
 void VEKBaseUnknown::operator delete(void* iPointer) noexcept {
@@ -201,39 +215,73 @@ const char* VEKBaseUnknown::ClassName() { return MetaObject()->ClassName(); }
 
 HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const IID& iIID,
                                                   void** oPPV) {
-  return QueryOwnChainFirst(iLateType, iIID, oPPV);
+  const HRESULT result = QueryOwnChainFirst(iLateType, nullptr, iIID, oPPV);
+  if (result == E_NOINTERFACE) VEKSystemTrace::LateTypeWithout(iLateType, iIID);
+  return result;
 }
 
-HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV) {
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
+                                           const VEKLateTypeName* iInterned, const IID& iIID,
+                                           void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
-  // The root interface is the identity too, as IID_IUnknown is.
-  const bool isUnknown = iIID == IID_IUnknown || iIID == IID_VEKBaseUnknown;
-  bool onChain = false;
-  // The meta-class is built on the first query of its class, which can run
-  // out of memory like a creation.
+  // One probe of the class's table tells the object's own interfaces, the
+  // identity (IID_IUnknown, IID_VEKBaseUnknown) and the rest apart. The
+  // meta-class is built on the first query of its class, which can run out
+  // of memory like a creation.
+  const VEKMetaClass* meta;
   try {
-    onChain = !isUnknown && GetMetaObject()->Implements(iIID);
+    meta = GetMetaObject();
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  // An extension keeps its owner's identity, as an aggregated object does:
-  // the owner answers IID_IUnknown and every interface the extension lacks.
-  if (_impl != nullptr && !onChain) return _impl->QueryInterface(iIID, oPPV);
-  if (isUnknown || onChain) {
+  const VEKMetaClass::Answer answer = meta->AnswerFor(iIID);
+  if (answer == VEKMetaClass::kAnswerOwn ||
+      (answer != VEKMetaClass::kAnswerNone && _impl == nullptr)) {
     AddRef();
     *oPPV = static_cast<VEKBaseUnknown*>(this);
     return S_OK;
   }
-  // Only a query that goes on to the dictionary needs the class name, and
-  // only one for an interface the dictionary may hold.
-  if (!VEKDictionaryMayHold(iIID)) return E_NOINTERFACE;
+  if (_impl == nullptr) {
+    // Only a query for an interface the dictionary may hold goes on to it;
+    // the late type's record tells, while the dictionary is unchanged, one
+    // that the dictionary holds for other late types only. An object's own
+    // late type is its class name, whose record its meta-class keeps
+    // (unless the class names itself otherwise).
+    const std::uint64_t bit = VEKIdentifierBit(iIID);
+    if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & bit) == 0) return E_NOINTERFACE;
+    const VEKLateTypeName* interned = iLateType != nullptr ? iInterned : meta->_asLateType;
+    if (interned != nullptr &&
+        interned->Lookup(bit, VEKDictionaryGenerationNow()) == VEKLateTypeName::Known::kLacks &&
+        (iLateType != nullptr || IsA() == meta->ClassName()))
+      return E_NOINTERFACE;
+  }
+  return QueryBeyondOwnChain(iLateType, iInterned, iIID, oPPV);
+}
+
+__attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
+    const char* iLateType, const VEKLateTypeName* iInterned, const IID& iIID, void** oPPV) {
+  // An extension keeps its owner's identity, as an aggregated object does:
+  // the owner answers IID_IUnknown and every interface the extension lacks.
+  if (_impl != nullptr) return _impl->QueryInterface(iIID, oPPV);
+  // An object's own late type is its class name, whose record its
+  // meta-class keeps (unless the class names itself otherwise).
+  const char* lateType = iLateType;
+  const VEKLateTypeName* interned = iInterned;
+  if (lateType == nullptr) {
+    lateType = IsA();
+    const VEKMetaClass* meta = GetMetaObject();
+    if (lateType == meta->ClassName()) interned = meta->_asLateType;
+  }
   // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
   // interface": a base object it asked for gave null, or an allocation threw.
   const unsigned failedBefore = tFailedAllocations;
   try {
-    if (IUnknown* made =
-            VEKMakeImplementation(iLateType != nullptr ? iLateType : IsA(), iIID, this)) {
+    // The late type's record tells, while the dictionary is unchanged, an
+    // identifier the dictionary holds only for other late types.
+    if (interned != nullptr && VEKDictionarySurelyLacks(*interned, VEKIdentifierBit(iIID)))
+      return E_NOINTERFACE;
+    if (IUnknown* made = VEKMakeImplementation(lateType, interned, iIID, this)) {
       *oPPV = made;
       return S_OK;
     }
@@ -243,8 +291,9 @@ HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const IID& iII
   return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
-HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryOwnChainFirst(nullptr, iIID, oPPV);
+// The common query, with the late-type arguments known to be null.
+__attribute__((flatten)) HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
+  return QueryOwnChainFirst(nullptr, nullptr, iIID, oPPV);
 }
 
 namespace {
@@ -287,7 +336,15 @@ ULONG VEKBaseUnknown::AddRef() {
 }
 
 ULONG VEKBaseUnknown::Release() {
-  const std::int32_t previous = _refCount.fetch_sub(1, std::memory_order_acq_rel);
+  // The only reference, with no weak reference that could take another:
+  // no other thread may use the count now, so the last Release needs no
+  // locked instruction. The acquire loads see every earlier Release of the
+  // other threads (their release), before the object is destroyed.
+  const std::int32_t previous =
+      _refCount.load(std::memory_order_acquire) == 1 &&
+              _weakControl.load(std::memory_order_acquire) == nullptr
+          ? 1
+          : _refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);

@@ -8,7 +8,7 @@
 #include <VEKSystem/VEKDictionaryDeclarations.h>
 
 void VEKLogDictionaryDeclaration(std::uint64_t iToken, VEKDictionaryDeclaration iDeclaration);
-void VEKForgetDictionaryDeclaration(std::uint64_t iToken);
+void VEKForgetDictionaryDeclaration(std::uint64_t iToken) noexcept;
 // The platform library leaves: the log goes once empty.
 void VEKLeaveDictionaryDeclarations() noexcept;
 

@@ -32,11 +32,11 @@ void VEKLogDictionaryDeclaration(std::uint64_t iToken, VEKDictionaryDeclaration 
   log.byToken.emplace(iToken, std::move(iDeclaration));
 }
 
-void VEKForgetDictionaryDeclaration(std::uint64_t iToken) {
-  {
-    DeclarationLog& log = Log();
-    std::lock_guard<std::mutex> lock(log.mutex);
-    log.byToken.erase(iToken);
+void VEKForgetDictionaryDeclaration(std::uint64_t iToken) noexcept {
+  // Needs no memory: a log never built holds nothing to forget.
+  if (DeclarationLog* log = gLog.Find()) {
+    std::lock_guard<std::mutex> lock(log->mutex);
+    log->byToken.erase(iToken);
   }
   gLog.Released();
 }

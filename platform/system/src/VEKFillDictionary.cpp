@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKDictionaryDeclarationLog.h"
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 namespace {
@@ -83,52 +85,74 @@ class MakingScope {
   MakingFrame _frame;
 };
 
-// The dictionary as VEKRegisteredCall reads it: through this thread's
-// answers where they still hold.
+// The dictionary as VEKRegisteredCall reads it: through what the late
+// type's interned name keeps, or this thread's answers, where they still
+// hold.
 class RememberedImplementations {
  public:
-  explicit RememberedImplementations(const VEKImplementationTable& iTable) : _table(iTable) {}
+  RememberedImplementations(const VEKImplementationTable& iTable, const VEKLateTypeName* iInterned)
+      : _table(iTable), _interned(iInterned) {}
 
   template <class Visitor>
   bool Visit(const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit, bool iMissing) const {
-    const std::size_t length = std::strlen(iKey.first);
     return _table.Read([&](const VEKImplementationTable& iRead) {
-      const std::shared_ptr<const VEKImplementationEntry>* entry = Find(iRead, iKey, length);
+      const std::shared_ptr<const VEKImplementationEntry>* entry =
+          _interned != nullptr ? FindForInterned(iRead, *_interned, iKey) : Find(iRead, iKey);
       return entry != nullptr ? iVisit(*entry) : iMissing;
     });
   }
 
  private:
-  static const std::shared_ptr<const VEKImplementationEntry>* Find(
-      const VEKImplementationTable& iRead, const VEKImplementationKeyLess::Probe& iKey,
-      std::size_t iLength) {
+  using EntryPointer = const std::shared_ptr<const VEKImplementationEntry>*;
+
+  // The entry stays where it is in the table until the generation changes.
+  static EntryPointer FindForInterned(const VEKImplementationTable& iRead,
+                                      const VEKLateTypeName& iInterned,
+                                      const VEKImplementationKeyLess::Probe& iKey) {
     const std::uint64_t generation = iRead.Generation();
-    if (iLength >= FoundImplementation::kNameRoom) return iRead.FindInForce(iKey);
+    const void* kept = nullptr;
+    if (iInterned.FindKept(generation, *iKey.second, &kept)) return static_cast<EntryPointer>(kept);
+    const EntryPointer entry = iRead.FindInForce(iKey);
+    iInterned.Keep(generation, *iKey.second, entry);
+    return entry;
+  }
+
+  static EntryPointer Find(const VEKImplementationTable& iRead,
+                           const VEKImplementationKeyLess::Probe& iKey) {
+    const std::size_t length = std::strlen(iKey.first);
+    const std::uint64_t generation = iRead.Generation();
+    if (length >= FoundImplementation::kNameRoom) return iRead.FindInForce(iKey);
     for (const FoundImplementation& found : tDictionary.found)
-      if (found.generation == generation && found.table == &iRead && found.length == iLength &&
-          found.iid == *iKey.second && std::memcmp(found.lateType, iKey.first, iLength) == 0)
+      if (found.generation == generation && found.table == &iRead && found.length == length &&
+          found.iid == *iKey.second && std::memcmp(found.lateType, iKey.first, length) == 0)
         return found.entry;
-    const std::shared_ptr<const VEKImplementationEntry>* entry = iRead.FindInForce(iKey);
+    const EntryPointer entry = iRead.FindInForce(iKey);
     FoundImplementation& slot = tDictionary.found[tDictionary.nextFound++ % kFoundImplementations];
     slot.generation = generation;
     slot.table = &iRead;
     slot.entry = entry;
     slot.iid = *iKey.second;
-    slot.length = iLength;
-    std::memcpy(slot.lateType, iKey.first, iLength);
+    slot.length = length;
+    std::memcpy(slot.lateType, iKey.first, length);
     return entry;
   }
 
   const VEKImplementationTable& _table;
+  const VEKLateTypeName* const _interned;
 };
 
 }  // namespace
 
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner) {
+  return VEKMakeImplementation(iLateType, nullptr, iIID, iOwner);
+}
+
+IUnknown* VEKMakeImplementation(const char* iLateType, const VEKLateTypeName* iInterned,
+                                const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
   if (IsBeingMade(iOwner, iIID)) return nullptr;
-  const RememberedImplementations dictionary(VEKImplementations());
+  const RememberedImplementations dictionary(VEKImplementations(), iInterned);
   const VEKRegisteredCall<VEKImplementationEntry> call(
       dictionary, VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!call) return nullptr;
@@ -140,13 +164,41 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseU
   return made;
 }
 
+std::uint64_t VEKDictionaryGenerationNow() noexcept {
+  const VEKImplementationTable* table = gImplementations.Find();
+  return table != nullptr ? table->GenerationNow() : 0;
+}
+
+bool VEKDictionaryLearnLacks(const VEKLateTypeName& iLateType, std::uint64_t iIIDBit) {
+  const VEKImplementationTable& table = VEKImplementations();
+  // The keys of one late type are next to each other, ordered by identifier
+  // after the name: the walk starts at the lowest identifier.
+  std::uint64_t bits = 0;
+  const std::uint64_t generation = table.Read([&](const VEKImplementationTable& iRead) {
+    static constexpr GUID kLowest{};
+    iRead.VisitKeysFrom(VEKImplementationKeyLess::Probe(iLateType.Text(), &kLowest),
+                        [&](const VEKImplementationKey& iKey) {
+                          if (iKey.lateType != iLateType.String()) return false;
+                          bits |= VEKIdentifierBit(iKey.iid);
+                          return true;
+                        });
+    return iRead.Generation();
+  });
+  iLateType.Learn(generation, bits);
+  return (bits & iIIDBit) == 0;
+}
+
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
   // The handle drops the caller's reference however the query ends, also
   // when it throws.
   const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
   if (iObject == nullptr) return nullptr;
   void* found = nullptr;
-  if (FAILED(iObject->QueryInterface(iIID, &found))) found = nullptr;
+  const HRESULT rc = iObject->QueryInterface(iIID, &found);
+  // The made object's own query ran out of memory (its meta-class is built
+  // on its first query): the making ran out, which is no "no interface".
+  if (rc == E_OUTOFMEMORY) throw std::bad_alloc();
+  if (FAILED(rc)) found = nullptr;
   return static_cast<IUnknown*>(static_cast<VEKBaseUnknown*>(found));
 }
 

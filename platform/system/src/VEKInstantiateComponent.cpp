@@ -8,6 +8,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKPlatformInternals.h"
+#include "VEKSystemTrace.h"
 
 namespace {
 VEKLibraryTable<VEKComponentTable> gComponents;
@@ -89,9 +90,11 @@ HRESULT VEKInstantiateComponent(const char* iName, const IID& iIID, void** oPPV)
   // first query may allocate: running out of memory there is an answer of
   // this call, not an exception through it. No component is held while any
   // of them runs.
+  HRESULT result = E_OUTOFMEMORY;
   try {
-    return MakeComponent(iName, iIID, oPPV);
+    result = MakeComponent(iName, iIID, oPPV);
   } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
   }
+  if (FAILED(result)) VEKSystemTrace::ComponentNotMade(iName, iIID, result);
+  return result;
 }

@@ -3,11 +3,14 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -44,7 +47,8 @@ GUID IdentifierFromName(const char* iClassName) {
 
 // The process-wide table of meta-classes by class name. It is freed only when
 // the platform library itself leaves: every library that could hold one of
-// its meta-classes depends on the platform and has left before.
+// its meta-classes depends on the platform and has left before, and at exit
+// not before the last exit handler has run (see VEKLeaveMetaClassTable).
 class VEKMetaClassTable {
  public:
   static VEKMetaClassTable& Get();
@@ -156,7 +160,7 @@ namespace {
 VEKMetaClassTable* gLockedForFork = nullptr;
 const int gMetaClassForkHandlers = pthread_atfork(
     [] {
-      gLockedForFork = gMetaClasses.IfBuilt();
+      gLockedForFork = gMetaClasses.Find();
       if (gLockedForFork != nullptr) gLockedForFork->LockForFork();
     },
     [] {
@@ -167,7 +171,24 @@ const int gMetaClassForkHandlers = pthread_atfork(
     });
 }  // namespace
 
-void VEKLeaveMetaClassTable() noexcept { gMetaClasses.Leave(true); }
+// The meta-classes go at the later of two steps of the platform's leaving:
+// its teardown and its ELF destructor. Unloaded, the destructor runs first
+// and the teardown frees them as it always did. At exit, a platform that came
+// with a library loaded later than the program's first exit handlers is torn
+// down before those handlers run, and they may still reach that library's
+// objects and the meta-classes it cached; the destructor runs after every
+// exit handler, so the meta-classes outlive them.
+namespace {
+std::atomic<int> gMetaClassLeaveSteps{0};
+
+void LeaveMetaClassTableStep() noexcept {
+  if (gMetaClassLeaveSteps.fetch_add(1, std::memory_order_acq_rel) == 1) gMetaClasses.Leave(true);
+}
+
+__attribute__((destructor)) void LeaveMetaClassTableAtFinalisation() { LeaveMetaClassTableStep(); }
+}  // namespace
+
+void VEKLeaveMetaClassTable() noexcept { LeaveMetaClassTableStep(); }
 
 std::vector<VEKMetaClass*> VEKCopyMetaClasses() {
   std::vector<VEKMetaClass*> metaClasses;
@@ -184,11 +205,36 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
       _base(iBase),
       _lateType(iLateType),
       _framework(iFramework),
-      _instanceSize(iInstanceSize) {
+      _instanceSize(iInstanceSize),
+      _asLateType(&VEKInternLateType(iClassName)) {
   _implemented.push_back(_classId);
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
-  for (const GUID& id : _implemented) _implementedBits |= VEKIdentifierBit(id);
+  std::size_t slots = 4;
+  while (slots < 2 * (_implemented.size() + 2)) slots *= 2;
+  _answers.assign(slots, AnswerSlot{{0, 0}, kAnswerNone});
+  _answerMask = slots - 1;
+  for (const GUID& id : _implemented) EnterAnswer(id, kAnswerOwn);
+  // The root interfaces ask for the object's identity, on the chain or not.
+  EnterAnswer(IID_IUnknown, kAnswerIdentity);
+  EnterAnswer(IID_VEKBaseUnknown, kAnswerIdentity);
+}
+
+void VEKMetaClass::EnterAnswer(const GUID& iIID, Answer iAnswer) {
+  AnswerSlot entry{{0, 0}, iAnswer};
+  std::memcpy(entry.words, &iIID, sizeof(entry.words));
+  for (std::size_t i = SlotOf(entry.words[0], entry.words[1], _answerMask);;
+       i = (i + 1) & _answerMask) {
+    AnswerSlot& slot = _answers[i];
+    if (slot.answer == kAnswerNone) {
+      slot = entry;
+      return;
+    }
+    if (slot.words[0] == entry.words[0] && slot.words[1] == entry.words[1]) {
+      if (iAnswer == kAnswerIdentity) slot.answer = iAnswer;
+      return;
+    }
+  }
 }
 
 int VEKMetaClass::IsAKindOf(const char* iClassName) const {
@@ -199,7 +245,11 @@ int VEKMetaClass::IsAKindOf(const char* iClassName) const {
 }
 
 bool VEKMetaClass::Implements(const GUID& iIID) const {
-  if ((_implementedBits & VEKIdentifierBit(iIID)) == 0) return false;
+  const Answer answer = AnswerFor(iIID);
+  if (answer == kAnswerOwn) return true;
+  if (answer == kAnswerNone) return false;
+  // The root interfaces are in the table for every class; only the chain
+  // tells whether this class has them.
   for (const GUID& id : _implemented)
     if (id == iIID) return true;
   return false;

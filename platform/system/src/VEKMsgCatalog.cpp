@@ -17,6 +17,7 @@ VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore() { return gCatalogTex
 void VEKLeaveCatalogTables() noexcept {
   gCatalogTexts.Leave();
   VEKMsgCatalogCache::Leave();
+  VEKLoadedPlugins::Leave();
 }
 
 namespace {
@@ -76,7 +77,11 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
     answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
     return true;
   };
-  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWith, false))
+  const auto answerWithRegistered = [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
+    return answerWith(iEntry->text);
+  };
+  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWithRegistered,
+                              false))
     return answer;
   // The name's check is only needed before it reaches the file system: a name
   // the cache knows passed it when it was first looked for.

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "VEKSystemTrace.h"
+
 VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
 
 void VEKMsgCatalogCache::Leave() noexcept { gVEKMsgCatalogCache.Leave(true); }
@@ -31,10 +33,12 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
     file += ".nls";
     outcome = VEKMsgCatalogFile::Read(file, *texts);
     if (outcome != VEKMsgCatalogFile::Outcome::kNone) {
+      VEKSystemTrace::CatalogRead(iName, file);
       loaded = std::move(texts);
       break;
     }
   }
+  if (!loaded) VEKSystemTrace::CatalogMissing(iName, iDirectories);
   if (outcome == VEKMsgCatalogFile::Outcome::kChanging) return loaded;
   std::unique_lock<VEKReadMostlyLock> lock(_mutex);
   if (iGeneration != _generation) return loaded;

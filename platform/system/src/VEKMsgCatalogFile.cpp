@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKMsgCatalogScanner.h>
 
 namespace {
 
-// How often a file that changed while it was read is read again.
+// How often a file is read again, when it changed while it was read or two
+// reads disagree.
 constexpr int kReadAttempts = 3;
 
 // Closes a descriptor on every way out, exceptions included.
@@ -40,48 +42,13 @@ bool Unchanged(const struct stat& a, const struct stat& b) noexcept {
          SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
 }
 
-std::string Trim(const std::string& iText) {
-  const std::size_t first = iText.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = iText.find_last_not_of(" \t");
-  return iText.substr(first, last - first + 1);
-}
-
-// Parses one 'Key = "Text";' line; false for anything else.
-bool ParseEntry(const std::string& iLine, std::string& oKey, std::string& oText) {
-  const std::size_t equals = iLine.find('=');
-  if (equals == std::string::npos) return false;
-  oKey = Trim(iLine.substr(0, equals));
-  std::size_t at = iLine.find_first_not_of(" \t", equals + 1);
-  if (oKey.empty() || at == std::string::npos || iLine[at] != '"') return false;
-  oText.clear();
-  for (++at; at < iLine.size(); ++at) {
-    const char c = iLine[at];
-    if (c == '"') return true;
-    if (c == '\\' && at + 1 < iLine.size()) {
-      const char escaped = iLine[++at];
-      oText += escaped == 'n' ? '\n' : escaped;
-    } else {
-      oText += c;
-    }
-  }
-  return false;  // unterminated text
-}
-
+// The texts of the lines whose text counts; the first text of a key wins.
 VEKMsgCatalogFile::Texts Parse(const std::string& iContent) {
-  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
-  std::size_t start = iContent.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
   VEKMsgCatalogFile::Texts texts;
-  std::string key, text;
-  while (start < iContent.size()) {
-    std::size_t end = iContent.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = iContent.size();
-    const std::string trimmed = Trim(iContent.substr(start, end - start));
-    // "\r\n" is one line end, a lone '\r' or '\n' another.
-    start = end + (iContent.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    if (trimmed.empty() || trimmed[0] == '#' || trimmed.compare(0, 2, "//") == 0) continue;
-    if (ParseEntry(trimmed, key, text)) texts.Add(key, text);
-  }
+  VEKMsgCatalogScanner scanner(iContent);
+  VEKMsgCatalogLine line;
+  while (scanner.Next(line))
+    if (line.TextCounts()) texts.Add(std::move(line.key), std::move(line.text));
   return texts;
 }
 
@@ -126,13 +93,22 @@ Attempt ReadOnce(const std::string& iPath, std::string& oContent) {
 }  // namespace
 
 VEKMsgCatalogFile::Outcome VEKMsgCatalogFile::Read(const std::string& iPath, Texts& oTexts) {
-  std::string content;
+  // A write that began before the open changed the times when it began; its
+  // bytes may arrive during the read without changing them again. So a read
+  // counts as stable only when the next read, itself unchanged, gives the
+  // same bytes: a writer still at work changes them between the two.
+  std::string content, previous;
+  bool previousStable = false;
   Attempt attempt = Attempt::kNone;
-  for (int i = 0; i < kReadAttempts; ++i) {
+  bool stable = false;
+  for (int i = 0; i <= kReadAttempts && !stable; ++i) {
     attempt = ReadOnce(iPath, content);
-    if (attempt != Attempt::kChanged) break;
+    if (attempt == Attempt::kNone) return Outcome::kNone;
+    const bool unchanged = attempt == Attempt::kStable;
+    stable = unchanged && previousStable && content == previous;
+    previousStable = unchanged;
+    previous.swap(content);
   }
-  if (attempt == Attempt::kNone) return Outcome::kNone;
-  oTexts = Parse(content);
-  return attempt == Attempt::kStable ? Outcome::kStable : Outcome::kChanging;
+  oTexts = Parse(previous);
+  return stable ? Outcome::kStable : Outcome::kChanging;
 }

@@ -9,8 +9,10 @@
 // A read is checked against the file's identity (device, inode, size,
 // modification and change times) taken when it was opened: when the file
 // changed during the read, or the path names another file by its end, the
-// file is read again; a file that keeps changing gives the texts of its last
-// read, marked as not to be kept.
+// file is read again. As a write that began before the open changes no time
+// while its bytes arrive, a read is stable only when a second such read gives
+// the same bytes. A file that keeps changing gives the texts of its last read,
+// marked as not to be kept.
 //
 // Threading: stateless; any thread may read any file.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGFILE_H
@@ -28,18 +30,16 @@ class VEKMsgCatalogFile {
   /// What a read gave.
   enum class Outcome {
     kNone,      ///< no catalog: missing, not a regular file, too large or unreadable
-    kStable,    ///< the texts of the file, unchanged while it was read
+    kStable,    ///< the texts of the file, unchanged while read twice alike
     kChanging,  ///< the texts of the last of several reads, each of which saw a change
   };
 
   /// Reads the catalog file iPath into oTexts. kNone leaves oTexts untouched.
   /// Throws std::bad_alloc when memory runs out, with oTexts untouched.
   ///
-  /// The format: one 'Key = "Text";' entry a line, with \" \\ \n escapes in
-  /// the text; a line ends at "\n", "\r\n" or a lone "\r"; blank lines, lines
-  /// starting with // or #, and lines of any other form are skipped. A UTF-8
-  /// byte-order mark opening the file is no part of the first line. Of a key
-  /// written twice, the first text counts.
+  /// The format is VEKMsgCatalogScanner's: the texts of the lines whose text
+  /// counts are kept, every other line is skipped. Of a key written twice,
+  /// the first text counts.
   static Outcome Read(const std::string& iPath, Texts& oTexts);
 };
 

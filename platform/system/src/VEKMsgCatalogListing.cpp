@@ -7,8 +7,11 @@
 #include "VEKMsgCatalogSearchPath.h"
 
 std::vector<VEKMsgCatalogDirectory> VEKListMsgCatalogDirectories() {
+  // The plugins' directories are taken first: one loaded meanwhile then
+  // counts as the variable's rather than hiding one of them.
+  const std::size_t plugins = VEKLoadedPlugins::CatalogDirectories().size();
   const std::vector<std::string> searched = VEKMsgCatalog::SearchDirectories();
-  const std::size_t installed = VEKMsgCatalogSearchPath::InstalledCount();
+  const std::size_t installed = VEKMsgCatalogSearchPath::InstalledCount() + plugins;
   const std::size_t fromVariable = searched.size() > installed ? searched.size() - installed : 0;
   std::vector<VEKMsgCatalogDirectory> directories;
   directories.reserve(searched.size());

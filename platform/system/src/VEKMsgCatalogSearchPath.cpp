@@ -92,6 +92,8 @@ VEKMsgCatalogSearchPath::Directories VEKMsgCatalogSearchPath::Resolve(const char
   }
   const Directories& beside = DirectoriesBesideLibrary();
   directories.insert(directories.end(), beside.begin(), beside.end());
+  for (std::string& plugin : VEKLoadedPlugins::CatalogDirectories())
+    directories.push_back(std::move(plugin));
   return directories;
 }
 
@@ -113,17 +115,22 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
   const char* const entry = slot != kUnset ? variables[slot] : nullptr;
   const char* const value = entry != nullptr ? entry + kVariableLength + 1 : nullptr;
 
-  bool changed = !_taken || (value != nullptr) != _set;
+  // Read before the directories are: a plugin loaded meanwhile changes it again.
+  const std::uint64_t plugins = VEKLoadedPlugins::Version();
+  bool changed = !_taken || (value != nullptr) != _set || plugins != _plugins;
   std::uint64_t hash = _hash;
-  if (!changed && value != nullptr && entry != _entry) {
-    // A new entry may hold the same text: compared in full only when the
-    // hashes agree.
+  if (!changed && value != nullptr) {
+    // The entry may hold the same text, or, even at the address of the one
+    // taken in, another: compared in full only when the hashes agree.
     const std::string_view text(value);
     hash = VEKMsgCatalogHash(text);
     changed = hash != _hash || text != _value;
   } else if (changed && value != nullptr) {
     hash = VEKMsgCatalogHash(value);
   }
+  const char* const last = length != 0 ? variables[length - 1] : nullptr;
+  const char* const watched = entry != nullptr ? entry : last;
+  std::string entryText(watched != nullptr ? watched : "");
   if (changed) {
     auto directories = std::make_shared<const Directories>(Resolve(value));
     std::string text(value != nullptr ? value : "");
@@ -133,10 +140,12 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
     _set = value != nullptr;
   }
   _taken = true;
+  _plugins = plugins;
   _environ = variables;
   _slot = slot;
   _entry = entry;
   _length = length;
-  _last = length != 0 ? variables[length - 1] : nullptr;
+  _last = last;
+  _entryText = std::move(entryText);
   return changed;
 }

@@ -129,8 +129,22 @@ struct VEKCatalogTextKeyLess {
     return View(a) < View(b);
   }
 };
+// A text registered in-process with the module that registered it (null for
+// code that never leaves), so that the text leaves with that module's
+// instance like its other registrations.
+struct VEKCatalogTextEntry {
+  // Throws std::bad_alloc when the registering module cannot be recorded.
+  VEKCatalogTextEntry(const void* iRegistrar, std::string iText);
+  ~VEKCatalogTextEntry();
+  VEKCatalogTextEntry(const VEKCatalogTextEntry&) = delete;
+  VEKCatalogTextEntry& operator=(const VEKCatalogTextEntry&) = delete;
+
+  const std::string text;
+  VEKModulePin* const module;  // a reference, or null
+};
 using VEKCatalogTextTable =
-    VEKRegistrationStack<std::pair<std::string, std::string>, std::string, VEKCatalogTextKeyLess>;
+    VEKRegistrationStack<std::pair<std::string, std::string>, std::unique_ptr<VEKCatalogTextEntry>,
+                         VEKCatalogTextKeyLess>;
 
 VEKLibraryTable<VEKImplementationTable>& VEKImplementationStore();
 VEKLibraryTable<VEKComponentTable>& VEKComponentStore();
@@ -150,6 +164,9 @@ VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore();
 inline VEKCatalogTextTable& VEKCatalogTexts() { return VEKCatalogTextStore().Get(); }
 // The catalog texts registered in-process and the cache of catalogs read.
 void VEKLeaveCatalogTables() noexcept;
+// Takes every catalog text that iModule's code registered out of the table;
+// needs no memory.
+void VEKRetireCatalogTextsOf(const VEKModulePin* iModule) noexcept;
 
 // Enters an implementation in the dictionary (VEKImplementations): its token.
 VEKImplementationTable::Token VEKAddImplementation(
@@ -178,8 +195,14 @@ inline bool VEKDictionaryMayHold(const IID& iIID) noexcept {
 // interface with one reference, or null.
 IUnknown* VEKMakeImplementation(const char* iLateType, const IID& iIID, VEKBaseUnknown* iOwner);
 
+// A base-object allocation that gives no memory: null, counted as such on
+// this thread so that the query that made the object answers E_OUTOFMEMORY.
+void* VEKNoBaseObjectMemory() noexcept;
+
 // Gives iObject's interface iIID through its own query, then drops the
-// reference the caller had on iObject: the interface or null.
+// reference the caller had on iObject: the interface or null. Throws
+// std::bad_alloc when that query ran out of memory, so that the query that
+// made iObject answers E_OUTOFMEMORY, not "no such interface".
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID);
 
 // The test kit's slot (VEKSystemTestHooks.h): a weak reference, null unless

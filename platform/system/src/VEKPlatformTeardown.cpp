@@ -3,8 +3,10 @@
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
 #include "VEKDictionaryDeclarationLog.h"
-#include "lifetime/VEKModulePin.h"
+#include "VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSubscriptionTable.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 
@@ -14,8 +16,10 @@ struct VEKPlatformTeardown {
     VEKLeaveImplementationTables();
     VEKLeaveComponentTables();
     VEKLeaveMetaClassTable();
+    VEKLeaveLateTypeNames();
     VEKLeaveDictionaryDeclarations();
     VEKLeaveCatalogTables();
+    VEKLeaveSubscriptionTable();
     VEKLeaveModuleTable();
     VEKFreeKeptBlocks();
   }

@@ -31,8 +31,8 @@ std::vector<VEKCatalogTextListing> VEKListCatalogTexts() {
   std::vector<VEKCatalogTextListing> listing;
   VEKCatalogTexts().ForEach([&](std::uint64_t iToken,
                                 const std::pair<std::string, std::string>& iKey,
-                                const std::string& iText, bool iInForce) {
-    listing.push_back({iToken, iKey.first, iKey.second, iText, iInForce});
+                                const std::unique_ptr<VEKCatalogTextEntry>& iEntry, bool iInForce) {
+    listing.push_back({iToken, iKey.first, iKey.second, iEntry->text, iInForce});
   });
   VEKCatalogTextStore().Released();
   return listing;

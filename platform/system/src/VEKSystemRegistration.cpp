@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "VEKPlatformInternals.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace VEKSystemRegistration {
 
@@ -57,10 +58,20 @@ ScopedImplementation::ScopedImplementation(const char* iLateType, const IID& iII
 }
 ScopedImplementation::~ScopedImplementation() { UnregisterImplementation(_token); }
 
+namespace {
+
+Token AddCatalogText(const void* iCaller, const char* iCatalog, const char* iKey,
+                     const char* iText) {
+  return VEKCatalogTexts().Add(
+      std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
+                     std::string(iKey != nullptr ? iKey : "")),
+      std::make_unique<VEKCatalogTextEntry>(iCaller, iText != nullptr ? iText : ""));
+}
+
+}  // namespace
+
 Token RegisterCatalogText(const char* iCatalog, const char* iKey, const char* iText) {
-  return VEKCatalogTexts().Add(std::make_pair(std::string(iCatalog != nullptr ? iCatalog : ""),
-                                              std::string(iKey != nullptr ? iKey : "")),
-                               std::string(iText != nullptr ? iText : ""));
+  return AddCatalogText(__builtin_return_address(0), iCatalog, iKey, iText);
 }
 
 void UnregisterCatalogText(Token iToken) {
@@ -69,7 +80,20 @@ void UnregisterCatalogText(Token iToken) {
 }
 
 ScopedCatalogText::ScopedCatalogText(const char* iCatalog, const char* iKey, const char* iText)
-    : _token(RegisterCatalogText(iCatalog, iKey, iText)) {}
+    : _token(AddCatalogText(__builtin_return_address(0), iCatalog, iKey, iText)) {}
 ScopedCatalogText::~ScopedCatalogText() { UnregisterCatalogText(_token); }
 
 }  // namespace VEKSystemRegistration
+
+VEKCatalogTextEntry::VEKCatalogTextEntry(const void* iRegistrar, std::string iText)
+    : text(std::move(iText)), module(VEKModulePin::ForCode(iRegistrar)) {}
+
+VEKCatalogTextEntry::~VEKCatalogTextEntry() {
+  if (module != nullptr) module->Unref();
+}
+
+void VEKRetireCatalogTextsOf(const VEKModulePin* iModule) noexcept {
+  if (VEKCatalogTextTable* texts = VEKCatalogTextStore().Find())
+    texts->RemoveIf([iModule](const auto& iEntry) { return iEntry && iEntry->module == iModule; });
+  VEKCatalogTextStore().Released();
+}

@@ -48,6 +48,7 @@
 
 #include <VEKSystem/IUnknown.h>
 
+class VEKLateTypeName;
 class VEKMetaClass;
 class VEKModulePin;
 class VEKSysWeakRef;
@@ -171,11 +172,19 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
  private:
   friend class VEKSysWeakRef;
   friend class VEKRegistrationGate;
+  friend class VEKObject;
+  friend class VEKSubscriptionTable;
   struct WeakControl;
 
   /// QueryInterfaceForLateType, where a null iLateType stands for IsA(),
   /// asked only when the query reaches the dictionary.
-  HRESULT QueryOwnChainFirst(const char* iLateType, const IID& iIID, void** oPPV);
+  /// iInterned, when given, is iLateType's record (VEKLateTypeName.h).
+  HRESULT QueryOwnChainFirst(const char* iLateType, const VEKLateTypeName* iInterned,
+                             const IID& iIID, void** oPPV);
+  /// The part of a query that the class's own table does not answer: the
+  /// owner of an extension, else the dictionary.
+  HRESULT QueryBeyondOwnChain(const char* iLateType, const VEKLateTypeName* iInterned,
+                              const IID& iIID, void** oPPV);
 
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.
@@ -194,8 +203,10 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
 };
 
 /// Base objects constructed and not yet destroyed, in all, in the whole
-/// process. Kept in every build (one atomic count); a leak check compares it
-/// before and after the code it watches.
+/// process. Kept in every build, counted on per-thread stripes so that
+/// threads making and destroying objects at once do not contend: the sum is
+/// exact while no other thread makes or destroys one, as when a leak check
+/// compares it before and after the code it watches.
 VEKSYSTEM_EXPORT std::size_t VEKLiveObjectCount() noexcept;
 
 #endif  // VEKSYSTEM_VEKBASEUNKNOWN_H

@@ -9,7 +9,9 @@
 #ifndef VEKSYSTEM_VEKCLASSMODULE_H
 #define VEKSYSTEM_VEKCLASSMODULE_H
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include <VEKSystem/VEKSystemExport.h>
@@ -17,10 +19,43 @@
 /// The loaded instance of a module, as the platform counts its objects.
 struct VEKClassModule;
 
+/// What VEKClassModuleOf gives when the module could not be recorded (no
+/// memory): not an answer to keep. The allocators below give null for it.
+inline VEKClassModule* VEKClassModuleNoMemory() noexcept {
+  return reinterpret_cast<VEKClassModule*>(std::uintptr_t{1});
+}
+
 /// The module holding iAddress (an address in the defining module's own
 /// data); null for modules that never leave (the main program, the
-/// platform, modules loaded before main).
+/// platform, modules loaded before main); VEKClassModuleNoMemory() when
+/// memory ran out.
 VEKSYSTEM_EXPORT VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept;
+
+/// A class's module as its allocator keeps it: found on the class's first
+/// object and kept from then on, unless the lookup ran out of memory, which
+/// is asked again for the next object. Constant-initialised and trivially
+/// destructible, for a function-local static.
+class VEKClassModuleCache {
+ public:
+  /// Knows no module yet.
+  constexpr VEKClassModuleCache() noexcept = default;
+
+  /// The module holding iAnchor (as VEKClassModuleOf gives it), looked up
+  /// until a lookup had the memory it needed.
+  VEKClassModule* Get(const void* iAnchor) noexcept {
+    if (_known.load(std::memory_order_acquire)) return _module.load(std::memory_order_relaxed);
+    VEKClassModule* const module = VEKClassModuleOf(iAnchor);
+    if (module == VEKClassModuleNoMemory()) return module;
+    // Threads that look it up at once find the same module.
+    _module.store(module, std::memory_order_relaxed);
+    _known.store(true, std::memory_order_release);
+    return module;
+  }
+
+ private:
+  std::atomic<VEKClassModule*> _module{nullptr};
+  std::atomic<bool> _known{false};
+};
 
 /// The class-wide allocator of a class defined in iModule: the block of
 /// VEKBaseUnknown's allocator (null when no memory is given), counted as one

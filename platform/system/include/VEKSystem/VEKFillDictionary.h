@@ -7,10 +7,13 @@
 /// library can ever be called. Entering a second implementation for the same
 /// late type and interface hides the first until the second leaves.
 ///
-/// Lifetime of the plugin that holds a creation function: while the function
-/// runs, its library is held open (dlopen with RTLD_NOLOAD), and the object it
-/// gives back keeps the library open until that object's last Release; after
-/// the plugin's own dlclose the library leaves only once all of them are gone.
+/// Lifetime of the plugin that holds a creation function: the plugin stays
+/// mapped while the function runs and while an object it gave back lives. A
+/// plugin loaded with VEKLoadPlugin is held by the platform itself (a count
+/// on the thread's stripe, no loader call); one opened with a raw dlopen is
+/// held with a loader reference (dlopen with RTLD_NOLOAD), taken when its
+/// first call or object arrives (VEKPlugin.h). After VEKUnloadPlugin or the
+/// host's dlclose, the plugin leaves only once all of them are gone.
 /// Taking an entry out waits until no call of its creation function is
 /// running; a creation function must not take out its own entry.
 ///

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,8 @@ enum VEKClassKind : int {
   /// An extension that implements interfaces for the late type it names.
   VEKClassKindDataExtension = 2,
 };
+
+class VEKLateTypeName;
 
 /// The late-type argument that names no late type.
 #define VEK_NULL_LATE_TYPE "VEKNull"
@@ -68,12 +71,50 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   std::string _lateType;
   std::string _framework;
   std::size_t _instanceSize;
-  /// Identifiers of this class and of every base, most-derived first: the
-  /// interface table that QueryInterface consults.
+  friend class VEKBaseUnknown;
+
+  /// What a query for an identifier finds in the class's own table.
+  enum Answer : std::uint8_t {
+    kAnswerNone = 0,      ///< not an identifier of the class
+    kAnswerOwn = 1,       ///< the identifier of this class or of a base
+    kAnswerIdentity = 2,  ///< IID_IUnknown or IID_VEKBaseUnknown: the object's identity
+  };
+  struct AnswerSlot {
+    std::uint64_t words[2];
+    Answer answer;
+  };
+  /// The slot where the search for an identifier of these two words starts.
+  static std::size_t SlotOf(std::uint64_t iLow, std::uint64_t iHigh, std::size_t iMask) noexcept {
+    // Every byte of the identifier reaches the bits the slot is taken from:
+    // identifiers often differ in their last byte only.
+    std::uint64_t mixed = iLow ^ iHigh;
+    mixed ^= mixed >> 32;
+    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 40) & iMask;
+  }
+  /// The answer for iIID: one probe of _answers (a few on a collision).
+  Answer AnswerFor(const GUID& iIID) const noexcept {
+    static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t), "an identifier is two 64-bit words");
+    std::uint64_t words[2];
+    std::memcpy(words, &iIID, sizeof(words));
+    const AnswerSlot* const slots = _answers.data();
+    for (std::size_t i = SlotOf(words[0], words[1], _answerMask);; i = (i + 1) & _answerMask) {
+      const AnswerSlot& slot = slots[i];
+      if (slot.words[0] == words[0] && slot.words[1] == words[1]) return slot.answer;
+      if (slot.answer == kAnswerNone) return kAnswerNone;
+    }
+  }
+  void EnterAnswer(const GUID& iIID, Answer iAnswer);
+
+  /// Identifiers of this class and of every base, most-derived first.
   std::vector<GUID> _implemented;
-  /// One bit per hash of the identifiers in _implemented, so that a query
-  /// for an identifier the class lacks is mostly answered without the walk.
-  std::uint64_t _implementedBits = 0;
+  /// The identifiers the class answers, built with the meta-class: every one
+  /// of _implemented and IID_IUnknown, open-addressed in a table of a power
+  /// of two slots at most half full, so that a hit and a miss are one probe.
+  std::vector<AnswerSlot> _answers;
+  std::size_t _answerMask = 0;
+  /// The class name as a late type, interned by the platform: what the
+  /// dictionary holds for objects of the class is kept there.
+  const VEKLateTypeName* _asLateType = nullptr;
 };
 
 /// Gives the meta-class registered under iClassName, creating it with these
@@ -140,8 +181,8 @@ VEKSYSTEM_EXPORT VEKMetaClass* VEKFindMetaObject(const char* iClassName);
   const char Class##_VEKModuleAnchor = 0;                                                   \
   VEKClassModule* Class##_VEKModuleOf(std::size_t iSize) noexcept {                         \
     if (iSize != sizeof(Class)) return nullptr;                                             \
-    static VEKClassModule* const module = VEKClassModuleOf(&Class##_VEKModuleAnchor);       \
-    return module;                                                                          \
+    static VEKClassModuleCache module;                                                      \
+    return module.Get(&Class##_VEKModuleAnchor);                                            \
   }                                                                                         \
   __attribute__((destructor)) void Class##_VEKModuleFinalising() noexcept {                 \
     VEKClassModuleFinalising(&Class##_VEKModuleAnchor);                                     \

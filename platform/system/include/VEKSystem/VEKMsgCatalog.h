@@ -7,7 +7,9 @@
 /// catalog directory installed beside this library
 /// (PREFIX/share/VEKMatInterfaces/msgcatalog for PREFIX/lib/libVEKSystem.so,
 /// found from where the library lies, so a moved installation still finds
-/// it); SearchDirectories gives that order. The first directory holding
+/// it), then the folder msgcatalog beside each plugin loaded with
+/// VEKLoadPlugin (VEKPlugin.h), in load order, while it is loaded;
+/// SearchDirectories gives that order. The first directory holding
 /// NAME.nls as a regular file of at most kMaxFileBytes wins; a directory,
 /// FIFO or device of that name, and a larger file, are passed over as no
 /// catalog. Texts registered in-process (VEKSystemRegistration.h) take
@@ -34,14 +36,14 @@
 /// reads it again.
 ///
 /// The environment: the variable is not looked up on every call. A call sees
-/// the value of the last lookup while `environ`, the pointer of the
+/// the value of the last lookup while `environ`, the pointer and text of the
 /// variable's entry in it and, when the variable is unset, the number of
-/// entries and the last one stay the same; setenv, unsetenv and putenv always
-/// change one of them, so changes made through them are seen by the next
-/// call. A program that edits `environ` by hand must do as they do: put a new
-/// string in the variable's entry rather than writing into the text of an
-/// entry (or of a string given to putenv), and add or remove an entry by
-/// changing the array's length or by installing a new array.
+/// entries and the pointer and text of the last one stay the same; setenv,
+/// unsetenv and putenv always change one of them (a new putenv string at the
+/// address of a freed one, or one rewritten in place, changes the text), so
+/// changes made through them are seen by the next call. A program that edits
+/// `environ` by hand must do likewise: add or remove an entry by changing the
+/// array's length or by installing a new array.
 ///
 /// Threading: safe from several threads at once, but, like getenv, not while
 /// another thread changes the environment. A text already read takes a
@@ -79,7 +81,8 @@ class VEKSYSTEM_EXPORT VEKMsgCatalog {
   /// The directories searched for catalog files, in the order they are
   /// tried: those of VEK_MSGCATALOG_PATH as its value reads now (relative
   /// ones taken from the working directory now), then the catalog
-  /// directories beside this library. A directory may be missing. Throws
+  /// directories beside this library, then the plugins' folders. A
+  /// directory may be missing. Throws
   /// std::bad_alloc when memory runs out.
   static std::vector<std::string> SearchDirectories();
 };

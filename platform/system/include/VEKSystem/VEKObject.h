@@ -46,12 +46,14 @@ class VEKSYSTEM_EXPORT VEKObject : public VEKImplementationAdapter {
   /// The late type and the object's own name, as given at construction (null
   /// as the empty text).
   ///@{
-  const char* GetLateType() const noexcept { return _lateType.c_str(); }
+  const char* GetLateType() const noexcept;
   const char* GetName() const noexcept { return _name.c_str(); }
   ///@}
 
  private:
-  std::string _lateType;
+  /// Interned by the platform, which keeps it while it is loaded: no object
+  /// copies its late type's name.
+  const VEKLateTypeName* _lateType;
   std::string _name;
 };
 

@@ -45,6 +45,18 @@
 ///   platform before it lets the platform go: a close made inside a Release
 ///   keeps the platform mapped until then.
 ///
+/// A plugin's own message catalogs lie in the folder "msgcatalog" beside its
+/// file: while the plugin is loaded, the catalog search path ends with that
+/// folder (VEKMsgCatalog.h), taken from the directory that really holds the
+/// module the loader opened (links resolved), never from a path given by
+/// anything else.
+///
+/// A file the host opened with a raw dlopen before VEKLoadPlugin loads it
+/// stays the host's: VEKLoadPlugin gives a handle on the same instance, and
+/// VEKUnloadPlugin gives back only that handle's loader reference. The
+/// instance's registrations (made as the host's dlopen ran it) stay until
+/// the host's dlclose, and leave as the instance finalises.
+///
 /// Threading: every function may be called from several threads at once.
 /// The host holds the platform while it calls them (it links it, or keeps a
 /// handle on it), since a close may take away the last plugin that held it.
@@ -59,13 +71,14 @@ struct VEKPlugin;
 /// Loads the module at iPath (dlopen, immediate binding, local symbols; a
 /// bare name is searched for as dlopen does) and runs its initialisation,
 /// which may register code. Gives a handle owned by the caller, or null when
-/// the module cannot be loaded or iPath is null (VEKPluginLoadError then
-/// tells why). Loading a module that is loaded already gives another handle
-/// on the same instance; it is unloaded with the last one. A module whose
-/// last handle was unloaded while its objects still live is still mapped,
-/// with its registrations gone: loading it again fails (the module's path,
-/// then ": the previous load is still in use by N objects") until they are
-/// gone and the module has closed (see above).
+/// the module cannot be loaded, when memory runs out for the platform's
+/// record of it (the module is closed again), or iPath is null
+/// (VEKPluginLoadError then tells why). Loading a module that is loaded
+/// already gives another handle on the same instance; it is unloaded with the
+/// last one. A module whose last handle was unloaded while its objects still
+/// live is still mapped, with its registrations gone: loading it again fails
+/// (the module's path, then ": the previous load is still in use by N
+/// objects") until they are gone and the module has closed (see above).
 VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 
 /// Why the last VEKLoadPlugin on this thread gave null (the loader's message,
@@ -74,14 +87,15 @@ VEKSYSTEM_EXPORT VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept;
 VEKSYSTEM_EXPORT const char* VEKPluginLoadError() noexcept;
 
 /// Unloads the plugin of iPlugin and frees the handle (null is ignored): its
-/// registrations leave at once (after their calls in flight end), so that a
-/// lookup answers as if they never existed, and the module is closed at once
-/// when no object of it is alive and no call of its code in flight (objects
-/// that died on this thread count as given back here); otherwise at the
-/// close point after its last user is gone (see above). Must not be called from the plugin's own code; a
-/// call from inside a call of its registered code on the same thread would
-/// wait for itself, and is reported through VEKFatalError with the plugin's
-/// file name.
+/// registrations (catalog texts too) leave at once (after their calls in
+/// flight end), needing no memory, so that a lookup answers as if they never
+/// existed, and the module is closed at once when no object of it is alive
+/// and no call of its code in flight (objects that died on this thread count
+/// as given back here); otherwise at the close point after its last user is
+/// gone (see above). Must not be called from the plugin's own code; a call
+/// from inside a call of its registered code on the same thread would wait
+/// for itself, and is reported through VEKFatalError with the plugin's file
+/// name.
 VEKSYSTEM_EXPORT void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept;
 
 /// Closes every plugin that nothing uses any more: unloaded (or, for a

@@ -76,12 +76,14 @@ VEKSYSTEM_EXPORT std::vector<VEKCatalogTextListing> VEKListCatalogTexts();
 
 /// Where message catalogs are looked for, in the order they are tried: each
 /// directory of VEK_MSGCATALOG_PATH (as it is now), then the directories
-/// installed beside the platform library. The first file NAME.nls that can
+/// installed beside the platform library, then the folder msgcatalog beside
+/// each plugin loaded with VEKLoadPlugin. The first file NAME.nls that can
 /// be read answers for the catalog NAME.
 struct VEKMsgCatalogDirectory {
   /// The directory, as given or as found beside the library.
   std::string path;
-  /// True for a directory of VEK_MSGCATALOG_PATH, false for an installed one.
+  /// True for a directory of VEK_MSGCATALOG_PATH, false for an installed
+  /// one or a plugin's.
   bool fromVariable;
 };
 

@@ -19,7 +19,13 @@
 /// From that moment no factory of the module is called ("cannot be made"),
 /// also not from the module's own exit-time destructors. A module opened
 /// with a raw dlopen that defines no class with those macros is known only
-/// by its loader record and load address.
+/// by its loader record and load address. Catalog texts belong to their
+/// registering module the same way and leave with it (for such a raw-opened
+/// module, once a call of one of its factories finds it gone).
+/// A registration whose module the platform cannot record (no memory)
+/// throws std::bad_alloc like any other registration short of memory: it is
+/// never entered as code that never leaves. Taking registrations out (by
+/// token or with their module) needs no memory.
 /// Removing a registration waits (blocked, not spinning) until no call of its
 /// factory is running, and destroys the factory (with what it captured) before
 /// it returns; a factory must not remove its own registration: doing so from

@@ -34,8 +34,9 @@ class VEKLibraryTable {
     return *table;
   }
 
-  /// The table if it was built, else null; builds nothing.
-  T* IfBuilt() const noexcept { return _table.load(std::memory_order_acquire); }
+  /// The table, or null when it was never built (or was freed): for callers
+  /// that must not allocate and have nothing to do in an absent table.
+  T* Find() const noexcept { return _table.load(std::memory_order_acquire); }
 
   /// The library leaves: frees the table now if it is empty (or whatever it
   /// holds when iEvenIfFull), otherwise when Released finds it empty.

@@ -4,6 +4,10 @@
 // force. The platform layers keep their registration tables (components,
 // implementations, catalog texts, knowledge types, typing answers) in it.
 //
+// Each registration lives in a node of its own, made by Add, so that taking
+// registrations out (Remove, RemoveIf) never needs memory: a module that
+// unloads while memory runs out still takes every registration with it.
+//
 // Threading: every operation may be called from several threads at once.
 // Lookups share the lock (VEKReadMostlyLock: readers on different threads
 // write no common memory); only Add and Remove take it exclusively. Values
@@ -17,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -42,9 +47,10 @@ class VEKRegistrationStack {
     // that removes it.
     const auto tokenIt = _keyOfToken.emplace(token, iKey).first;
     try {
+      auto node = std::make_unique<Node>(Node{token, std::move(iValue), nullptr});
       auto& stack = _entries[std::move(iKey)];
       try {
-        stack.push_back(Entry{token, std::move(iValue)});
+        stack.push_back(std::move(node));
       } catch (...) {
         if (stack.empty()) _entries.erase(tokenIt->second);
         throw;
@@ -54,7 +60,7 @@ class VEKRegistrationStack {
       throw;
     }
     _lastToken = token;
-    _generation = NextGeneration();
+    _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return token;
   }
@@ -70,14 +76,14 @@ class VEKRegistrationStack {
     const auto stackIt = _entries.find(keyIt->second);
     if (oKey != nullptr) *oKey = std::move(keyIt->second);
     _keyOfToken.erase(keyIt);
-    _generation = NextGeneration();
+    _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     std::optional<Value> removed;
     if (stackIt == _entries.end()) return removed;
     auto& stack = stackIt->second;
     for (auto it = stack.begin(); it != stack.end(); ++it) {
-      if (it->token == iToken) {
-        removed = std::move(it->value);
+      if ((*it)->token == iToken) {
+        removed = std::move((*it)->value);
         stack.erase(it);
         break;
       }
@@ -86,27 +92,29 @@ class VEKRegistrationStack {
     return removed;
   }
 
+  class Removed;
+
   // Takes out every registration whose value iMatches, and gives them back
-  // with their tokens, to be destroyed outside the lock.
+  // with their tokens, to be destroyed outside the lock. Needs no memory.
   template <class Predicate>
-  std::vector<std::pair<Token, Value>> RemoveIf(Predicate&& iMatches) {
-    std::vector<std::pair<Token, Value>> removed;
+  Removed RemoveIf(Predicate&& iMatches) {
+    Removed removed;
     std::unique_lock<VEKReadMostlyLock> lock(_mutex);
     for (auto stackIt = _entries.begin(); stackIt != _entries.end();) {
       auto& stack = stackIt->second;
       for (auto it = stack.begin(); it != stack.end();) {
-        if (!iMatches(it->value)) {
+        if (!iMatches((*it)->value)) {
           ++it;
           continue;
         }
-        removed.emplace_back(it->token, std::move(it->value));
-        _keyOfToken.erase(it->token);
+        _keyOfToken.erase((*it)->token);
+        removed.Push(std::move(*it));
         it = stack.erase(it);
       }
       stackIt = stack.empty() ? _entries.erase(stackIt) : std::next(stackIt);
     }
     // What readers found and kept with the generation is stale now.
-    if (!removed.empty()) _generation = NextGeneration();
+    if (!removed.Empty()) _generation.store(NextGeneration(), std::memory_order_release);
     _count.store(_keyOfToken.size(), std::memory_order_release);
     return removed;
   }
@@ -128,7 +136,7 @@ class VEKRegistrationStack {
     std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return iMissing;
-    return iVisit(it->second.back().value);
+    return iVisit(it->second.back()->value);
   }
 
   // Calls iVisit(token, key, value, inForce) for every registration present,
@@ -140,7 +148,7 @@ class VEKRegistrationStack {
     for (const auto& keyAndStack : _entries) {
       const auto& stack = keyAndStack.second;
       for (std::size_t i = 0; i < stack.size(); ++i)
-        iVisit(stack[i].token, keyAndStack.first, stack[i].value, i + 1 == stack.size());
+        iVisit(stack[i]->token, keyAndStack.first, stack[i]->value, i + 1 == stack.size());
     }
   }
 
@@ -157,11 +165,26 @@ class VEKRegistrationStack {
   template <class K>
   const Value* FindInForce(const K& iKey) const {
     const auto it = _entries.find(iKey);
-    return it != _entries.end() ? &it->second.back().value : nullptr;
+    return it != _entries.end() ? &it->second.back()->value : nullptr;
   }
   // Under Read only: changes with every Add and Remove, and is never the
   // same for two tables, so that what a reader found may be kept with it.
-  std::uint64_t Generation() const noexcept { return _generation; }
+  std::uint64_t Generation() const noexcept { return _generation.load(std::memory_order_relaxed); }
+
+  // The generation without the lock: what a reader kept with an older one
+  // no longer holds. Equal to the one a Read sees once every Add and Remove
+  // begun before has ended.
+  std::uint64_t GenerationNow() const noexcept {
+    return _generation.load(std::memory_order_acquire);
+  }
+
+  // Under Read only: calls iVisit(key) for the keys present from the first
+  // one not less than iFrom, in order, until it returns false.
+  template <class K, class Visitor>
+  void VisitKeysFrom(const K& iFrom, Visitor&& iVisit) const {
+    for (auto it = _entries.lower_bound(iFrom); it != _entries.end() && iVisit(it->first); ++it) {
+    }
+  }
 
   // A copy of the value in force for iKey, taken under the lock so that the
   // caller can use it without holding the lock.
@@ -171,13 +194,14 @@ class VEKRegistrationStack {
     std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return std::nullopt;
-    return it->second.back().value;
+    return it->second.back()->value;
   }
 
  private:
-  struct Entry {
+  struct Node {
     Token token;
     Value value;
+    Node* nextRemoved;  // chains the nodes that RemoveIf took out
   };
 
   static std::uint64_t NextGeneration() noexcept {
@@ -186,11 +210,47 @@ class VEKRegistrationStack {
   }
 
   mutable VEKReadMostlyLock _mutex;
-  std::uint64_t _generation = NextGeneration();
+  std::atomic<std::uint64_t> _generation{NextGeneration()};
   std::atomic<std::size_t> _count{0};  // registrations present, for lookups of an empty table
   Token _lastToken = 0;
-  std::map<Key, std::vector<Entry>, Compare> _entries;
+  std::map<Key, std::vector<std::unique_ptr<Node>>, Compare> _entries;
   std::map<Token, Key> _keyOfToken;
+};
+
+// What RemoveIf took out, oldest key first: the nodes chained through
+// themselves, so that gathering them needs no memory. Destroys the values
+// with itself.
+template <class Key, class Value, class Compare>
+class VEKRegistrationStack<Key, Value, Compare>::Removed {
+ public:
+  Removed() noexcept = default;
+  Removed(Removed&& iOther) noexcept : _first(iOther._first), _last(iOther._last) {
+    iOther._first = iOther._last = nullptr;
+  }
+  Removed& operator=(Removed&&) = delete;
+  ~Removed() {
+    while (_first != nullptr) delete std::exchange(_first, _first->nextRemoved);
+  }
+
+  bool Empty() const noexcept { return _first == nullptr; }
+  // Calls iVisit(token, value) for each registration taken out.
+  template <class Visitor>
+  void ForEach(Visitor&& iVisit) {
+    for (Node* node = _first; node != nullptr; node = node->nextRemoved)
+      iVisit(node->token, node->value);
+  }
+
+ private:
+  friend class VEKRegistrationStack;
+  void Push(std::unique_ptr<Node> iNode) noexcept {
+    Node* const node = iNode.release();
+    node->nextRemoved = nullptr;
+    (_last != nullptr ? _last->nextRemoved : _first) = node;
+    _last = node;
+  }
+
+  Node* _first = nullptr;
+  Node* _last = nullptr;
 };
 
 #endif  // VEKSYSTEM_VEKREGISTRATIONSTACK_H

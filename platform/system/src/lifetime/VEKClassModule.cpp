@@ -5,10 +5,13 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <new>
+
 #include <VEKSystem/VEKBaseUnknown.h>
 
 #include "VEKDeferredDrops.h"
 #include "VEKModulePin.h"
+#include "VEKPlatformInternals.h"
 
 namespace {
 
@@ -21,12 +24,19 @@ VEKModulePin* PinOf(VEKClassModule* iModule) noexcept {
 VEKClassModule* VEKClassModuleOf(const void* iAddress) noexcept {
   // The class keeps no reference: the table holds the record until the
   // module's instance has left, after which no code of the class runs.
-  VEKModulePin* pin = VEKModulePin::ForCode(iAddress);
+  VEKModulePin* pin = nullptr;
+  try {
+    pin = VEKModulePin::ForCode(iAddress);
+  } catch (const std::bad_alloc&) {
+    return VEKClassModuleNoMemory();
+  }
   if (pin != nullptr) pin->Unref();
   return reinterpret_cast<VEKClassModule*>(pin);
 }
 
 void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
+  // The module could not be recorded: no object, as when no memory is given.
+  if (iModule == VEKClassModuleNoMemory()) return VEKNoBaseObjectMemory();
   void* block = VEKBaseUnknown::operator new(iSize);
   if (block != nullptr && iModule != nullptr) {
     PinOf(iModule)->AddObject();
@@ -37,6 +47,7 @@ void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iSize) noexcept {
 
 void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
                                std::align_val_t iAlignment) noexcept {
+  if (iModule == VEKClassModuleNoMemory()) return VEKNoBaseObjectMemory();
   void* block = VEKBaseUnknown::operator new(iSize, iAlignment);
   if (block != nullptr && iModule != nullptr) {
     PinOf(iModule)->AddObject();

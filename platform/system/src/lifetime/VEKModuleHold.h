@@ -5,6 +5,7 @@
 #define VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include <VEKSystem/VEKThreadStripe.h>
@@ -64,12 +65,13 @@ class VEKPlatformHold final : public VEKModuleHold {
 
   // Users counted on the caller's stripe while loaded; once unloading the
   // stripes are drained into _drained, which alone counts from then on, so
-  // that the last user is known exactly.
+  // that the last user is known exactly. The counts are 64-bit wherever long
+  // is not: the drain's mark and bias need the room.
   struct alignas(64) Stripe {
-    std::atomic<long> users{0};
+    std::atomic<std::int64_t> users{0};
   };
   Stripe _stripes[kVEKStripes];
-  std::atomic<long> _drained{0};
+  std::atomic<std::int64_t> _drained{0};
 };
 
 // A module opened with a raw dlopen: while it has users it is held with a

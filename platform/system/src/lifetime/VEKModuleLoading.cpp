@@ -2,16 +2,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 thread_local const VEKModuleLoading* tLoading = nullptr;
 
 std::string RealPath(const char* iPath) {
-  char* real = realpath(iPath, nullptr);
-  std::string resolved = real != nullptr ? real : "";
-  std::free(real);
-  return resolved;
+  const std::unique_ptr<char, decltype(&std::free)> real(realpath(iPath, nullptr), &std::free);
+  return real != nullptr ? std::string(real.get()) : std::string();
 }
 
 }  // namespace
@@ -26,15 +25,11 @@ VEKModuleLoading::~VEKModuleLoading() { tLoading = _outer; }
 
 const VEKModuleLoading* VEKModuleLoading::Innermost() noexcept { return tLoading; }
 
-bool VEKModuleLoading::Opens(const link_map* iModule) const noexcept {
+bool VEKModuleLoading::Opens(const link_map* iModule) const {
   if (iModule->l_name == nullptr || iModule->l_name[0] == '\0') return false;
-  try {
-    if (_searched) {
-      const char* slash = std::strrchr(iModule->l_name, '/');
-      return _requested == (slash != nullptr ? slash + 1 : iModule->l_name);
-    }
-    return !_realPath.empty() && _realPath == RealPath(iModule->l_name);
-  } catch (...) {
-    return false;  // without memory to compare, the module is held the raw way
+  if (_searched) {
+    const char* slash = std::strrchr(iModule->l_name, '/');
+    return _requested == (slash != nullptr ? slash + 1 : iModule->l_name);
   }
+  return !_realPath.empty() && _realPath == RealPath(iModule->l_name);
 }

@@ -23,8 +23,10 @@ class VEKModuleLoading {
 
   // Whether iModule is what the loader opened for the name: the same file
   // for a path, and for a bare name (which the loader searches for, through
-  // LD_LIBRARY_PATH, say) the file it found under that name.
-  bool Opens(const link_map* iModule) const noexcept;
+  // LD_LIBRARY_PATH, say) the file it found under that name. Throws
+  // std::bad_alloc when there is no memory to compare: the module's record
+  // is not made then, rather than made with the wrong hold.
+  bool Opens(const link_map* iModule) const;
 
  private:
   const std::string _requested;

@@ -5,9 +5,9 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKModuleLoading.h"
 #include "VEKPlatformInternals.h"
+#include "VEKSubscriptionModule.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ const link_map* ThisLibrary() noexcept {
 // The main program's DT_NEEDED dependencies, and theirs, are loaded before
 // main and never leave before exit: their code needs no pin.
 
-const char* DynamicString(const link_map* iModule, ElfW(Addr) iTable, ElfW(Word) iOffset) {
+// iOffset is a dynamic entry's d_val, as wide as the target's ELF class has it.
+const char* DynamicString(const link_map* iModule, ElfW(Addr) iTable,
+                          decltype(ElfW(Dyn)::d_un.d_val) iOffset) {
   // The loader relocates the table's address in place on most targets; an
   // unrelocated one is an offset from the load base.
   if (iTable < iModule->l_addr) iTable += iModule->l_addr;
@@ -228,55 +231,39 @@ VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
   return nullptr;
 }
 
-VEKModulePin* VEKModulePin::ForCode(const void* iAddress) noexcept {
+VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   if (iAddress == nullptr) return nullptr;
   const link_map* module = ModuleOf(iAddress);
-  if (module == nullptr) return nullptr;
-  try {
-    if (NeverLeaves(module)) return nullptr;
-    // Asked of the loader before our lock is taken (I6).
-    const Segments segments = SegmentsOf(module);
-    const std::lock_guard<std::mutex> lock(gTableMutex);
-    if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
-    for (VEKModulePin* pin : *gTable) {
-      if (pin->_map == module && pin->_base == module->l_addr) {
-        pin->Ref();
-        return pin;
-      }
+  if (module == nullptr || NeverLeaves(module)) return nullptr;
+  // Asked of the loader before our lock is taken (I6).
+  const Segments segments = SegmentsOf(module);
+  const std::lock_guard<std::mutex> lock(gTableMutex);
+  if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
+  for (VEKModulePin* pin : *gTable) {
+    if (pin->_map == module && pin->_base == module->l_addr) {
+      pin->Ref();
+      return pin;
     }
-    gTable->reserve(gTable->size() + 1);
-    // Code of a module that VEKLoadPlugin is loading on this thread registers
-    // during the loader's call: the module is the platform's from the start.
-    VEKPlatformHold* platform = nullptr;
-    for (const VEKModuleLoading* loading = VEKModuleLoading::Innermost(); loading != nullptr;
-         loading = loading->Outer()) {
-      if (loading->Opens(module)) {
-        // Without memory for the stripes the module is held the raw way.
-        platform = new (std::nothrow) VEKPlatformHold;
-        break;
-      }
-    }
-    std::string path;
-    try {
-      path = module->l_name;
-    } catch (const std::bad_alloc&) {
-      delete platform;
-      throw;
-    }
-    VEKModuleHold* hold = platform;
-    if (hold == nullptr) hold = new VEKLoaderHold;
-    auto* pin = new (std::nothrow)
-        VEKModulePin(module, std::move(path), hold, platform, segments.begin, segments.end);
-    if (pin == nullptr) {
-      delete hold;
-      return nullptr;
-    }
-    gTable->push_back(pin);  // the table's reference
-    pin->Ref();
-    return pin;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
   }
+  // Everything the record needs is had before it is entered: without it the
+  // caller's registration fails, never one the module's unload cannot find.
+  gTable->reserve(gTable->size() + 1);
+  // Code of a module that VEKLoadPlugin is loading on this thread registers
+  // during the loader's call: the module is the platform's from the start.
+  bool platformLoaded = false;
+  for (const VEKModuleLoading* loading = VEKModuleLoading::Innermost();
+       loading != nullptr && !platformLoaded; loading = loading->Outer())
+    platformLoaded = loading->Opens(module);
+  std::unique_ptr<VEKPlatformHold> platform(platformLoaded ? new VEKPlatformHold : nullptr);
+  std::unique_ptr<VEKModuleHold> hold(platform != nullptr ? nullptr : new VEKLoaderHold);
+  auto* pin =
+      new VEKModulePin(module, module->l_name, hold != nullptr ? hold.get() : platform.get(),
+                       platform.get(), segments.begin, segments.end);
+  hold.release();
+  platform.release();
+  gTable->push_back(pin);  // the table's reference
+  pin->Ref();
+  return pin;
 }
 
 void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
@@ -399,27 +386,29 @@ void VEKReportUnloadFromOwnCall(const VEKModulePin& iModule) noexcept {
 }
 
 void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noexcept {
+  // Taking registrations out needs no memory (each has its own node from its
+  // registration on), so that an unload short of memory still takes all.
+  VEKRetireSubscriptionsOf(iModule);
   const auto ofModule = [iModule](const auto& iEntry) {
     return iEntry && iEntry->gate.Module() == iModule;
   };
   // Retiring a registration whose call runs on this thread would wait for
   // that call, which waits for VEKUnloadPlugin: reported instead.
   const auto retire = [&](const auto& iEntry) {
+    if (!iEntry) return;
     if (iUnloading && iEntry->gate.EnteredByThisThread()) VEKReportUnloadFromOwnCall(*iModule);
     iEntry->Retire();
   };
-  try {
-    for (auto& removed : VEKComponents().RemoveIf(ofModule))
-      if (removed.second) retire(removed.second);
-    VEKComponentStore().Released();
-    for (auto& removed : VEKImplementations().RemoveIf(ofModule)) {
-      VEKForgetDictionaryDeclaration(removed.first);
-      if (removed.second) retire(removed.second);
-    }
-    VEKImplementationStore().Released();
-  } catch (const std::bad_alloc&) {
-    // The registrations stay; their gates refuse every call of a departed module.
-  }
+  if (VEKComponentTable* components = VEKComponentStore().Find())
+    components->RemoveIf(ofModule).ForEach([&](auto, const auto& iEntry) { retire(iEntry); });
+  VEKComponentStore().Released();
+  if (VEKImplementationTable* implementations = VEKImplementationStore().Find())
+    implementations->RemoveIf(ofModule).ForEach([&](auto iToken, const auto& iEntry) {
+      VEKForgetDictionaryDeclaration(iToken);
+      retire(iEntry);
+    });
+  VEKImplementationStore().Released();
+  VEKRetireCatalogTextsOf(iModule);
 }
 
 void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {

@@ -19,8 +19,9 @@ class VEKModulePin {
  public:
   // The record of the module holding iAddress (code or data), with one
   // reference for the caller; null when iAddress lies in a module that never
-  // leaves, or when the loader knows no module for it.
-  static VEKModulePin* ForCode(const void* iAddress) noexcept;
+  // leaves, or when the loader knows no module for it. Throws std::bad_alloc
+  // when the record cannot be made: null would mean "never leaves".
+  static VEKModulePin* ForCode(const void* iAddress);
   // The record of the loaded instance iModule, without a reference, or null.
   static VEKModulePin* Find(const link_map* iModule) noexcept;
 

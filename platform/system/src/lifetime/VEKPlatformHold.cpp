@@ -1,7 +1,7 @@
 // The users of a module VEKLoadPlugin loaded (VEKModuleHold.h).
 #include <dlfcn.h>
 
-#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "VEKModuleHold.h"
@@ -11,10 +11,10 @@ namespace {
 
 // A stripe drained into the single count holds this mark, far below any
 // count; a user that finds it counts on the single count instead.
-constexpr long kDrainedMark = LONG_MIN / 2;
+constexpr std::int64_t kDrainedMark = INT64_MIN / 2;
 // Held on the single count while the stripes are drained into it, so that it
 // cannot reach zero before all of them are in.
-constexpr long kDrainBias = 1L << 40;
+constexpr std::int64_t kDrainBias = std::int64_t{1} << 40;
 
 }  // namespace
 
@@ -32,11 +32,11 @@ void VEKPlatformHold::AddObject(VEKModulePin& iPin) noexcept { Count(iPin, 1); }
 void VEKPlatformHold::Drop(VEKModulePin& iPin, long iUsers) noexcept { Count(iPin, -iUsers); }
 
 void VEKPlatformHold::Count(VEKModulePin& iPin, long iDelta) noexcept {
-  std::atomic<long>& mine = _stripes[VEKThisThreadSlot() % kVEKStripes].users;
-  const long before = mine.fetch_add(iDelta, std::memory_order_acq_rel);
+  std::atomic<std::int64_t>& mine = _stripes[VEKThisThreadSlot() % kVEKStripes].users;
+  const std::int64_t before = mine.fetch_add(iDelta, std::memory_order_acq_rel);
   if (before > kDrainedMark / 2) return;
   // Drained: the single count knows the exact number of users.
-  const long now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
+  const std::int64_t now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
   if (now == 0 && iDelta < 0) BecomeClosable(iPin);
 }
 
@@ -85,6 +85,6 @@ void VEKPlatformHold::Unload(VEKModulePin& iPin) noexcept {
 }
 
 long VEKPlatformHold::UsersLeft() const noexcept {
-  const long users = _drained.load(std::memory_order_acquire);
-  return users >= kDrainBias ? users - kDrainBias : users;
+  const std::int64_t users = _drained.load(std::memory_order_acquire);
+  return static_cast<long>(users >= kDrainBias ? users - kDrainBias : users);
 }

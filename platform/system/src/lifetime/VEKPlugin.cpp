@@ -6,10 +6,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
 #include "VEKDeferredDrops.h"
+#include "VEKLoadedPlugins.h"
 #include "VEKModuleLoading.h"
 #include "VEKModulePin.h"
 
@@ -41,6 +43,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     VEKCloseQueuedModules(VEKClosePoint::kHostCall);
     void* handle = nullptr;
     VEKModulePin* pin = nullptr;
+    bool noRecord = false;
     try {
       const VEKModuleLoading loading(iPath);
       handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
@@ -50,11 +53,19 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
       if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module != nullptr)
         pin = VEKModulePin::ForCode(module->l_ld);
     } catch (const std::bad_alloc&) {
-      // The module, if loaded, is unloaded the host's way.
+      // Without its record the module's registrations could not leave with
+      // it: the load fails.
+      if (handle != nullptr) dlclose(handle);
+      handle = nullptr;
+      noRecord = true;
     }
     if (handle == nullptr) {
-      const char* reason = dlerror();
-      NoteLoadError("%s", reason != nullptr ? reason : iPath, 0);
+      const char* reason = noRecord ? nullptr : dlerror();
+      if (noRecord)
+        NoteLoadError("%s: out of memory for the platform's record of the module", iPath, 0);
+      else
+        NoteLoadError("%s", reason != nullptr ? reason : iPath, 0);
+      VEKLoadedPlugins::NotLoaded(iPath);
       delete plugin;
       return nullptr;
     }
@@ -63,10 +74,13 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
       // A module the platform does not hold (loaded before by a raw dlopen,
       // or one that never leaves) is unloaded the host's way.
       plugin->handle = handle;
+      VEKLoadedPlugins::Loaded(plugin, handle, true);
       return plugin;
     }
     if (pin->PlatformHold()->TakeOver(handle)) {
       plugin->pin = pin;  // the reference ForCode gave
+      // handle still names the instance: the platform's reference holds it.
+      VEKLoadedPlugins::Loaded(plugin, handle, false);
       return plugin;
     }
     // The previous load is still mapped, its registrations gone: a handle on
@@ -80,6 +94,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     pin->Unref();
     dlclose(handle);
     if (again) continue;
+    VEKLoadedPlugins::NotLoaded(iPath);
     delete plugin;
     return nullptr;
   }
@@ -89,6 +104,7 @@ const char* VEKPluginLoadError() noexcept { return tLoadError; }
 
 void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin == nullptr) return;
+  const std::uint64_t unloading = VEKLoadedPlugins::Unloading(iPlugin);
   if (iPlugin->pin != nullptr) {
     // The host calls from outside the plugin's code (I2).
     VEKGiveBackDeferredDrops(iPlugin->pin);
@@ -98,6 +114,7 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
   if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
   delete iPlugin;
   VEKCloseQueuedModules(VEKClosePoint::kHostCall);
+  VEKLoadedPlugins::Unloaded(unloading);
 }
 
 void VEKCloseUnusedPlugins() noexcept {

@@ -5,7 +5,7 @@
 #include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 
-VEKRegistrationGate::VEKRegistrationGate(const void* iCode) noexcept
+VEKRegistrationGate::VEKRegistrationGate(const void* iCode)
     : _module(VEKModulePin::ForCode(iCode)) {}
 
 VEKRegistrationGate::~VEKRegistrationGate() {

@@ -27,8 +27,9 @@
 class VEKRegistrationGate {
  public:
   // iCode is the registered code, or an address inside the module that
-  // registered it.
-  explicit VEKRegistrationGate(const void* iCode) noexcept;
+  // registered it. Throws std::bad_alloc when that module cannot be
+  // recorded, so that the registration fails instead of outliving it.
+  explicit VEKRegistrationGate(const void* iCode);
   ~VEKRegistrationGate();
   VEKRegistrationGate(const VEKRegistrationGate&) = delete;
   VEKRegistrationGate& operator=(const VEKRegistrationGate&) = delete;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSystemTestHooks.h>
 
 // The slot through which the platform reaches the kit's hooks
@@ -138,6 +139,8 @@ std::size_t LiveObjectCount() { return VEKLiveObjectCount(); }
 std::size_t LiveObjectCount(const char* iClassName) {
   return iClassName != nullptr ? State().CountOfClass(iClassName) : 0;
 }
+
+std::size_t LiveSubscriptionCount() { return VEKLiveSubscriptionCount(); }
 
 void FailNthAllocation(unsigned iNth) { State().SetAllocationFailure(iNth); }
 

@@ -1,7 +1,7 @@
 /// @file
 /// The test kit of the object model (library VEKSystemTestKit, target
 /// VEK::SystemTestKit): what tests ask of the platform beyond the runtime API.
-/// Live base objects per class, failing the N-th base-object allocation,
+/// Live base objects per class, live subscriptions, failing the N-th base-object allocation,
 /// component request counts and a replaceable fatal-error handler. The kit
 /// plugs into the platform when its library is loaded; a program that does not
 /// link it pays nothing for it. Registering code goes through
@@ -30,6 +30,12 @@ VEKSYSTEMTESTKIT_EXPORT std::size_t LiveObjectCount();
 /// asking each its class name, so call it only while no other thread creates
 /// or destroys objects (an object under construction answers its base's name).
 VEKSYSTEMTESTKIT_EXPORT std::size_t LiveObjectCount(const char* iClassName);
+
+// --- Live subscriptions --------------------------------------------------------
+/// Subscriptions in force in the whole process (VEKLiveSubscriptionCount,
+/// VEKSubscription.h): a test that ends with more than it began with leaked
+/// one.
+VEKSYSTEMTESTKIT_EXPORT std::size_t LiveSubscriptionCount();
 
 // --- Allocation failure --------------------------------------------------------
 /// Makes the iNth next base-object allocation fail (1: the very next); 0
