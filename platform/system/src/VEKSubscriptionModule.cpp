@@ -5,7 +5,7 @@
 
 #include "lifetime/VEKModulePin.h"
 
-VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback) noexcept {
+VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback) {
   // The loader is asked by address; a function's address is its code's.
   std::uintptr_t address = 0;
   static_assert(sizeof(address) == sizeof(iCallback), "a function pointer is an address");
