@@ -203,6 +203,9 @@ TEST_F(VEKSystemFork, AChildForkedAmidPluginLoadsAndUnloadsExitsAndQueries) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers' runtimes are not fork-safe amid loading threads";
 #endif
+  // Read once first, so that the child's read registers no exit handler of
+  // its own (glibc's lock for them may be held by a thread lost in dlopen).
+  (void)CatalogText();
   std::atomic<bool> stop{false};
   std::thread loader([&] {
     while (!stop.load(std::memory_order_relaxed))
@@ -213,6 +216,9 @@ TEST_F(VEKSystemFork, AChildForkedAmidPluginLoadsAndUnloadsExitsAndQueries) {
     const int code = RunInForkedChild(
         [] {
           VEKClassModuleFinalising(reinterpret_cast<const void*>(&MakeAlias));
+          // Each load and unload changes the plugins' catalog folders, so
+          // this read builds the search path again from them.
+          (void)CatalogText();
           VEKBaseUnknown* object = new VEKObject("VEKNull", nullptr);
           void* found = nullptr;
           if (SUCCEEDED(object->QueryInterface("VEKIAlias", &found)))

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,3 +171,24 @@ std::vector<std::string> VEKLoadedPlugins::CatalogDirectories() {
 }
 
 void VEKLoadedPlugins::Leave() noexcept { gLoadedPlugins.Leave(); }
+
+namespace {
+// The table whose lock the prepare step took; one built or freed meanwhile
+// is not held.
+VEKLoadedPlugins* gLockedForFork = nullptr;
+}  // namespace
+
+void VEKLoadedPlugins::LockForFork() noexcept {
+  gLockedForFork = gLoadedPlugins.Find();
+  if (gLockedForFork != nullptr) gLockedForFork->_mutex.lock();
+}
+
+void VEKLoadedPlugins::UnlockAfterFork() noexcept {
+  if (gLockedForFork != nullptr) gLockedForFork->_mutex.unlock();
+}
+
+namespace {
+const int gLoadedPluginsForkHandlers = pthread_atfork(&VEKLoadedPlugins::LockForFork,
+                                                      &VEKLoadedPlugins::UnlockAfterFork,
+                                                      &VEKLoadedPlugins::UnlockAfterFork);
+}  // namespace

@@ -55,6 +55,11 @@ class VEKLoadedPlugins {
   /// The platform library leaves.
   static void Leave() noexcept;
 
+  /// fork(): the table's lock is held across it, so that a child's catalog
+  /// lookup never waits for a thread it lost inside VEKLoadPlugin.
+  static void LockForFork() noexcept;
+  static void UnlockAfterFork() noexcept;
+
   bool Empty() const { return _plugins.empty() && _unloading.empty(); }
 
  private:
