@@ -73,8 +73,9 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
   for (const Plugin& plugin : kPlugins) {
     SCOPED_TRACE(plugin.path);
     ASSERT_FALSE(IsLoaded(plugin.platform)) << "the program must not be linked to the platform";
-    // The first cycles let the loader and the runtime settle their own caches.
-    for (int cycle = 0; cycle < 3; ++cycle) LoadAndUnload(plugin);
+    // The first cycles let the loader and the runtime settle their own caches
+    // (on i686 they grow by some KB over the first ten).
+    for (int cycle = 0; cycle < 10; ++cycle) LoadAndUnload(plugin);
     const std::size_t before = mallinfo2().uordblks;
     constexpr int kCycles = 20;
     for (int cycle = 0; cycle < kCycles; ++cycle) LoadAndUnload(plugin);
