@@ -161,6 +161,23 @@ void PluginUnload(VEKOomAttempt& ioAttempt, bool iWarm, bool iText) {
   WholeCycle(everything);
 }
 
+// VEKUnloadPlugin with nothing of the plugin alive: its registrations leave
+// and it closes, whatever runs out.
+void PluginUnloadLast(VEKOomAttempt& ioAttempt, bool iWarm) {
+  const unsigned everything = Everything(false);
+  if (iWarm) WholeCycle(everything);
+  const std::size_t live = VEKSystemTestKit::LiveObjectCount();
+  VEKPlugin* plugin = VEKLoadPlugin(kLoadingPlugin);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  ASSERT_EQ(InForce(), everything);
+  ASSERT_EQ(ioAttempt.Armed([&] { VEKUnloadPlugin(plugin); }), VEKOomAnswer::kReturned);
+  EXPECT_EQ(InForce(), 0u) << "registrations in force after the unload";
+  EXPECT_FALSE(Mapped(kLoadingPlugin)) << "still mapped after the unload of its last use";
+  EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
+  ioAttempt.Complete();
+  WholeCycle(everything);
+}
+
 using MakeObject = VEKBaseUnknown*();
 
 // The bare plugin opened with a raw dlopen, one object of its class made
@@ -251,6 +268,8 @@ const VEKOomRow kRows[] = {
     {"PluginUnloadCold", true, [](VEKOomAttempt& a) { PluginUnload(a, false, false); }},
     {"PluginUnloadWarm", true, [](VEKOomAttempt& a) { PluginUnload(a, true, false); }},
     {"PluginUnloadWithCatalogText", true, [](VEKOomAttempt& a) { PluginUnload(a, true, true); }},
+    {"PluginUnloadLastCold", true, [](VEKOomAttempt& a) { PluginUnloadLast(a, false); }},
+    {"PluginUnloadLastWarm", true, [](VEKOomAttempt& a) { PluginUnloadLast(a, true); }},
     {"PluginFirstObjectCold", true, [](VEKOomAttempt& a) { PluginFirstObject(a, false); }},
     {"PluginFirstObjectWarm", true, [](VEKOomAttempt& a) { PluginFirstObject(a, true); }},
     {"PluginSubscribe", true, &PluginSubscribe},

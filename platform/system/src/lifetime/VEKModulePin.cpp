@@ -166,18 +166,14 @@ Segments SegmentsOf(const link_map* iModule) noexcept {
 // --- Queued closes -------------------------------------------------------------
 
 // Loader references of modules whose last user is gone, closed at the next
-// close point (I4).
-struct QueuedClose {
-  void* handle;
-  VEKModulePin* departing;  // a reference, or null
-};
-
+// close point (I4): the records with closes queued, each once, linked
+// through themselves (VEKModulePin::QueueClose), under gQueueMutex.
 std::mutex gQueueMutex;
 // References of the platform on itself, taken by closes inside a Release,
 // given back at the host's next call (I4); every one is the same handle.
 std::atomic<void*> gSelf{nullptr};
 std::atomic<long> gSelfParked{0};
-std::vector<QueuedClose>* gQueue = nullptr;
+VEKModulePin* gQueue = nullptr;
 std::atomic<bool> gAnyQueued{false};
 
 // --- The table of module instances ------------------------------------------------
@@ -267,20 +263,20 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
 }
 
 void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
-  QueuedClose close{iHandle, nullptr};
-  if (iDepart) {
-    Ref();
-    close.departing = this;
-  }
+  // The record is the queue's node, so that a close is queued without
+  // memory (an unload short of memory still closes). Every loader reference
+  // on one instance is the same handle: the closes are counted.
   const std::lock_guard<std::mutex> lock(gQueueMutex);
-  try {
-    if (gQueue == nullptr) gQueue = new std::vector<QueuedClose>;
-    gQueue->push_back(close);
-    gAnyQueued.store(true, std::memory_order_release);
-  } catch (const std::bad_alloc&) {
-    // Without memory the module stays mapped: safe, only not given back.
-    if (close.departing != nullptr) close.departing->Unref();
+  _close.handle = iHandle;
+  ++_close.queued;
+  _close.queuedDepart = _close.queuedDepart || iDepart;
+  if (!_close.inQueue) {
+    _close.inQueue = true;
+    Ref();  // the queue's
+    _close.nextQueued = gQueue;
+    gQueue = this;
   }
+  gAnyQueued.store(true, std::memory_order_release);
 }
 
 bool VEKModulePin::IsInstance(void* iHandle) const noexcept {
@@ -315,8 +311,6 @@ void GiveBackParkedSelf() noexcept {
     dlclose(gSelf.load(std::memory_order_acquire));
 }
 
-void RunQueuedCloses(VEKClosePoint iPoint) noexcept;
-
 }  // namespace
 
 void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
@@ -324,19 +318,36 @@ void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
   // away the last plugin that held it, go back at a host call (I4).
   if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0)
     GiveBackParkedSelf();
-  if (gAnyQueued.load(std::memory_order_acquire)) RunQueuedCloses(iPoint);
+  if (gAnyQueued.load(std::memory_order_acquire)) VEKModulePin::RunQueuedCloses(iPoint);
 }
 
-namespace {
-
-void RunQueuedCloses(VEKClosePoint iPoint) noexcept {
-  std::vector<QueuedClose>* queued = nullptr;
+void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
+  // The queued records move to this run, linked through nextRun; one that
+  // another run still holds gives that run its closes instead.
+  VEKModulePin* run = nullptr;
   {
     const std::lock_guard<std::mutex> lock(gQueueMutex);
-    std::swap(queued, gQueue);
+    for (VEKModulePin* pin = gQueue; pin != nullptr;) {
+      QueuedCloses& close = pin->_close;
+      VEKModulePin* const next = close.nextQueued;
+      close.inQueue = false;
+      close.taken += close.queued;
+      close.queued = 0;
+      close.takenDepart = close.takenDepart || close.queuedDepart;
+      close.queuedDepart = false;
+      if (close.inRun) {
+        pin->Unref();  // the queue's; the other run holds one
+      } else {
+        close.inRun = true;  // the queue's reference is the run's now
+        close.nextRun = run;
+        run = pin;
+      }
+      pin = next;
+    }
+    gQueue = nullptr;
     gAnyQueued.store(false, std::memory_order_release);
   }
-  if (queued == nullptr) return;
+  if (run == nullptr) return;
   // I4: a close inside a Release may take away the last plugin that held
   // the platform, whose caller may hold nothing of it: the platform keeps a
   // reference on itself until the host's next call.
@@ -348,17 +359,25 @@ void RunQueuedCloses(VEKClosePoint iPoint) noexcept {
   }
   // I3: no thread runs the code of a queued module, nor can enter it. I6:
   // no lock of ours is held.
-  for (const QueuedClose& close : *queued) {
-    dlclose(close.handle);
-    if (close.departing != nullptr) {
-      close.departing->Depart();
-      close.departing->Unref();
+  while (run != nullptr) {
+    VEKModulePin* const pin = run;
+    long closes = 0;
+    bool depart = false;
+    void* handle = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(gQueueMutex);
+      QueuedCloses& close = pin->_close;
+      run = close.nextRun;
+      std::swap(closes, close.taken);
+      std::swap(depart, close.takenDepart);
+      handle = close.handle;
+      close.inRun = false;
     }
+    for (; closes > 0; --closes) dlclose(handle);
+    if (depart) pin->Depart();
+    pin->Unref();
   }
-  delete queued;
 }
-
-}  // namespace
 
 void VEKLeaveModuleTable() noexcept {
   std::vector<VEKModulePin*>* table = nullptr;
@@ -371,8 +390,15 @@ void VEKLeaveModuleTable() noexcept {
     delete table;
   }
   {
+    // Closes still queued are not run any more: the records go.
     const std::lock_guard<std::mutex> lock(gQueueMutex);
-    delete gQueue;
+    for (VEKModulePin* pin = gQueue; pin != nullptr;) {
+      VEKModulePin* const next = pin->_close.nextQueued;
+      pin->_close.inQueue = false;
+      pin->_close.queued = 0;
+      pin->Unref();
+      pin = next;
+    }
     gQueue = nullptr;
   }
   delete gBeforeMain;

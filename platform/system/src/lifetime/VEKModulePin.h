@@ -15,6 +15,8 @@
 
 #include "VEKModuleHold.h"
 
+enum class VEKClosePoint;
+
 class VEKModulePin {
  public:
   // The record of the module holding iAddress (code or data), with one
@@ -78,6 +80,26 @@ class VEKModulePin {
                VEKPlatformHold* iPlatform, std::uintptr_t iBegin, std::uintptr_t iEnd) noexcept;
   ~VEKModulePin() { delete _hold; }
 
+  // Runs the queue (VEKCloseQueuedModules); without memory.
+  static void RunQueuedCloses(VEKClosePoint iPoint) noexcept;
+  friend void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept;
+  friend void VEKLeaveModuleTable() noexcept;
+
+  // The closes queued for this instance: the record is its own node in the
+  // queue, under the queue's lock. A run takes the queued ones over (taken)
+  // and holds the record until it has closed them.
+  struct QueuedCloses {
+    void* handle = nullptr;  // every loader reference on the instance is this one
+    long queued = 0;
+    bool queuedDepart = false;
+    bool inQueue = false;
+    VEKModulePin* nextQueued = nullptr;
+    long taken = 0;
+    bool takenDepart = false;
+    bool inRun = false;
+    VEKModulePin* nextRun = nullptr;
+  };
+
   const link_map* const _map;
   const ElfW(Addr) _base;
   const std::string _path;
@@ -87,6 +109,7 @@ class VEKModulePin {
   const std::uintptr_t _end;
   std::atomic<int> _refs{1};
   std::atomic<bool> _departed{false};
+  QueuedCloses _close;
 };
 
 // Where VEKCloseQueuedModules runs (I4).
