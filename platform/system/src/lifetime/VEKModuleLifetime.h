@@ -45,7 +45,7 @@
 //   pin, for a raw module's object      the object (KeepModule)  its destructor
 //   pin, one per deferred-drop slot     the slot (thread)        the slot's give-back
 //   pin, raw module, in a Release       the VEKReleaseScope      the scope's end
-//   pin, one while it has closes queued the close queue, then    the close point
+//   pin, while its closes are queued    the close queue, then    the close point
 //                                       the run that takes them
 //   loader, raw module                  VEKLoaderHold            queued by its last user
 //   loader, platform-loaded module      VEKPlatformHold          queued at kClosable
