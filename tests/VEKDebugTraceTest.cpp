@@ -73,7 +73,8 @@ TEST(VEKDebugTraceTest, AllWritesOneLinePerEvent) {
       {"plugin held",
        "^VEK_DEBUG plugins: unloaded /.*libVEKTestPlugin\\.so: stays mapped: .*an "
        "object of its classes"},
-      {"plugin not loaded", "^VEK_DEBUG plugins: cannot load /nonexistent/libVEKNoSuchPlugin\\.so"},
+      {"plugin not loaded",
+       "^VEK_DEBUG plugins: cannot load /nonexistent/libVEKNoSuchPlugin\\.so: .*No such file"},
       {"candidate without manager",
        "^VEK_DEBUG registry: candidate dsc_matref_rep_Sample: no row \\(no domain manager "
        "implements VEKIMaterialDomainInfo for \"dsc_matref_rep_Sample_MaterialDomainManager\"\\)$"},

@@ -21,10 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/VEKClassModule.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKObject.h>
+#include <VEKSystem/VEKPlugin.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 
 // The component the factories make. Outside the anonymous namespace: its
@@ -186,6 +189,50 @@ TEST_F(VEKSystemFork, ChildrenForkedAmidReadersNeverWaitForThem) {
   stop = true;
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(0, hung) << "children that hung or failed, of 40";
+}
+
+// Another thread loads and unloads a plugin at the fork: what the child's
+// exit runs of the platform (a class destructor function announcing its
+// module's finalisation, which looks the module up in the platform's module
+// table) and its queries by interface name never wait for the lost thread's
+// locks. The child runs that part itself and leaves with _exit: exit()
+// proper may also wait for the C library's own lock of exit handlers, which
+// a thread inside dlopen or dlclose can hold at the fork and which the C
+// library does not reset in the child.
+TEST_F(VEKSystemFork, AChildForkedAmidPluginLoadsAndUnloadsExitsAndQueries) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes are not fork-safe amid loading threads";
+#endif
+  // Read once first, so that the child's read registers no exit handler of
+  // its own (glibc's lock for them may be held by a thread lost in dlopen).
+  (void)CatalogText();
+  std::atomic<bool> stop{false};
+  std::thread loader([&] {
+    while (!stop.load(std::memory_order_relaxed))
+      VEKUnloadPlugin(VEKLoadPlugin(VEK_TEST_PLUGIN_PATH));
+  });
+  int failed = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int code = RunInForkedChild(
+        [] {
+          VEKClassModuleFinalising(reinterpret_cast<const void*>(&MakeAlias));
+          // Each load and unload changes the plugins' catalog folders, so
+          // this read builds the search path again from them.
+          (void)CatalogText();
+          VEKBaseUnknown* object = new VEKObject("VEKNull", nullptr);
+          void* found = nullptr;
+          if (SUCCEEDED(object->QueryInterface("VEKIAlias", &found)))
+            static_cast<IUnknown*>(found)->Release();
+          object->Release();
+          return 0;
+        },
+        ChildExit::kImmediate);
+    if (code != 0) ++failed;
+  }
+  stop = true;
+  loader.join();
+  VEKCloseUnusedPlugins();
+  EXPECT_EQ(0, failed) << "children that hung or failed, of 300";
 }
 
 }  // namespace

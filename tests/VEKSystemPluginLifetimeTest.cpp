@@ -25,6 +25,7 @@
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKPlugin.h>
 #include <VEKSystem/VEKSystemRegistration.h>
+#include <VEKSystem/VEKUnicodeString.h>
 
 #include "support/VEKSystemFakes.h"
 
@@ -64,12 +65,16 @@ const struct {
 // The plugin opened the host's way (dlopen) or the platform's (VEKLoadPlugin).
 class LoadedPlugin {
  public:
-  explicit LoadedPlugin(bool iByPlatform) {
+  // iMayBeInUse: a load that finds the previous one still in use may fail.
+  explicit LoadedPlugin(bool iByPlatform, bool iMayBeInUse = false) {
     if (iByPlatform)
       _plugin = VEKLoadPlugin(kPlugin);
     else
       _handle = dlopen(kPlugin, RTLD_NOW | RTLD_LOCAL);
-    EXPECT_TRUE(_plugin != nullptr || _handle != nullptr) << dlerror();
+    if (iMayBeInUse && iByPlatform && _plugin == nullptr)
+      EXPECT_NE(std::string(VEKPluginLoadError()).find("still in use"), std::string::npos);
+    else
+      EXPECT_TRUE(_plugin != nullptr || _handle != nullptr) << VEKPluginLoadError();
   }
   ~LoadedPlugin() { Unload(); }
   LoadedPlugin(const LoadedPlugin&) = delete;
@@ -184,7 +189,7 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
       loadWaiting.store(true);
       {
         const std::unique_lock<std::shared_mutex> load(loading);
-        plugin.emplace(loader.byPlatform);
+        plugin.emplace(loader.byPlatform, true);
       }
       loadWaiting.store(false);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -193,6 +198,7 @@ TEST(VEKSystemPluginLifetime, UsingThePluginWhileItIsLoadedAndUnloadedIsSafe) {
     }
     stop.store(true);
     for (std::thread& user : users) user.join();
+    VEKCloseUnusedPlugins();
     EXPECT_GT(cycles, 0);
     EXPECT_GT(answered.load(), 0);
     EXPECT_FALSE(PluginIsLoaded());
@@ -214,8 +220,8 @@ TEST(VEKSystemPluginLifetime, AnObjectThePluginsOwnCodeMadeKeepsItMapped) {
   }
 }
 
-// A plain delete gives the object's pin back: the plugin closes at the
-// platform's next safe point instead of staying mapped for ever.
+// A plain delete gives the object's pin back at the thread's next quiescent
+// point: the plugin closes then instead of staying mapped for ever.
 TEST(VEKSystemPluginLifetime, AnObjectDestroyedByPlainDeleteGivesItsPinBack) {
   ASSERT_FALSE(PluginIsLoaded());
   for (const auto& loader : kLoaders) {
@@ -233,7 +239,10 @@ TEST(VEKSystemPluginLifetime, AnObjectDestroyedByPlainDeleteGivesItsPinBack) {
       plugin.Unload();
       EXPECT_TRUE(PluginIsLoaded());
       delete object;
+      // The deleting thread may still be in the plugin's code until then.
       ReleaseSomeObject();
+      EXPECT_TRUE(PluginIsLoaded());
+      VEKCloseUnusedPlugins();
       EXPECT_FALSE(PluginIsLoaded());
     }
   }
@@ -381,6 +390,155 @@ TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
   VEKUnloadPlugin(second);
   EXPECT_EQ(AliasAsComponent(), nullptr);
   EXPECT_EQ(VEKLoadPlugin("/nonexistent/VEKNoSuchPlugin.so"), nullptr);
+  EXPECT_NE(std::string(VEKPluginLoadError()).find("VEKNoSuchPlugin.so"), std::string::npos);
+}
+
+// Waits, closing unused plugins, until the plugin has left or 10 s passed.
+bool PluginLeavesSoon() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    VEKCloseUnusedPlugins();
+    if (!PluginIsLoaded()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// An object's method that releases its own last reference after the host
+// unloaded the plugin goes on in the plugin's code: the plugin stays mapped
+// until a close point after it returned.
+TEST(VEKSystemPluginLifetime, AMethodReleasingItsOwnObjectReturnsThroughMappedCode) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    LoadedPlugin plugin(loader.byPlatform);
+    void* found = nullptr;
+    ASSERT_EQ(VEKInstantiateComponent("VEKTestPlugin_SelfClosing", IID_VEKIAlias, &found), S_OK);
+    plugin.Unload();
+    ReleaseSomeObject();
+    EXPECT_EQ(static_cast<VEKIAlias*>(found)->GetAliasText(), VEKUnicodeString("closed"));
+    EXPECT_TRUE(PluginIsLoaded());
+    VEKCloseUnusedPlugins();
+    EXPECT_FALSE(PluginIsLoaded());
+  }
+}
+
+// A thread the plugin started drops the last reference of its object after
+// the host unloaded the plugin, then returns through its own thread function.
+TEST(VEKSystemPluginLifetime, APluginThreadDroppingTheLastReferenceReturnsThroughMappedCode) {
+  ASSERT_FALSE(PluginIsLoaded());
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    std::atomic<int> stage{0};
+    {
+      LoadedPlugin plugin(loader.byPlatform);
+      auto* onThread =
+          plugin.Exported<void(IUnknown*, std::atomic<int>*)>("VEKTestPlugin_ReleaseOnThread");
+      ASSERT_NE(onThread, nullptr);
+      IUnknown* alias = AliasAsComponent();
+      ASSERT_NE(alias, nullptr);
+      onThread(alias, &stage);
+    }
+    stage.store(1);
+    while (stage.load() != 2) std::this_thread::yield();
+    // Closing now must wait for the thread to have left the plugin's code.
+    VEKCloseUnusedPlugins();
+    EXPECT_TRUE(PluginLeavesSoon());
+  }
+}
+
+// A thread paused inside the destruction of a plugin object, in a base of it
+// that is destroyed after the platform's: no close, on any thread, unmaps
+// the plugin under it.
+TEST(VEKSystemPluginLifetime, NoCloseRunsWhileAnotherThreadIsStillInTheDyingObjectsCode) {
+  ASSERT_FALSE(PluginIsLoaded());
+  static std::atomic<int> paused{0};
+  static std::atomic<bool> resume{false};
+  for (const auto& loader : kLoaders) {
+    SCOPED_TRACE(loader.name);
+    paused.store(0);
+    resume.store(false);
+    LoadedPlugin plugin(loader.byPlatform);
+    auto* inTail = plugin.Exported<void(void (*)())>("VEKTestPlugin_CallInTail");
+    ASSERT_NE(inTail, nullptr);
+    inTail([] {
+      paused.store(1);
+      while (!resume.load()) std::this_thread::yield();
+    });
+    void* found = nullptr;
+    ASSERT_EQ(VEKInstantiateComponent("VEKTestPlugin_Tailed", IID_VEKIAlias, &found), S_OK);
+    plugin.Unload();
+    std::thread dying([found] { static_cast<IUnknown*>(found)->Release(); });
+    while (paused.load() == 0) std::this_thread::yield();
+    // Every close point of another thread.
+    ReleaseSomeObject();
+    VEKCloseUnusedPlugins();
+    EXPECT_TRUE(PluginIsLoaded());
+    resume.store(true);
+    dying.join();
+    EXPECT_TRUE(PluginLeavesSoon());
+  }
+}
+
+// A load of the plugin while its previous load is still mapped (an object of
+// it alive) fails and says why, instead of giving a handle that makes
+// nothing; once the object is gone the plugin loads afresh.
+TEST(VEKSystemPluginLifetime, ALoadWhileThePreviousOneIsStillInUseFailsAndSaysWhy) {
+  ASSERT_FALSE(PluginIsLoaded());
+  VEKPlugin* first = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(first, nullptr);
+  VEKBaseUnknown* alias = AliasAsComponent();
+  ASSERT_NE(alias, nullptr);
+  VEKUnloadPlugin(first);
+  EXPECT_EQ(VEKLoadPlugin(kPlugin), nullptr);
+  EXPECT_NE(
+      std::string(VEKPluginLoadError()).find("the previous load is still in use by 1 objects"),
+      std::string::npos)
+      << VEKPluginLoadError();
+  alias->Release();
+  VEKCloseUnusedPlugins();
+  EXPECT_FALSE(PluginIsLoaded());
+  VEKPlugin* again = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(again, nullptr) << VEKPluginLoadError();
+  {
+    const VEKBaseUnknown_var made(AliasAsComponent(), VEKAdoptRef);
+    EXPECT_NE(made, nullptr);
+  }
+  VEKUnloadPlugin(again);
+  EXPECT_FALSE(PluginIsLoaded());
+}
+
+// A bare file name that the loader finds through LD_LIBRARY_PATH (set for
+// this suite) names the same plugin: the platform holds it, so that its
+// registrations leave at VEKUnloadPlugin even while an object of it lives.
+TEST(VEKSystemPluginLifetime, APluginLoadedByABareNameIsThePlatformsToo) {
+  ASSERT_FALSE(PluginIsLoaded());
+  VEKPlugin* plugin = VEKLoadPlugin(VEK_TEST_PLUGIN_FILE_NAME);
+  ASSERT_NE(plugin, nullptr) << VEKPluginLoadError();
+  VEKBaseUnknown* alias = AliasAsComponent();
+  ASSERT_NE(alias, nullptr);
+  VEKUnloadPlugin(plugin);
+  EXPECT_EQ(AliasAsComponent(), nullptr);
+  EXPECT_TRUE(PluginIsLoaded());
+  alias->Release();
+  VEKCloseUnusedPlugins();
+  EXPECT_FALSE(PluginIsLoaded());
+}
+
+TEST(VEKSystemPluginLifetimeDeathTest, UnloadingThePluginFromItsOwnFactoryIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        VEKPlugin* plugin = VEKLoadPlugin(kPlugin);
+        void* handle = dlopen(kPlugin, RTLD_LAZY | RTLD_NOLOAD);
+        auto* unloadFrom = reinterpret_cast<void (*)(VEKPlugin*)>(
+            dlsym(handle, "VEKTestPlugin_UnloadFromFactory"));
+        dlclose(handle);
+        unloadFrom(plugin);
+        void* found = nullptr;
+        VEKInstantiateComponent("VEKTestPlugin_Unloader", IID_VEKIAlias, &found);
+      },
+      std::string(kPlugin) + ".*unloaded from inside its own call");
 }
 
 

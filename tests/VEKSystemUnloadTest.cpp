@@ -30,11 +30,25 @@ bool IsLoaded(const char* iPath) {
   return true;
 }
 
+// What a host does before it lets the platform go: it calls
+// VEKCloseUnusedPlugins while it holds the platform, so that what the
+// platform kept of itself for closes made inside a Release is given back.
+void CloseUnusedPluginsAndLetThePlatformGo() {
+  void* platform = dlopen(VEK_SYSTEM_LIBRARY_PATH, RTLD_LAZY | RTLD_NOLOAD);
+  if (platform == nullptr) return;
+  // VEKCloseUnusedPlugins() (VEKPlugin.h), by its C++ name.
+  auto* closeUnused = reinterpret_cast<void (*)()>(dlsym(platform, "_Z21VEKCloseUnusedPluginsv"));
+  ASSERT_NE(closeUnused, nullptr);
+  closeUnused();
+  dlclose(platform);
+}
+
 void LoadAndUnload(const Plugin& iPlugin) {
   void* plugin = dlopen(iPlugin.path, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(plugin, nullptr) << dlerror();
   EXPECT_TRUE(IsLoaded(iPlugin.platform));
   dlclose(plugin);
+  CloseUnusedPluginsAndLetThePlatformGo();
   EXPECT_FALSE(IsLoaded(iPlugin.path));
   EXPECT_FALSE(IsLoaded(iPlugin.platform));
   EXPECT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
@@ -59,8 +73,9 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
   for (const Plugin& plugin : kPlugins) {
     SCOPED_TRACE(plugin.path);
     ASSERT_FALSE(IsLoaded(plugin.platform)) << "the program must not be linked to the platform";
-    // The first cycles let the loader and the runtime settle their own caches.
-    for (int cycle = 0; cycle < 3; ++cycle) LoadAndUnload(plugin);
+    // The first cycles let the loader and the runtime settle their own caches
+    // (on i686 they grow by some KB over the first ten).
+    for (int cycle = 0; cycle < 10; ++cycle) LoadAndUnload(plugin);
     const std::size_t before = mallinfo2().uordblks;
     constexpr int kCycles = 20;
     for (int cycle = 0; cycle < kCycles; ++cycle) LoadAndUnload(plugin);
@@ -78,8 +93,9 @@ TEST(VEKSystemUnload, ThePlatformLeavesWithItsTablesEachCycle) {
 }
 
 // The host closes the plugin, then the platform, while an object of the
-// plugin is alive: both stay mapped, and both leave with the object's last
-// Release, which returns to the host without running unmapped code.
+// plugin is alive: both stay mapped. The plugin is closed by the object's
+// last Release, which returns to the host without running unmapped code;
+// the platform leaves at the host's next call, as the host lets it go.
 TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
   ASSERT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH))
       << "the program must not be linked to the platform";
@@ -103,6 +119,9 @@ TEST(VEKSystemUnload, ThePlatformStaysWhileAPluginObjectLivesAndLeavesWithIt) {
     EXPECT_TRUE(IsLoaded(VEK_TEST_PLUGIN_PATH));
     EXPECT_TRUE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
     EXPECT_EQ(child->Release(), 0u);
+    // The plugin is closed by then; the loader may still keep it for the
+    // platform, which it can have lent a symbol to (the sanitizers' builds).
+    CloseUnusedPluginsAndLetThePlatformGo();
     EXPECT_FALSE(IsLoaded(VEK_TEST_PLUGIN_PATH));
     EXPECT_FALSE(IsLoaded(VEK_SYSTEM_LIBRARY_PATH));
   }

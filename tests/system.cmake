@@ -23,6 +23,9 @@ vek_add_test(VEKSystemRegistrationWaitTest SOURCES VEKSystemRegistrationWaitTest
 add_executable(VEKSystemForkTest VEKSystemForkTest.cpp)
 target_link_libraries(VEKSystemForkTest PRIVATE VEKSystem GTest::gtest GTest::gtest_main
                       vek_compile_options)
+target_compile_definitions(VEKSystemForkTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKSystemForkTest VEKTestPlugin)
 gtest_discover_tests(VEKSystemForkTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemForkTest.")
 
 # A host whose static TLS reserve is used up still opens the libraries. It
@@ -118,7 +121,9 @@ set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PRO
 # A plugin built for the suite, loaded and unloaded while in use.
 add_library(VEKTestPlugin MODULE plugin/VEKTestPlugin.cpp)
 target_link_libraries(VEKTestPlugin PRIVATE VEKSystem vek_compile_options)
-vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS})
+# The plugin's directory is searched for bare names (LD_LIBRARY_PATH).
+vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS}
+  ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=path_list_prepend:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
 # Two builds of one plugin that declare one class name differently.
 foreach(variant IN ITEMS 1 64)
   add_library(VEKConflictPlugin_${variant} MODULE plugins/VEKConflictPlugin.cpp)
@@ -127,6 +132,7 @@ foreach(variant IN ITEMS 1 64)
 endforeach()
 target_compile_definitions(VEKSystemPluginTest PRIVATE
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>"
+  VEK_TEST_PLUGIN_FILE_NAME="$<TARGET_FILE_NAME:VEKTestPlugin>"
   VEK_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_1>"
   VEK_OTHER_CONFLICT_PLUGIN_PATH="$<TARGET_FILE:VEKConflictPlugin_64>")
 add_dependencies(VEKSystemPluginTest VEKTestPlugin VEKConflictPlugin_1 VEKConflictPlugin_64)

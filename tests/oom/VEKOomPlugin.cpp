@@ -4,12 +4,15 @@
 // (they must leave with the plugin); a registration that runs out of memory
 // is recorded as missing instead of ending the load. The bare build registers nothing, so that the first
 // object of its class is what first makes the platform record the module.
-// Both export a maker of that class's objects and what registered.
+// Both export a maker of that class's objects, what registered, and a
+// subscription whose callback is the plugin's code.
 #include <cstdlib>
 #include <new>
 
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKNotification.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
@@ -59,4 +62,17 @@ extern "C" __attribute__((visibility("default"))) unsigned VEKOomPlugin_Register
 // one reference for the caller, or null without memory.
 extern "C" __attribute__((visibility("default"))) VEKBaseUnknown* VEKOomPlugin_MakeObject() {
   return MakeAlias();
+}
+
+// Subscribes iSubscriber on iPublisher for every notification, with a
+// callback of the plugin's that counts its calls in *iCalls.
+extern "C" __attribute__((visibility("default"))) HRESULT VEKOomPlugin_Subscribe(
+    VEKBaseUnknown* iPublisher, VEKEventSubscriber* iSubscriber, int* iCalls,
+    VEKSubscriptionToken* oToken) {
+  return VEKSubscribe(
+      iPublisher, VEKNotification::MetaObject(), iSubscriber,
+      [](VEKEventSubscriber*, VEKBaseUnknown*, VEKNotification*, void* iData) {
+        ++*static_cast<int*>(iData);
+      },
+      iCalls, oToken);
 }

@@ -18,8 +18,10 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMsgCatalog.h>
+#include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKPlugin.h>
+#include <VEKSystem/VEKSubscription.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
 #include "oom/VEKOutOfMemoryHarness.h"
@@ -159,6 +161,23 @@ void PluginUnload(VEKOomAttempt& ioAttempt, bool iWarm, bool iText) {
   WholeCycle(everything);
 }
 
+// VEKUnloadPlugin with nothing of the plugin alive: its registrations leave
+// and it closes, whatever runs out.
+void PluginUnloadLast(VEKOomAttempt& ioAttempt, bool iWarm) {
+  const unsigned everything = Everything(false);
+  if (iWarm) WholeCycle(everything);
+  const std::size_t live = VEKSystemTestKit::LiveObjectCount();
+  VEKPlugin* plugin = VEKLoadPlugin(kLoadingPlugin);
+  ASSERT_NE(plugin, nullptr) << dlerror();
+  ASSERT_EQ(InForce(), everything);
+  ASSERT_EQ(ioAttempt.Armed([&] { VEKUnloadPlugin(plugin); }), VEKOomAnswer::kReturned);
+  EXPECT_EQ(InForce(), 0u) << "registrations in force after the unload";
+  EXPECT_FALSE(Mapped(kLoadingPlugin)) << "still mapped after the unload of its last use";
+  EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
+  ioAttempt.Complete();
+  WholeCycle(everything);
+}
+
 using MakeObject = VEKBaseUnknown*();
 
 // The bare plugin opened with a raw dlopen, one object of its class made
@@ -201,6 +220,47 @@ void PluginFirstObject(VEKOomAttempt& ioAttempt, bool iWarm) {
   EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
 }
 
+using Subscribe = HRESULT(VEKBaseUnknown*, VEKEventSubscriber*, int*, VEKSubscriptionToken*);
+
+// A subscription whose callback is the raw-opened bare plugin's code, made
+// short of memory before anything else made the plugin's record: the
+// subscription a send reaches, or E_OUTOFMEMORY with nothing subscribed.
+void PluginSubscribe(VEKOomAttempt& ioAttempt) {
+  const std::size_t live = VEKSystemTestKit::LiveObjectCount();
+  void* handle = dlopen(kBarePlugin, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  auto* subscribe = reinterpret_cast<Subscribe*>(dlsym(handle, "VEKOomPlugin_Subscribe"));
+  ASSERT_NE(subscribe, nullptr);
+  {
+    const VEKBaseUnknown_var publisher(new VEKObject("VEKOomPublisher", nullptr), VEKAdoptRef);
+    const VEKBaseUnknown_var subscriber(new VEKObject("VEKOomSubscriber", nullptr), VEKAdoptRef);
+    ASSERT_TRUE(publisher && subscriber);
+    VEKNotification::MetaObject();  // the library's first retrieval, not the subscription's
+    int calls = 0;
+    VEKSubscriptionToken token = 7;
+    HRESULT rc = E_FAIL;
+    ASSERT_EQ(ioAttempt.Armed([&] {
+      rc = subscribe(publisher.Get(), static_cast<VEKObject*>(subscriber.Get()), &calls, &token);
+    }),
+              VEKOomAnswer::kReturned);
+    VEKNotification notification;
+    if (rc == S_OK) {
+      EXPECT_EQ(VEKSendNotification(publisher.Get(), &notification), 1);
+      EXPECT_EQ(calls, 1);
+      VEKEndSubscription(token);
+      ioAttempt.Complete();
+    } else {
+      EXPECT_EQ(rc, E_OUTOFMEMORY);
+      EXPECT_EQ(token, 0u);
+      EXPECT_EQ(VEKSendNotification(publisher.Get(), &notification), 0);
+      EXPECT_EQ(calls, 0);
+    }
+  }
+  dlclose(handle);
+  EXPECT_FALSE(Mapped(kBarePlugin));
+  EXPECT_EQ(VEKSystemTestKit::LiveObjectCount(), live);
+}
+
 const VEKOomRow kRows[] = {
     {"PluginLoadCold", true, [](VEKOomAttempt& a) { PluginLoad(a, false, false); }},
     {"PluginLoadWarm", true, [](VEKOomAttempt& a) { PluginLoad(a, true, false); }},
@@ -208,8 +268,11 @@ const VEKOomRow kRows[] = {
     {"PluginUnloadCold", true, [](VEKOomAttempt& a) { PluginUnload(a, false, false); }},
     {"PluginUnloadWarm", true, [](VEKOomAttempt& a) { PluginUnload(a, true, false); }},
     {"PluginUnloadWithCatalogText", true, [](VEKOomAttempt& a) { PluginUnload(a, true, true); }},
+    {"PluginUnloadLastCold", true, [](VEKOomAttempt& a) { PluginUnloadLast(a, false); }},
+    {"PluginUnloadLastWarm", true, [](VEKOomAttempt& a) { PluginUnloadLast(a, true); }},
     {"PluginFirstObjectCold", true, [](VEKOomAttempt& a) { PluginFirstObject(a, false); }},
     {"PluginFirstObjectWarm", true, [](VEKOomAttempt& a) { PluginFirstObject(a, true); }},
+    {"PluginSubscribe", true, &PluginSubscribe},
 };
 
 class VEKPluginOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};

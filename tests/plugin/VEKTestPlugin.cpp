@@ -6,10 +6,14 @@
 // a registration or a catalog text, and make its own component as it
 // unloads, the ways a plugin's code outlives what the host did with the
 // plugin.
+#include <atomic>
+#include <thread>
+
 #include <VEKSystem/VEKFillDictionary.h>
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
+#include <VEKSystem/VEKPlugin.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKUnicodeString.h>
 
@@ -44,6 +48,48 @@ VEK_IMPLEMENT_CLASS(VEKTestPluginChild, VEKIAlias, VEKClassKindImplementation, n
 
 namespace {
 
+// Plugin code that runs after an object released itself.
+__attribute__((noinline)) const char* TextAfterClose() {
+  static const char* const kText = "closed";
+  return kText;
+}
+
+}  // namespace
+
+// An object whose method releases its own last reference and goes on in
+// the plugin's code: a "Close()".
+class VEKTestPluginSelfClosing : public VEKIAlias {
+  VEK_DECLARE_CLASS_OPERATIONS(VEKTestPluginSelfClosing)
+ public:
+  VEKUnicodeString GetAliasText() const override {
+    const_cast<VEKTestPluginSelfClosing*>(this)->Release();
+    return VEKUnicodeString(TextAfterClose());
+  }
+};
+
+VEK_IMPLEMENT_CLASS(VEKTestPluginSelfClosing, VEKIAlias, VEKClassKindImplementation, nullptr,
+                    "VEKTestPlugin")
+
+namespace {
+
+// Called, when set, as a base that is no platform object is destroyed, after
+// the platform's base of the object: the thread is still in the plugin.
+void (*gInTail)() = nullptr;
+
+struct VEKTestPluginTail {
+  ~VEKTestPluginTail() {
+    if (gInTail != nullptr) gInTail();
+  }
+};
+
+// Without the class macros: kept only by the factory that made it.
+class VEKTestPluginTailed : public VEKTestPluginTail, public VEKIAlias {
+ public:
+  VEKUnicodeString GetAliasText() const override { return VEKUnicodeString("tailed"); }
+};
+
+VEKPlugin* gUnloadedFromFactory = nullptr;
+
 VEKBaseUnknown* MakeAlias() { return new VEKTestPluginAlias; }
 
 IUnknown* CreateAlias(VEKBaseUnknown* iOwner, VEKBaseUnknown* iOuter) {
@@ -54,6 +100,17 @@ const VEKFillDictionary gAliasEntry(VEKTestPluginAlias::MetaObject(), VEKIAlias:
                                     &CreateAlias, nullptr, 1);
 const VEKSystemRegistration::ScopedComponentFactory gComponent("VEKTestPlugin_Component",
                                                                &MakeAlias);
+const VEKSystemRegistration::ScopedComponentFactory gSelfClosing("VEKTestPlugin_SelfClosing", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKTestPluginSelfClosing);
+});
+const VEKSystemRegistration::ScopedComponentFactory gTailed("VEKTestPlugin_Tailed", [] {
+  return static_cast<VEKBaseUnknown*>(new VEKTestPluginTailed);
+});
+// Unloads the plugin from inside its own factory (VEKTestPlugin_UnloadFromFactory).
+const VEKSystemRegistration::ScopedComponentFactory gUnloader("VEKTestPlugin_Unloader", [] {
+  VEKUnloadPlugin(gUnloadedFromFactory);
+  return static_cast<VEKBaseUnknown*>(new VEKTestPluginAlias);
+});
 
 // Where the host wants the component made as the plugin unloads; built after
 // the registrations, so destroyed before them.
@@ -97,4 +154,30 @@ extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_LeakCatalog
 extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_MakeComponentAtExitInto(
     IUnknown** iSlot) {
   gLeftoverSlot = iSlot;
+}
+
+// iHook runs inside the destruction of a "VEKTestPlugin_Tailed" object, after
+// its platform base is gone.
+extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_CallInTail(void (*iHook)()) {
+  gInTail = iHook;
+}
+
+// The factory "VEKTestPlugin_Unloader" unloads iPlugin.
+extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_UnloadFromFactory(
+    VEKPlugin* iPlugin) {
+  gUnloadedFromFactory = iPlugin;
+}
+
+// A thread of the plugin's own holds iObject until *ioStage is 1, then
+// releases it, runs more of the plugin's code, sets *ioStage to 2 and returns
+// through its thread function.
+extern "C" __attribute__((visibility("default"))) void VEKTestPlugin_ReleaseOnThread(
+    IUnknown* iObject, std::atomic<int>* ioStage) {
+  std::thread([iObject, ioStage] {
+    while (ioStage->load() != 1) std::this_thread::yield();
+    iObject->Release();
+    const char* volatile text = TextAfterClose();
+    (void)text;
+    ioStage->store(2);
+  }).detach();
 }

@@ -87,7 +87,9 @@ bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
   held->reserve(held->size() + 1);
   VEKPlugin* const plugin = VEKLoadPlugin(iPath.c_str());
   if (plugin == nullptr) {
-    oError = LoaderFailure(iPath);
+    // The platform's reason: the loader's, or its own (a previous load in use).
+    const char* error = VEKPluginLoadError();
+    oError = CannotLoad(iPath, error[0] != '\0' ? error : "unknown error");
     return false;
   }
   held->push_back(plugin);

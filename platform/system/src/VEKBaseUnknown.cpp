@@ -9,10 +9,11 @@
 #include <VEKSystem/VEKThreadStripe.h>
 
 #include "VEKLateTypeName.h"
-#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKSystemTrace.h"
 #include "VEKWeakControl.h"
+#include "lifetime/VEKDeferredDrops.h"
+#include "lifetime/VEKModulePin.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_VEKBaseUnknown = {0x56454B00, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};
@@ -185,12 +186,12 @@ VEKBaseUnknown::~VEKBaseUnknown() {
   }
   if (_impl != nullptr) _impl->Release();
   // The pin of the module whose registered code made the object: given back
-  // however the object dies (Release or a plain delete). Its module is never
-  // closed here, with the module's destructors still on the stack: a close
-  // is queued and runs at the next safe point (VEKModulePin.h).
+  // however the object dies (Release or a plain delete), at this thread's
+  // next quiescent point, since the module's code (a base destroyed after
+  // this one, the caller) may still be on the stack (lifetime/VEKDeferredDrops.h).
   if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) {
     const bool referenced = !module->PlatformLoaded();
-    module->DropUser();
+    VEKDeferDrop(module);
     if (referenced) module->Unref();
   }
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
@@ -334,70 +335,35 @@ ULONG VEKBaseUnknown::AddRef() {
   return static_cast<ULONG>(_refCount.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
-ULONG VEKBaseUnknown::ReleaseObject(VEKBaseUnknown* iObject, void** oSelf) {
+ULONG VEKBaseUnknown::Release() {
   // The only reference, with no weak reference that could take another:
   // no other thread may use the count now, so the last Release needs no
   // locked instruction. The acquire loads see every earlier Release of the
   // other threads (their release), before the object is destroyed.
   const std::int32_t previous =
-      iObject->_refCount.load(std::memory_order_acquire) == 1 &&
-              iObject->_weakControl.load(std::memory_order_acquire) == nullptr
+      _refCount.load(std::memory_order_acquire) == 1 &&
+              _weakControl.load(std::memory_order_acquire) == nullptr
           ? 1
-          : iObject->_refCount.fetch_sub(1, std::memory_order_acq_rel);
+          : _refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
   }
   if (previous == 1) {
-    iObject->_refCount.store(kDestroyingCount, std::memory_order_relaxed);
-    delete iObject;
-    // No code of the object's module runs on this thread any more: the close
-    // its last user queued may run (the platform's own reference, if that
-    // was its last use, goes as Release returns).
-    VEKCloseLeftModules(oSelf);
+    _refCount.store(kDestroyingCount, std::memory_order_relaxed);
+    {
+      // The users the object's death gives up are given back once the
+      // deletion has returned here, unless Release returns into their module.
+      const VEKReleaseScope scope(__builtin_return_address(0));
+      delete this;
+    }
+    // A module whose last user that was is closed now: no thread runs its
+    // code (I3), and the platform stays mapped under this frame (I4).
+    VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
     return 0;
   }
   return static_cast<ULONG>(previous - 1);
 }
-
-#if defined(__x86_64__) && defined(__ELF__)
-// Release hands the platform's reference on itself, when the object's death
-// ended its last use, to dlclose as a jump that returns straight to Release's
-// caller: once this library is unmapped, none of its code runs on the way
-// back. The worker's frame (and its unwind information) is gone by then.
-asm(R"(
-  .text
-  .globl _ZN14VEKBaseUnknown7ReleaseEv
-  .type _ZN14VEKBaseUnknown7ReleaseEv, @function
-  .p2align 4
-_ZN14VEKBaseUnknown7ReleaseEv:
-  .cfi_startproc
-  subq $24, %rsp
-  .cfi_def_cfa_offset 32
-  movq $0, 8(%rsp)
-  leaq 8(%rsp), %rsi
-  call _ZN14VEKBaseUnknown13ReleaseObjectEPS_PPv@PLT
-  movq 8(%rsp), %rdi
-  addq $24, %rsp
-  .cfi_def_cfa_offset 8
-  testq %rdi, %rdi
-  jnz 1f
-  ret
-1:
-  xorl %eax, %eax
-  jmp dlclose@PLT
-  .cfi_endproc
-  .size _ZN14VEKBaseUnknown7ReleaseEv, .-_ZN14VEKBaseUnknown7ReleaseEv
-)");
-#else
-// Elsewhere the platform keeps its reference on itself once its last use
-// ended inside a Release: it stays mapped rather than return into unmapped
-// code.
-ULONG VEKBaseUnknown::Release() {
-  void* self = nullptr;
-  return ReleaseObject(this, &self);
-}
-#endif
 
 void VEKBaseUnknown::KeepModule(VEKModulePin* iPin) noexcept {
   if (iPin == nullptr || _module.load(std::memory_order_acquire) != nullptr) return;
@@ -410,7 +376,7 @@ void VEKBaseUnknown::KeepModule(VEKModulePin* iPin) noexcept {
   if (referenced) iPin->Ref();
   VEKModulePin* none = nullptr;
   if (!_module.compare_exchange_strong(none, iPin, std::memory_order_acq_rel)) {
-    iPin->DropUser();
+    iPin->DropUsers(1);
     if (referenced) iPin->Unref();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include <VEKSystem/VEKDebugTrace.h>
 #include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/VEKPlugin.h>
 
 std::atomic<std::uint64_t> gVEKPluginCatalogVersion{0};
 
@@ -69,11 +71,11 @@ void VEKLoadedPlugins::Loaded(const VEKPlugin* iPlugin, void* iHandle, bool iHel
 
 void VEKLoadedPlugins::NotLoaded(const char* iPath) noexcept {
   if (!VEKDebugTrace::On(VEKDebugTrace::kPlugins)) return;
-  // dlerror() is left to the caller of VEKLoadPlugin, whose answer it is.
+  // VEKLoadPlugin has noted why by now (it read the loader's dlerror()).
   try {
     VEKDebugTrace::Write(VEKDebugTrace::kPlugins, std::string("cannot load ") +
                                                       (iPath != nullptr ? iPath : "(null)") +
-                                                      " (dlerror() tells why)");
+                                                      ": " + VEKPluginLoadError());
   } catch (const std::bad_alloc&) {
   }
 }
@@ -146,7 +148,8 @@ void VEKLoadedPlugins::Unloaded(std::uint64_t iUnloading) noexcept {
       text +=
           "stays mapped: its registrations are gone, but an object of its classes (or one "
           "its registered code made) is alive or a call of its code is in flight, and it "
-          "closes with the last; or the host's own dlopen or a module linked to it holds it";
+          "closes at the next close point after the last (VEKPlugin.h); or the host's own "
+          "dlopen or a module linked to it holds it";
     VEKDebugTrace::Write(VEKDebugTrace::kPlugins, text);
   } catch (const std::bad_alloc&) {
   }
@@ -170,3 +173,24 @@ std::vector<std::string> VEKLoadedPlugins::CatalogDirectories() {
 }
 
 void VEKLoadedPlugins::Leave() noexcept { gLoadedPlugins.Leave(); }
+
+namespace {
+// The table whose lock the prepare step took; one built or freed meanwhile
+// is not held.
+VEKLoadedPlugins* gLockedForFork = nullptr;
+}  // namespace
+
+void VEKLoadedPlugins::LockForFork() noexcept {
+  gLockedForFork = gLoadedPlugins.Find();
+  if (gLockedForFork != nullptr) gLockedForFork->_mutex.lock();
+}
+
+void VEKLoadedPlugins::UnlockAfterFork() noexcept {
+  if (gLockedForFork != nullptr) gLockedForFork->_mutex.unlock();
+}
+
+namespace {
+const int gLoadedPluginsForkHandlers = pthread_atfork(&VEKLoadedPlugins::LockForFork,
+                                                      &VEKLoadedPlugins::UnlockAfterFork,
+                                                      &VEKLoadedPlugins::UnlockAfterFork);
+}  // namespace

@@ -37,7 +37,8 @@ class VEKLoadedPlugins {
   /// iPlugin was loaded from the module of the loader's iHandle; iHeldByHost
   /// when the host's loader, not the platform, keeps the module mapped.
   static void Loaded(const VEKPlugin* iPlugin, void* iHandle, bool iHeldByHost) noexcept;
-  /// VEKLoadPlugin could not open iPath.
+  /// VEKLoadPlugin could not load iPath; call after it noted why
+  /// (VEKPluginLoadError).
   static void NotLoaded(const char* iPath) noexcept;
   /// iPlugin is being unloaded: its directory leaves the search path. Call
   /// before the module may close. Gives what to pass to Unloaded.
@@ -54,6 +55,11 @@ class VEKLoadedPlugins {
 
   /// The platform library leaves.
   static void Leave() noexcept;
+
+  /// fork(): the table's lock is held across it, so that a child's catalog
+  /// lookup never waits for a thread it lost inside VEKLoadPlugin.
+  static void LockForFork() noexcept;
+  static void UnlockAfterFork() noexcept;
 
   bool Empty() const { return _plugins.empty() && _unloading.empty(); }
 

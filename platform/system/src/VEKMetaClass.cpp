@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKFatalError.h>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 
@@ -86,6 +88,18 @@ class VEKMetaClassTable {
     return existing;
   }
 
+  // fork(): no thread is changing the table while the child is made, so
+  // that the child's queries by name never wait for a thread it lost.
+  void LockForFork() { _mutex.lock(); }
+  void UnlockAfterFork() { _mutex.unlock(); }
+  // The child has this thread only, but the lock may still count a thread
+  // that was waiting for it, to which the unlock may hand it: made anew.
+  void ResetInChild() {
+    _mutex.unlock();
+    _mutex.~shared_mutex();
+    new (&_mutex) std::shared_mutex;
+  }
+
   template <class Visitor>
   void ForEach(Visitor&& iVisit) {
     std::shared_lock<std::shared_mutex> lock(_mutex);
@@ -139,6 +153,23 @@ VEKLibraryTable<VEKMetaClassTable> gMetaClasses;
 }  // namespace
 
 VEKMetaClassTable& VEKMetaClassTable::Get() { return gMetaClasses.Get(); }
+
+namespace {
+// The table's lock held across fork(); a table built or freed meanwhile is
+// not, hence the one noted at the prepare step.
+VEKMetaClassTable* gLockedForFork = nullptr;
+const int gMetaClassForkHandlers = pthread_atfork(
+    [] {
+      gLockedForFork = gMetaClasses.Find();
+      if (gLockedForFork != nullptr) gLockedForFork->LockForFork();
+    },
+    [] {
+      if (gLockedForFork != nullptr) gLockedForFork->UnlockAfterFork();
+    },
+    [] {
+      if (gLockedForFork != nullptr) gLockedForFork->ResetInChild();
+    });
+}  // namespace
 
 // The meta-classes go at the later of two steps of the platform's leaving:
 // its teardown and its ELF destructor. Unloaded, the destructor runs first

@@ -26,7 +26,7 @@
 #include <VEKSystem/VEKRegistrationStack.h>
 #include <VEKSystem/VEKSystemTestHooks.h>
 
-#include "VEKRegistrationGate.h"
+#include "lifetime/VEKRegistrationGate.h"
 
 class VEKMetaClass;
 

@@ -4,9 +4,9 @@
 // theirs and after every static object built lazily later.
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKLateTypeName.h"
-#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 #include "VEKSubscriptionTable.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 
-#include "VEKModulePin.h"
 #include "VEKSubscriptionModule.h"
 #include "VEKSubscriptionTable.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 
-VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback) noexcept {
+VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback) {
   // The loader is asked by address; a function's address is its code's.
   std::uintptr_t address = 0;
   static_assert(sizeof(address) == sizeof(iCallback), "a function pointer is an address");
@@ -19,10 +19,11 @@ VEKSubscriptionModuleHold::VEKSubscriptionModuleHold(VEKModulePin* iModule) noex
 VEKSubscriptionModuleHold::~VEKSubscriptionModuleHold() {
   if (_module == nullptr) return;
   if (_held) {
-    _module->DropUser();
-    // The callback has returned: a close its module's last user queued may
-    // run now, as after any registered call.
-    VEKCloseLeftModules(nullptr);
+    // The callback has returned into the platform (I2 of
+    // VEKModuleLifetime.h): a close its module's last user queued may run
+    // now, as after any registered call (I3).
+    _module->DropUsers(1);
+    VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
   }
   _module->Unref();
 }

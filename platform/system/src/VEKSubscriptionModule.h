@@ -15,9 +15,10 @@
 class VEKModulePin;
 
 // The record of the module holding iCallback, with one reference for the
-// caller; null for code that never leaves (or when no memory is given for a
-// record: the callback is then called unheld, as code that never leaves).
-VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback) noexcept;
+// caller; null for code that never leaves. Throws std::bad_alloc when the
+// record cannot be made, so that the subscription fails instead of calling
+// the callback unheld.
+VEKModulePin* VEKSubscriptionModuleOf(VEKNotificationCallback iCallback);
 
 // Takes every subscription whose callback lies in iModule out of the table.
 void VEKRetireSubscriptionsOf(const VEKModulePin* iModule) noexcept;

@@ -10,9 +10,9 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 
-#include "VEKModulePin.h"
 #include "VEKSubscriptionModule.h"
 #include "VEKWeakControl.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 

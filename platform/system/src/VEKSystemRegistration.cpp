@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "VEKModulePin.h"
 #include "VEKPlatformInternals.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace VEKSystemRegistration {
 

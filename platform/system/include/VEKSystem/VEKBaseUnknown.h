@@ -19,10 +19,16 @@
 /// - An object of a class without those macros is kept only when registered
 ///   code of the module (a creation function, a component factory, an
 ///   implementation of VEKSystemRegistration.h) made it.
-/// - A module whose last object died closes at the platform's next safe
-///   point (at once after a Release; after a plain delete, at the next
-///   object's last Release or plugin load or unload), never while its code
-///   may still run. The platform stays mapped while any module is held.
+/// - A module whose last object died closes when no thread can still be
+///   running or returning into its code (VEKPlugin.h says when): at once
+///   after a last Release made by the host; after a Release that returns
+///   into the module itself (a method that releases its own object, a
+///   thread of the plugin) or a plain delete, once that thread reached a
+///   quiescent point (VEKUnloadPlugin, VEKCloseUnusedPlugins, its end).
+/// - A thread that the plugin starts holds a reference on one of the
+///   plugin's objects while it runs the plugin's code, or is joined before
+///   the plugin's last object is released. The platform stays mapped while
+///   any module is held.
 /// - Plugins loaded with VEKLoadPlugin (VEKPlugin.h) are held by the
 ///   platform at no loader cost; a plugin opened with a raw dlopen is held
 ///   with a loader reference while any of its objects lives.
@@ -181,10 +187,6 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// owner of an extension, else the dictionary.
   HRESULT QueryBeyondOwnChain(const char* iLateType, const VEKLateTypeName* iInterned,
                               const IID& iIID, void** oPPV);
-
-  /// Release's work; with the platform's own loader reference in *oSelf
-  /// when the object's death ended its last use (Release gives it back).
-  static ULONG ReleaseObject(VEKBaseUnknown* iObject, void** oSelf);
 
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.

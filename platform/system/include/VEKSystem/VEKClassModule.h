@@ -65,8 +65,9 @@ VEKSYSTEM_EXPORT void* VEKClassModuleNew(VEKClassModule* iModule, std::size_t iS
 VEKSYSTEM_EXPORT void* VEKClassModuleNewAligned(VEKClassModule* iModule, std::size_t iSize,
                                                 std::align_val_t iAlignment) noexcept;
 /// Frees a block of VEKClassModuleNew and gives its count back; a module
-/// whose last object this was is closed at the platform's next safe point,
-/// never while its code may still run on this thread.
+/// whose last object this was is closed only once this thread has returned
+/// out of its code (VEKPlugin.h says when), never while its code may still
+/// run on this thread.
 VEKSYSTEM_EXPORT void VEKClassModuleDelete(VEKClassModule* iModule, void* iPointer) noexcept;
 /// Frees a block of VEKClassModuleNewAligned the same way.
 VEKSYSTEM_EXPORT void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,24 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include <VEKSystem/VEKFatalError.h>
+
 #include "VEKDictionaryDeclarationLog.h"
 #include "VEKModuleLoading.h"
 #include "VEKPlatformInternals.h"
 #include "VEKSubscriptionModule.h"
 
 namespace {
-
-constexpr int kLoaded = 0;
-constexpr int kUnloading = 1;
-constexpr int kClosing = 2;
-
-// A stripe drained into the module's single count holds this mark, far below
-// any count; a user that finds it counts on the single count instead.
-constexpr std::int64_t kDrainedMark = INT64_MIN / 2;
-// Held on the single count while the stripes are drained into it, so that it
-// cannot reach zero before all of them are in. The counts are 64-bit
-// wherever long is not.
-constexpr std::int64_t kDrainBias = std::int64_t{1} << 40;
 
 // The loader's record of the module holding iAddress, or null.
 const link_map* ModuleOf(const void* iAddress) noexcept {
@@ -132,6 +123,7 @@ bool LoadedBeforeMain(const link_map* iModule) noexcept {
   return gBeforeMain != nullptr &&
          std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
 }
+
 const bool gPlatformStays = LoadedBeforeMain(ThisLibrary());
 
 bool NeverLeaves(const link_map* iModule) {
@@ -141,15 +133,47 @@ bool NeverLeaves(const link_map* iModule) {
   return LoadedBeforeMain(iModule);
 }
 
-// --- Queued closes -------------------------------------------------------------
-
-struct QueuedClose {
-  void* handle;
-  VEKModulePin* departing;  // a reference, or null
+// The address range of iModule's loadable segments (empty when unknown).
+struct Segments {
+  std::uintptr_t begin = 0;
+  std::uintptr_t end = 0;
+  const link_map* module = nullptr;
 };
 
+int NoteSegments(dl_phdr_info* iInfo, std::size_t, void* ioSegments) {
+  auto* segments = static_cast<Segments*>(ioSegments);
+  if (iInfo->dlpi_addr != segments->module->l_addr || iInfo->dlpi_name == nullptr ||
+      std::strcmp(iInfo->dlpi_name, segments->module->l_name) != 0)
+    return 0;
+  for (ElfW(Half) i = 0; i < iInfo->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = iInfo->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD) continue;
+    const std::uintptr_t begin = iInfo->dlpi_addr + header.p_vaddr;
+    const std::uintptr_t end = begin + header.p_memsz;
+    if (segments->begin == segments->end || begin < segments->begin) segments->begin = begin;
+    if (end > segments->end) segments->end = end;
+  }
+  return 1;
+}
+
+Segments SegmentsOf(const link_map* iModule) noexcept {
+  Segments segments;
+  segments.module = iModule;
+  dl_iterate_phdr(&NoteSegments, &segments);
+  return segments;
+}
+
+// --- Queued closes -------------------------------------------------------------
+
+// Loader references of modules whose last user is gone, closed at the next
+// close point (I4): the records with closes queued, each once, linked
+// through themselves (VEKModulePin::QueueClose), under gQueueMutex.
 std::mutex gQueueMutex;
-std::vector<QueuedClose>* gQueue = nullptr;
+// References of the platform on itself, taken by closes inside a Release,
+// given back at the host's next call (I4); every one is the same handle.
+std::atomic<void*> gSelf{nullptr};
+std::atomic<long> gSelfParked{0};
+VEKModulePin* gQueue = nullptr;
 std::atomic<bool> gAnyQueued{false};
 
 // --- The table of module instances ------------------------------------------------
@@ -157,7 +181,24 @@ std::atomic<bool> gAnyQueued{false};
 std::mutex gTableMutex;
 std::vector<VEKModulePin*>* gTable = nullptr;
 
-thread_local const VEKModuleLoading* tLoading = nullptr;
+// fork(): the module table, every hold in it and the close queue are held
+// across it, so that the child's exit (the class destructor functions find
+// their module's record) and its closes never wait for a thread it lost.
+// Registered before the stripes' handlers (this source is linked first), so
+// that the prepare step takes these after every table's writer lock.
+void PrepareFork() noexcept {
+  gTableMutex.lock();
+  if (gTable != nullptr)
+    for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().lock();
+  gQueueMutex.lock();
+}
+void AfterFork() noexcept {
+  gQueueMutex.unlock();
+  if (gTable != nullptr)
+    for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().unlock();
+  gTableMutex.unlock();
+}
+const int gForkHandlers = pthread_atfork(&PrepareFork, &AfterFork, &AfterFork);
 
 struct ClassPinnedBlock {
   const void* block;
@@ -167,14 +208,16 @@ thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
 
 }  // namespace
 
-VEKModuleLoading::VEKModuleLoading(std::string iRealPath) noexcept
-    : realPath(std::move(iRealPath)), outer(tLoading) {
-  tLoading = this;
-}
-VEKModuleLoading::~VEKModuleLoading() { tLoading = outer; }
-
-VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath) noexcept
-    : _map(iModule), _base(iModule->l_addr), _path(std::move(iPath)) {}
+VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
+                           VEKPlatformHold* iPlatform, std::uintptr_t iBegin,
+                           std::uintptr_t iEnd) noexcept
+    : _map(iModule),
+      _base(iModule->l_addr),
+      _path(std::move(iPath)),
+      _hold(iHold),
+      _platform(iPlatform),
+      _begin(iBegin),
+      _end(iEnd) {}
 
 VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
   const std::lock_guard<std::mutex> lock(gTableMutex);
@@ -188,6 +231,8 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   if (iAddress == nullptr) return nullptr;
   const link_map* module = ModuleOf(iAddress);
   if (module == nullptr || NeverLeaves(module)) return nullptr;
+  // Asked of the loader before our lock is taken (I6).
+  const Segments segments = SegmentsOf(module);
   const std::lock_guard<std::mutex> lock(gTableMutex);
   if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
   for (VEKModulePin* pin : *gTable) {
@@ -202,162 +247,42 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   // Code of a module that VEKLoadPlugin is loading on this thread registers
   // during the loader's call: the module is the platform's from the start.
   bool platformLoaded = false;
-  for (const VEKModuleLoading* loading = tLoading; loading != nullptr && !platformLoaded;
-       loading = loading->outer) {
-    const std::unique_ptr<char, decltype(&std::free)> real(realpath(module->l_name, nullptr),
-                                                           &std::free);
-    platformLoaded = real != nullptr && loading->realPath == real.get();
-  }
-  std::unique_ptr<Stripes> stripes(platformLoaded ? new Stripes : nullptr);
-  auto* pin = new VEKModulePin(module, module->l_name);
-  pin->_stripes = stripes.release();
-  if (pin->_stripes != nullptr) pin->_platformLoaded.store(true, std::memory_order_release);
+  for (const VEKModuleLoading* loading = VEKModuleLoading::Innermost();
+       loading != nullptr && !platformLoaded; loading = loading->Outer())
+    platformLoaded = loading->Opens(module);
+  std::unique_ptr<VEKPlatformHold> platform(platformLoaded ? new VEKPlatformHold : nullptr);
+  std::unique_ptr<VEKModuleHold> hold(platform != nullptr ? nullptr : new VEKLoaderHold);
+  auto* pin =
+      new VEKModulePin(module, module->l_name, hold != nullptr ? hold.get() : platform.get(),
+                       platform.get(), segments.begin, segments.end);
+  hold.release();
+  platform.release();
   gTable->push_back(pin);  // the table's reference
   pin->Ref();
   return pin;
 }
 
-bool VEKModulePin::AddUser() noexcept {
-  if (Departed()) return false;
-  if (!_platformLoaded.load(std::memory_order_acquire)) return AddLoaderUser();
-  // Counted first, then checked: Unload marks first, then drains the counts.
-  CountOnStripes(1);
-  if (_state.load(std::memory_order_seq_cst) == kLoaded && !Departed()) return true;
-  DropUser();
-  return false;
-}
-
-void VEKModulePin::AddObject() noexcept {
-  if (_platformLoaded.load(std::memory_order_acquire)) {
-    CountOnStripes(1);
-    return;
-  }
-  int users = _users.load(std::memory_order_relaxed);
-  while (users > 0) {
-    if (_users.compare_exchange_weak(users, users + 1, std::memory_order_acquire,
-                                     std::memory_order_relaxed))
-      return;
-  }
-  // An object made while its module finalises gets no loader reference: the
-  // loader would hand out one on a module it is about to unmap.
-  if (Departed() || !AddLoaderUser()) _users.fetch_add(1, std::memory_order_acq_rel);
-}
-
-bool VEKModulePin::AddLoaderUser() noexcept {
-  // While users hold the module (and so the loader's reference), one more
-  // only counts itself.
-  int users = _users.load(std::memory_order_relaxed);
-  while (users > 0) {
-    if (_users.compare_exchange_weak(users, users + 1, std::memory_order_acquire,
-                                     std::memory_order_relaxed))
-      return true;
-  }
-  if (Departed()) return false;
-  // First user: take the loader's reference, without holding our lock.
-  void* opened = dlopen(_path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  if (opened == nullptr) {
-    Depart();
-    return false;
-  }
-  // The path may name another instance by now (the module was unloaded and
-  // loaded again): this one has left.
-  link_map* module = nullptr;
-  if (dlinfo(opened, RTLD_DI_LINKMAP, &module) != 0 || module != _map || module->l_addr != _base) {
-    dlclose(opened);
-    Depart();
-    return false;
-  }
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_handle == nullptr) std::swap(_handle, opened);
-    _users.fetch_add(1, std::memory_order_acq_rel);
-  }
-  if (opened != nullptr) dlclose(opened);  // another first user was quicker
-  return true;
-}
-
-void VEKModulePin::DropUser() noexcept {
-  if (_platformLoaded.load(std::memory_order_acquire)) {
-    CountOnStripes(-1);
-    return;
-  }
-  if (_users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  void* closing = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_users.load(std::memory_order_acquire) == 0) std::swap(closing, _handle);
-  }
-  if (closing != nullptr) QueueClose(closing);
-}
-
-void VEKModulePin::CountOnStripes(long iDelta) noexcept {
-  const std::int64_t before =
-      _stripes->of[VEKThreadStripe()].users.fetch_add(iDelta, std::memory_order_acq_rel);
-  if (before > kDrainedMark / 2) return;
-  // Drained: the single count knows the exact number of users.
-  const std::int64_t now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
-  if (now != 0 || iDelta > 0) return;
-  int unloading = kUnloading;
-  if (!_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) return;
-  void* handle = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    std::swap(handle, _handle);
-  }
-  if (handle != nullptr) QueueClose(handle);
-}
-
-void VEKModulePin::QueueClose(void* iHandle) noexcept {
-  QueuedClose close{iHandle, nullptr};
-  if (_platformLoaded.load(std::memory_order_acquire)) {
-    Ref();
-    close.departing = this;
-  }
+void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
+  // The record is the queue's node, so that a close is queued without
+  // memory (an unload short of memory still closes). Every loader reference
+  // on one instance is the same handle: the closes are counted.
   const std::lock_guard<std::mutex> lock(gQueueMutex);
-  try {
-    if (gQueue == nullptr) gQueue = new std::vector<QueuedClose>;
-    gQueue->push_back(close);
-    gAnyQueued.store(true, std::memory_order_release);
-  } catch (const std::bad_alloc&) {
-    // Without memory the module stays mapped: safe, only not given back.
-    if (close.departing != nullptr) close.departing->Unref();
+  _close.handle = iHandle;
+  ++_close.queued;
+  _close.queuedDepart = _close.queuedDepart || iDepart;
+  if (!_close.inQueue) {
+    _close.inQueue = true;
+    Ref();  // the queue's
+    _close.nextQueued = gQueue;
+    gQueue = this;
   }
+  gAnyQueued.store(true, std::memory_order_release);
 }
 
-bool VEKModulePin::TakeOver(void* iHandle) noexcept {
-  void* extra = iHandle;
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (_state.load(std::memory_order_acquire) != kLoaded) return false;
-    if (_handle == nullptr) std::swap(_handle, extra);
-    ++_loads;
-  }
-  if (extra != nullptr) dlclose(extra);  // the loader counts the module's load once for us
-  return true;
-}
-
-void VEKModulePin::Unload() noexcept {
-  {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    if (--_loads > 0) return;  // another VEKLoadPlugin still holds it
-  }
-  int loaded = kLoaded;
-  if (!_state.compare_exchange_strong(loaded, kUnloading, std::memory_order_seq_cst)) return;
-  // Its registrations leave at once; calls in flight end first.
-  VEKRetireRegistrationsOf(this);
-  _drained.fetch_add(kDrainBias, std::memory_order_acq_rel);
-  for (Stripe& stripe : _stripes->of)
-    _drained.fetch_add(stripe.users.exchange(kDrainedMark, std::memory_order_acq_rel),
-                       std::memory_order_acq_rel);
-  if (_drained.fetch_sub(kDrainBias, std::memory_order_acq_rel) != kDrainBias) return;
-  // No user left: closed at the next safe point.
-  int unloading = kUnloading;
-  void* handle = nullptr;
-  if (_state.compare_exchange_strong(unloading, kClosing, std::memory_order_acq_rel)) {
-    const std::lock_guard<std::mutex> lock(_mutex);
-    std::swap(handle, _handle);
-  }
-  if (handle != nullptr) QueueClose(handle);
+bool VEKModulePin::IsInstance(void* iHandle) const noexcept {
+  link_map* module = nullptr;
+  return dlinfo(iHandle, RTLD_DI_LINKMAP, &module) == 0 && module == _map &&
+         module->l_addr == _base;
 }
 
 void VEKModulePin::Depart() noexcept {
@@ -374,32 +299,84 @@ void VEKModulePin::Depart() noexcept {
     }
   }
   if (!tabled) return;
-  VEKRetireRegistrationsOf(this);
+  VEKRetireRegistrationsOf(this, false);
   Unref();  // the table's reference
 }
 
-void VEKCloseLeftModules(void** oSelf) noexcept {
-  if (!gAnyQueued.load(std::memory_order_acquire)) return;
-  std::vector<QueuedClose>* queued = nullptr;
+namespace {
+
+void GiveBackParkedSelf() noexcept {
+  // The caller holds the platform: none of them is the last reference.
+  for (long parked = gSelfParked.exchange(0, std::memory_order_acq_rel); parked > 0; --parked)
+    dlclose(gSelf.load(std::memory_order_acquire));
+}
+
+}  // namespace
+
+void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
+  // The platform's references on itself, taken where a close might take
+  // away the last plugin that held it, go back at a host call (I4).
+  if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0)
+    GiveBackParkedSelf();
+  if (gAnyQueued.load(std::memory_order_acquire)) VEKModulePin::RunQueuedCloses(iPoint);
+}
+
+void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
+  // The queued records move to this run, linked through nextRun; one that
+  // another run still holds gives that run its closes instead.
+  VEKModulePin* run = nullptr;
   {
     const std::lock_guard<std::mutex> lock(gQueueMutex);
-    std::swap(queued, gQueue);
+    for (VEKModulePin* pin = gQueue; pin != nullptr;) {
+      QueuedCloses& close = pin->_close;
+      VEKModulePin* const next = close.nextQueued;
+      close.inQueue = false;
+      close.taken += close.queued;
+      close.queued = 0;
+      close.takenDepart = close.takenDepart || close.queuedDepart;
+      close.queuedDepart = false;
+      if (close.inRun) {
+        pin->Unref();  // the queue's; the other run holds one
+      } else {
+        close.inRun = true;  // the queue's reference is the run's now
+        close.nextRun = run;
+        run = pin;
+      }
+      pin = next;
+    }
+    gQueue = nullptr;
     gAnyQueued.store(false, std::memory_order_release);
   }
-  if (queued == nullptr) return;
-  // A plugin holds the platform as its dependency: closing the last one
-  // would take the platform away under an object's Release, whose caller
-  // may hold nothing of it. The caller gives this reference back last.
-  if (oSelf != nullptr && !gPlatformStays)
-    *oSelf = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD);
-  for (const QueuedClose& close : *queued) {
-    dlclose(close.handle);
-    if (close.departing != nullptr) {
-      close.departing->Depart();
-      close.departing->Unref();
+  if (run == nullptr) return;
+  // I4: a close inside a Release may take away the last plugin that held
+  // the platform, whose caller may hold nothing of it: the platform keeps a
+  // reference on itself until the host's next call.
+  if (iPoint == VEKClosePoint::kInsideRelease && !gPlatformStays) {
+    if (void* self = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD)) {
+      gSelf.store(self, std::memory_order_release);
+      gSelfParked.fetch_add(1, std::memory_order_acq_rel);
     }
   }
-  delete queued;
+  // I3: no thread runs the code of a queued module, nor can enter it. I6:
+  // no lock of ours is held.
+  while (run != nullptr) {
+    VEKModulePin* const pin = run;
+    long closes = 0;
+    bool depart = false;
+    void* handle = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(gQueueMutex);
+      QueuedCloses& close = pin->_close;
+      run = close.nextRun;
+      std::swap(closes, close.taken);
+      std::swap(depart, close.takenDepart);
+      handle = close.handle;
+      close.inRun = false;
+    }
+    for (; closes > 0; --closes) dlclose(handle);
+    if (depart) pin->Depart();
+    pin->Unref();
+  }
 }
 
 void VEKLeaveModuleTable() noexcept {
@@ -413,30 +390,48 @@ void VEKLeaveModuleTable() noexcept {
     delete table;
   }
   {
+    // Closes still queued are not run any more: the records go.
     const std::lock_guard<std::mutex> lock(gQueueMutex);
-    delete gQueue;
+    for (VEKModulePin* pin = gQueue; pin != nullptr;) {
+      VEKModulePin* const next = pin->_close.nextQueued;
+      pin->_close.inQueue = false;
+      pin->_close.queued = 0;
+      pin->Unref();
+      pin = next;
+    }
     gQueue = nullptr;
   }
   delete gBeforeMain;
   gBeforeMain = nullptr;
 }
 
-void VEKRetireRegistrationsOf(const VEKModulePin* iModule) noexcept {
+void VEKReportUnloadFromOwnCall(const VEKModulePin& iModule) noexcept {
+  VEKFatalError("AssertionFailed:plugin not unloaded from inside its own call",
+                iModule.Path().c_str(), "unloaded from inside its own call", "on the same thread",
+                __FILE__, __LINE__);
+}
+
+void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noexcept {
   // Taking registrations out needs no memory (each has its own node from its
   // registration on), so that an unload short of memory still takes all.
   VEKRetireSubscriptionsOf(iModule);
   const auto ofModule = [iModule](const auto& iEntry) {
     return iEntry && iEntry->gate.Module() == iModule;
   };
+  // Retiring a registration whose call runs on this thread would wait for
+  // that call, which waits for VEKUnloadPlugin: reported instead.
+  const auto retire = [&](const auto& iEntry) {
+    if (!iEntry) return;
+    if (iUnloading && iEntry->gate.EnteredByThisThread()) VEKReportUnloadFromOwnCall(*iModule);
+    iEntry->Retire();
+  };
   if (VEKComponentTable* components = VEKComponentStore().Find())
-    components->RemoveIf(ofModule).ForEach([](auto, const auto& iEntry) {
-      if (iEntry) iEntry->Retire();
-    });
+    components->RemoveIf(ofModule).ForEach([&](auto, const auto& iEntry) { retire(iEntry); });
   VEKComponentStore().Released();
   if (VEKImplementationTable* implementations = VEKImplementationStore().Find())
-    implementations->RemoveIf(ofModule).ForEach([](auto iToken, const auto& iEntry) {
+    implementations->RemoveIf(ofModule).ForEach([&](auto iToken, const auto& iEntry) {
       VEKForgetDictionaryDeclaration(iToken);
-      if (iEntry) iEntry->Retire();
+      retire(iEntry);
     });
   VEKImplementationStore().Released();
   VEKRetireCatalogTextsOf(iModule);

@@ -40,10 +40,10 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGa
 VEKRegistrationGate::Pass::~Pass() {
   if (_open) _gate.Leave();
   if (!_pinned) return;
-  _gate._module->DropUser();
-  // The registered call has returned: a close its module's last user queued
-  // may run now.
-  VEKCloseLeftModules(nullptr);
+  // The registered call has returned into the platform (I2); a close its
+  // module's last user queued may run now (I3).
+  _gate._module->DropUsers(1);
+  VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
 }
 
 void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {

@@ -1,0 +1,116 @@
+#include "VEKDeferredDrops.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstddef>
+
+#include "VEKModulePin.h"
+
+namespace {
+
+struct DeferredDrop {
+  VEKModulePin* pin;  // a reference, or null for a free slot
+  long users;
+};
+
+// Trivially destructible, so that no exit-time handler of the thread holds
+// this library; the thread's end gives the users back through gDropKey.
+constexpr std::size_t kSlots = 16;
+struct ThreadDrops {
+  DeferredDrop of[kSlots];
+  bool keyed;
+};
+thread_local ThreadDrops tDrops = {};
+
+// Gives a thread's users back when it ends: its thread function has
+// returned by then. Deleted when the library leaves.
+struct DropKey {
+  DropKey() noexcept { made = pthread_key_create(&key, &AtThreadEnd) == 0; }
+  ~DropKey() {
+    if (made.exchange(false)) pthread_key_delete(key);
+  }
+  DropKey(const DropKey&) = delete;
+  DropKey& operator=(const DropKey&) = delete;
+
+  static void AtThreadEnd(void*) noexcept {
+    tDrops.keyed = false;
+    VEKGiveBackDeferredDrops(nullptr);
+  }
+
+  pthread_key_t key{};
+  std::atomic<bool> made{false};
+};
+DropKey gDropKey;
+
+thread_local VEKReleaseScope* tReleaseScope = nullptr;
+
+}  // namespace
+
+VEKReleaseScope::VEKReleaseScope(const void* iCaller) noexcept
+    : _caller(iCaller), _innermost(&tReleaseScope), _outer(*_innermost) {
+  *_innermost = this;
+}
+
+VEKReleaseScope::~VEKReleaseScope() {
+  *_innermost = _outer;
+  for (int i = 0; i < _count; ++i) {
+    VEKModulePin* const pin = _kept[i];
+    // Read first: a platform-held record may be freed as soon as its last
+    // user is given back; a raw one lives by the reference Keep took.
+    const bool referenced = !pin->PlatformLoaded();
+    if (_outer != nullptr && _outer->Keep(pin)) {
+      if (referenced) pin->Unref();  // the outer scope took its own
+      continue;
+    }
+    if (pin->Holds(_caller))
+      VEKDeferToQuiescence(pin);
+    else
+      pin->DropUsers(1);  // the deletion has returned, and so will this Release
+    if (referenced) pin->Unref();
+  }
+}
+
+bool VEKReleaseScope::Keep(VEKModulePin* iPin) noexcept {
+  if (_count == kKept) return false;
+  // A raw module's record may lose its last other reference meanwhile; a
+  // platform-held one lives while it has users.
+  if (!iPin->PlatformLoaded()) iPin->Ref();
+  _kept[_count++] = iPin;
+  return true;
+}
+
+void VEKDeferDrop(VEKModulePin* iPin) noexcept {
+  if (tReleaseScope != nullptr && tReleaseScope->Keep(iPin)) return;
+  VEKDeferToQuiescence(iPin);
+}
+
+void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept {
+  ThreadDrops& drops = tDrops;
+  DeferredDrop* free = nullptr;
+  for (DeferredDrop& drop : drops.of) {
+    if (drop.pin == iPin) {
+      ++drop.users;
+      return;
+    }
+    if (drop.pin == nullptr && free == nullptr) free = &drop;
+  }
+  if (!drops.keyed && gDropKey.made.load(std::memory_order_acquire))
+    drops.keyed = pthread_setspecific(gDropKey.key, &drops) == 0;
+  // With every slot taken (or no key to give them back at the thread's end)
+  // the user is kept, and the module mapped, for good: never given back
+  // where this thread may still run the module's code.
+  if (free == nullptr || !drops.keyed) return;
+  iPin->Ref();
+  *free = DeferredDrop{iPin, 1};
+}
+
+void VEKGiveBackDeferredDrops(const VEKModulePin* iPin) noexcept {
+  for (DeferredDrop& drop : tDrops.of) {
+    if (drop.pin == nullptr || (iPin != nullptr && drop.pin != iPin)) continue;
+    const DeferredDrop given = drop;
+    drop = DeferredDrop{nullptr, 0};
+    given.pin->DropUsers(given.users);
+    given.pin->Unref();
+  }
+}

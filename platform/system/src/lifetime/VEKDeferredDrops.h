@@ -1,0 +1,48 @@
+// Internal: the users that objects dying on this thread gave up, kept until
+// the thread's next quiescent point (I2 of VEKModuleLifetime.h). Where an
+// object dies, its module's code may still be on the stack: its destructors
+// and operator delete return into the module, and the caller of its last
+// Release may be the module's own code (a method that releases its object, a
+// thread of the plugin that returns through its thread function).
+#ifndef VEKSYSTEM_SRC_LIFETIME_VEKDEFERREDDROPS_H
+#define VEKSYSTEM_SRC_LIFETIME_VEKDEFERREDDROPS_H
+
+class VEKModulePin;
+
+// One user of iPin, given up by an object dying on this thread: kept by the
+// innermost Release running on this thread (VEKReleaseScope), or, for an
+// object that dies outside any Release (a plain delete), until the thread's
+// next quiescent point.
+void VEKDeferDrop(VEKModulePin* iPin) noexcept;
+
+// The last Release of an object, around its deletion: the users its death
+// gave up are given back as the deletion has returned into the platform,
+// unless iCaller (where the Release returns to) lies in their module: then
+// the thread goes on running that module's code, and they wait for its next
+// quiescent point. Within another Release they go to that one, which judges
+// them by its own caller.
+class VEKReleaseScope {
+ public:
+  explicit VEKReleaseScope(const void* iCaller) noexcept;
+  ~VEKReleaseScope();
+  VEKReleaseScope(const VEKReleaseScope&) = delete;
+  VEKReleaseScope& operator=(const VEKReleaseScope&) = delete;
+
+  // Whether this scope kept iPin's user (false when it has no room left).
+  bool Keep(VEKModulePin* iPin) noexcept;
+
+ private:
+  static constexpr int kKept = 4;
+  const void* const _caller;
+  VEKReleaseScope** const _innermost;  // this thread's innermost scope
+  VEKReleaseScope* const _outer;
+  int _count = 0;
+  VEKModulePin* _kept[kKept];  // the first _count are set
+};
+// Keeps one user of iPin until this thread's next quiescent point.
+void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept;
+// Gives back this thread's deferred users of iPin (of every module when
+// null): the caller is a point where this thread runs no code of them.
+void VEKGiveBackDeferredDrops(const VEKModulePin* iPin) noexcept;
+
+#endif  // VEKSYSTEM_SRC_LIFETIME_VEKDEFERREDDROPS_H

@@ -1,0 +1,93 @@
+// Internal: how the users of a module keep it mapped (VEKModuleLifetime.h),
+// two strategies behind one interface, chosen when the module's record is
+// made.
+#ifndef VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H
+#define VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include <VEKSystem/VEKThreadStripe.h>
+
+#include "VEKModuleLifetime.h"
+
+class VEKModulePin;
+
+class VEKModuleHold {
+ public:
+  virtual ~VEKModuleHold() = default;
+  // One more call of the module's registered code: false, with nothing
+  // counted, when its code must not be called any more.
+  virtual bool AddCall(VEKModulePin& iPin) noexcept = 0;
+  // One more object; counted whatever the module's state, so that its death
+  // can give it back.
+  virtual void AddObject(VEKModulePin& iPin) noexcept = 0;
+  // iUsers users leave. The last user of a module that may leave queues its
+  // close (I3); nothing is closed here (I4).
+  virtual void Drop(VEKModulePin& iPin, long iUsers) noexcept = 0;
+
+  // For the fork handlers, which hold it across fork().
+  std::mutex& Mutex() noexcept { return _mutex; }
+
+ protected:
+  std::mutex _mutex;  // guards the loader reference the hold keeps
+};
+
+// A module VEKLoadPlugin loaded: its users are counts on their thread's
+// stripe, so they cost what the main program's code costs, and the platform
+// holds the module with its own loader reference until it is closable.
+class VEKPlatformHold final : public VEKModuleHold {
+ public:
+  bool AddCall(VEKModulePin& iPin) noexcept override;
+  void AddObject(VEKModulePin& iPin) noexcept override;
+  void Drop(VEKModulePin& iPin, long iUsers) noexcept override;
+
+  // VEKLoadPlugin loaded the module (again): the platform holds iHandle, one
+  // load more. False, with iHandle left to the caller, once it is unloading.
+  bool TakeOver(void* iHandle) noexcept;
+  // VEKUnloadPlugin, for one load; after the last, kUnloading: no new call is
+  // let in, the registrations leave, and the module is closable once its
+  // last user is gone (at once when there is none).
+  void Unload(VEKModulePin& iPin) noexcept;
+  VEKModuleState State() const noexcept { return _state.load(std::memory_order_acquire); }
+  // The users left, exact once unloading.
+  long UsersLeft() const noexcept;
+
+ private:
+  void Count(VEKModulePin& iPin, long iDelta) noexcept;
+  void BecomeClosable(VEKModulePin& iPin) noexcept;
+
+  std::atomic<VEKModuleState> _state{VEKModuleState::kLoaded};
+  void* _handle = nullptr;  // the platform's loader reference, under _mutex
+
+  int _loads = 0;  // VEKLoadPlugin handles on the module, under _mutex
+
+  // Users counted on the caller's stripe while loaded; once unloading the
+  // stripes are drained into _drained, which alone counts from then on, so
+  // that the last user is known exactly. The counts are 64-bit wherever long
+  // is not: the drain's mark and bias need the room.
+  struct alignas(64) Stripe {
+    std::atomic<std::int64_t> users{0};
+  };
+  Stripe _stripes[kVEKStripes];
+  std::atomic<std::int64_t> _drained{0};
+};
+
+// A module opened with a raw dlopen: while it has users it is held with a
+// loader reference of ours, so that the host's dlclose leaves it mapped
+// until the last of them is given back.
+class VEKLoaderHold final : public VEKModuleHold {
+ public:
+  bool AddCall(VEKModulePin& iPin) noexcept override;
+  void AddObject(VEKModulePin& iPin) noexcept override;
+  void Drop(VEKModulePin& iPin, long iUsers) noexcept override;
+
+ private:
+  bool AddUserTakingReference(VEKModulePin& iPin) noexcept;
+
+  std::atomic<long> _users{0};
+  void* _handle = nullptr;  // the loader reference held while there are users, under _mutex
+};
+
+#endif  // VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H
