@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <type_traits>
 
@@ -14,7 +16,7 @@
 // of the build (TLS descriptors where the compiler has them), which unlike
 // initial-exec never makes a dlopen of the library fail for want of static
 // TLS room.
-__thread std::size_t tVEKThreadSlot = kVEKNoStripe;
+__thread std::atomic<std::size_t> tVEKThreadSlot{kVEKNoStripe};
 
 namespace {
 
@@ -49,6 +51,107 @@ bool WritersHaveBarrier() noexcept {
   return available;
 }
 
+// The threads on stripes of their own, and whether the barrier was lost
+// (VEKThreadStripe.h, B). A stripe is taken and given back, and the process
+// switched to atomic counts, under gOwnersLock; it is held across fork().
+// A bare pthread mutex: constant-initialised, never destroyed.
+pthread_mutex_t gOwnersLock = PTHREAD_MUTEX_INITIALIZER;
+struct Owner {
+  std::atomic<std::size_t>* slot = nullptr;  // the owner's tVEKThreadSlot
+  pthread_t thread{};
+};
+Owner gOwners[kOwnableStripes];
+// Set, for good, once every owner counts atomically and has fenced.
+std::atomic<bool> gBarrierLost{false};
+
+class OwnersLock {
+ public:
+  OwnersLock() noexcept { pthread_mutex_lock(&gOwnersLock); }
+  ~OwnersLock() { pthread_mutex_unlock(&gOwnersLock); }
+  OwnersLock(const OwnersLock&) = delete;
+  OwnersLock& operator=(const OwnersLock&) = delete;
+};
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VEK_THREAD_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define VEK_THREAD_SANITIZER 1
+#endif
+
+// A full fence. ThreadSanitizer knows none: there a seq_cst read-modify-write
+// stands in, which is one on the machines it runs on.
+std::atomic<int> gFenceWord{0};
+void FullFence() noexcept {
+#if defined(VEK_THREAD_SANITIZER)
+  gFenceWord.fetch_add(1, std::memory_order_seq_cst);
+#else
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
+
+// Acknowledgements of the barrier of signals.
+std::atomic<int> gFenced{0};
+
+void FenceOnSignal(int) noexcept {
+  FullFence();
+  gFenced.fetch_add(1, std::memory_order_seq_cst);
+}
+
+// Claims a real-time signal the host leaves at its default for the barrier,
+// installing the fence; the exchange keeps a handler that another library
+// (or the host) put there meanwhile. 0 when none is free.
+int ClaimFenceSignal(struct sigaction& oPrevious) noexcept {
+  struct sigaction fence {};
+  fence.sa_handler = &FenceOnSignal;
+  fence.sa_flags = SA_RESTART;
+  sigfillset(&fence.sa_mask);
+  for (int signal = SIGRTMAX; signal >= SIGRTMIN; --signal) {
+    if (sigaction(signal, &fence, &oPrevious) != 0) continue;
+    if (oPrevious.sa_handler == SIG_DFL && (oPrevious.sa_flags & SA_SIGINFO) == 0) return signal;
+    sigaction(signal, &oPrevious, nullptr);
+  }
+  return 0;
+}
+
+[[noreturn]] void BarrierImpossible(const char* iWhat) noexcept {
+  static const char kText[] =
+      "VEKSystem: membarrier is refused and no thread barrier of signals can replace it: ";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
+  std::size_t length = 0;
+  while (iWhat[length] != '\0') ++length;
+  written = write(STDERR_FILENO, iWhat, length);
+  written = write(STDERR_FILENO, "\n", 1);
+  std::abort();
+}
+
+// The barrier is refused (B): every owner is set to count atomically on its
+// stripe, and each is made to fence once before this writer goes on. Under
+// gOwnersLock no stripe is taken or given back, so every owner is alive.
+void SwitchToAtomicCounts() noexcept {
+  const OwnersLock lock;
+  if (gBarrierLost.load(std::memory_order_relaxed)) return;  // another writer did
+  for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
+    if (gOwners[stripe].slot != nullptr)
+      gOwners[stripe].slot->store(stripe | kVEKSharedStripe, std::memory_order_seq_cst);
+  struct sigaction previous {};
+  const int signal = ClaimFenceSignal(previous);
+  if (signal == 0) BarrierImpossible("no real-time signal is free");
+  const pthread_t self = pthread_self();
+  gFenced.store(0, std::memory_order_seq_cst);
+  int sent = 0;
+  for (const Owner& owner : gOwners) {
+    if (owner.slot == nullptr || pthread_equal(owner.thread, self)) continue;
+    if (pthread_kill(owner.thread, signal) != 0) BarrierImpossible("a thread cannot be signalled");
+    ++sent;
+  }
+  while (gFenced.load(std::memory_order_seq_cst) < sent) sched_yield();
+  sigaction(signal, &previous, nullptr);
+  FullFence();
+  gBarrierLost.store(true, std::memory_order_seq_cst);
+}
+
 // Gives an owned stripe back when its thread ends. The key is deleted when
 // the library leaves, so that no thread's exit calls into it afterwards.
 struct StripeKey {
@@ -61,8 +164,10 @@ struct StripeKey {
 
   static void GiveBack(void* iStripePlusOne) noexcept {
     const std::size_t stripe = reinterpret_cast<std::uintptr_t>(iStripePlusOne) - 1;
+    const OwnersLock lock;
+    gOwners[stripe] = Owner{};
     // Code that runs later in this thread's exit counts on a shared stripe.
-    tVEKThreadSlot = NextSharedSlot();
+    tVEKThreadSlot.store(NextSharedSlot(), std::memory_order_relaxed);
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -71,22 +176,30 @@ struct StripeKey {
 };
 StripeKey gStripeKey;
 
+// Stores the thread's slot word: an owned stripe under gOwnersLock, so that
+// a writer switching to atomic counts finds the thread (B).
 std::size_t ChooseSlot() noexcept {
   if (WritersHaveBarrier() && gStripeKey.made.load(std::memory_order_acquire)) {
+    const OwnersLock lock;
     std::uint64_t owned = gOwnedStripes.load(std::memory_order_relaxed);
-    while (owned != ~std::uint64_t{0}) {
+    while (!gBarrierLost.load(std::memory_order_relaxed) && owned != ~std::uint64_t{0}) {
       const std::size_t stripe = static_cast<std::size_t>(__builtin_ctzll(~owned));
       if (gOwnedStripes.compare_exchange_weak(owned, owned | (std::uint64_t{1} << stripe),
                                               std::memory_order_acquire,
                                               std::memory_order_relaxed)) {
-        if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0)
+        if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0) {
+          gOwners[stripe] = Owner{&tVEKThreadSlot, pthread_self()};
+          tVEKThreadSlot.store(stripe, std::memory_order_relaxed);
           return stripe;
+        }
         gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
         break;
       }
     }
   }
-  return NextSharedSlot();
+  const std::size_t shared = NextSharedSlot();
+  tVEKThreadSlot.store(shared, std::memory_order_relaxed);
+  return shared;
 }
 
 void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
@@ -113,23 +226,26 @@ void WakeWaitingWriters() noexcept {
 }  // namespace
 
 std::size_t VEKThreadSlot() noexcept {
-  std::size_t slot = tVEKThreadSlot;
-  if (slot == kVEKNoStripe) tVEKThreadSlot = slot = ChooseSlot();
-  return slot;
+  const std::size_t slot = tVEKThreadSlot.load(std::memory_order_relaxed);
+  return slot != kVEKNoStripe ? slot : ChooseSlot();
 }
 
 std::size_t VEKThreadStripe() noexcept { return VEKThreadSlot() % kVEKStripes; }
 
 void VEKWriterBarrier() noexcept {
-  // Without the barrier every reader is on a shared stripe, where its
-  // seq_cst read-modify-write and the writer's seq_cst operations order both.
-  if (!WritersHaveBarrier()) return;
+  // Without the barrier every reader counts atomically, where its seq_cst
+  // read-modify-write and the writer's seq_cst operations order both.
+  if (!WritersHaveBarrier() || gBarrierLost.load(std::memory_order_acquire)) {
+    FullFence();
+    return;
+  }
   if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
   // A fork child is not registered yet.
   if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
       Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
     return;
-  Membarrier(MEMBARRIER_CMD_GLOBAL);
+  if (Membarrier(MEMBARRIER_CMD_GLOBAL) == 0) return;
+  SwitchToAtomicCounts();
 }
 
 // Every VEKReaderStripes alive, for the fork handlers.
@@ -161,8 +277,10 @@ struct VEKReaderStripes::Registry {
     registry.mutex.lock();
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next)
       if (set->_writer != nullptr) set->_writer->lock();
+    pthread_mutex_lock(&gOwnersLock);
   }
   static void Parent() noexcept {
+    pthread_mutex_unlock(&gOwnersLock);
     Registry& registry = Get();
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next)
       if (set->_writer != nullptr) set->_writer->unlock();
@@ -172,11 +290,15 @@ struct VEKReaderStripes::Registry {
   // and their owned stripes are free again.
   static void Child() noexcept {
     Registry& registry = Get();
-    const std::size_t slot = tVEKThreadSlot;
-    const bool owned = slot != kVEKNoStripe && (slot & kVEKSharedStripe) == 0;
+    const std::size_t slot = tVEKThreadSlot.load(std::memory_order_relaxed);
     const std::size_t kept = slot % kVEKStripes;
-    gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << slot : 0),
+    const bool owned = slot != kVEKNoStripe && kept < kOwnableStripes;
+    gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << kept : 0),
                         std::memory_order_relaxed);
+    for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
+      if (stripe != kept || !owned) gOwners[stripe] = Owner{};
+    if (owned) gOwners[kept].thread = pthread_self();
+    pthread_mutex_unlock(&gOwnersLock);
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)
@@ -263,6 +385,6 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
 }
 
 bool VEKReaderStripes::EnteredByThisThread() const noexcept {
-  const std::size_t slot = VEKThisThreadSlot();
-  return (slot & kVEKSharedStripe) == 0 && _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
+  const std::size_t stripe = VEKThisThreadSlot() % kVEKStripes;
+  return stripe < kOwnableStripes && _stripes[stripe].inside.load(std::memory_order_relaxed) > 0;
 }
