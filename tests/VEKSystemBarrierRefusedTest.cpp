@@ -124,7 +124,9 @@ TEST(VEKSystemBarrierRefused, ReadersStartedBeforeTheSandboxStillKeepWritersOut)
   };
   constexpr int kLocks = 4;
   Guarded guarded[kLocks];
-  for (Guarded& each : guarded) { const std::unique_lock<VEKReadMostlyLock> write(each.lock); }
+  for (Guarded& each : guarded) {
+    const std::unique_lock<VEKReadMostlyLock> write(each.lock);
+  }
 
   constexpr const char* kName = "VEKTestBarrierRefusedComponent";
   std::atomic<long> generation{0};  // of the factory registered last

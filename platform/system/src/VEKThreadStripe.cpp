@@ -82,10 +82,10 @@ class OwnersLock {
 
 // A full fence. ThreadSanitizer knows none: there a seq_cst read-modify-write
 // stands in, which is one on the machines it runs on.
-std::atomic<int> gFenceWord{0};
 void FullFence() noexcept {
 #if defined(VEK_THREAD_SANITIZER)
-  gFenceWord.fetch_add(1, std::memory_order_seq_cst);
+  static std::atomic<int> fenceWord{0};
+  fenceWord.fetch_add(1, std::memory_order_seq_cst);
 #else
   std::atomic_thread_fence(std::memory_order_seq_cst);
 #endif
@@ -102,15 +102,20 @@ void FenceOnSignal(int) noexcept {
 // Claims a real-time signal the host leaves at its default for the barrier,
 // installing the fence; the exchange keeps a handler that another library
 // (or the host) put there meanwhile. 0 when none is free.
+bool AtDefault(const struct sigaction& iAction) noexcept {
+  return iAction.sa_handler == SIG_DFL && (iAction.sa_flags & SA_SIGINFO) == 0;
+}
+
 int ClaimFenceSignal(struct sigaction& oPrevious) noexcept {
   struct sigaction fence {};
   fence.sa_handler = &FenceOnSignal;
   fence.sa_flags = SA_RESTART;
   sigfillset(&fence.sa_mask);
-  for (int signal = SIGRTMAX; signal >= SIGRTMIN; --signal) {
-    if (sigaction(signal, &fence, &oPrevious) != 0) continue;
-    if (oPrevious.sa_handler == SIG_DFL && (oPrevious.sa_flags & SA_SIGINFO) == 0) return signal;
-    sigaction(signal, &oPrevious, nullptr);
+  for (int number = SIGRTMAX; number >= SIGRTMIN; --number) {
+    if (sigaction(number, nullptr, &oPrevious) != 0 || !AtDefault(oPrevious)) continue;
+    if (sigaction(number, &fence, &oPrevious) != 0) continue;
+    if (AtDefault(oPrevious)) return number;
+    sigaction(number, &oPrevious, nullptr);
   }
   return 0;
 }
@@ -136,18 +141,18 @@ void SwitchToAtomicCounts() noexcept {
     if (gOwners[stripe].slot != nullptr)
       gOwners[stripe].slot->store(stripe | kVEKSharedStripe, std::memory_order_seq_cst);
   struct sigaction previous {};
-  const int signal = ClaimFenceSignal(previous);
-  if (signal == 0) BarrierImpossible("no real-time signal is free");
+  const int number = ClaimFenceSignal(previous);
+  if (number == 0) BarrierImpossible("no real-time signal is free");
   const pthread_t self = pthread_self();
   gFenced.store(0, std::memory_order_seq_cst);
   int sent = 0;
   for (const Owner& owner : gOwners) {
     if (owner.slot == nullptr || pthread_equal(owner.thread, self)) continue;
-    if (pthread_kill(owner.thread, signal) != 0) BarrierImpossible("a thread cannot be signalled");
+    if (pthread_kill(owner.thread, number) != 0) BarrierImpossible("a thread cannot be signalled");
     ++sent;
   }
   while (gFenced.load(std::memory_order_seq_cst) < sent) sched_yield();
-  sigaction(signal, &previous, nullptr);
+  sigaction(number, &previous, nullptr);
   FullFence();
   gBarrierLost.store(true, std::memory_order_seq_cst);
 }
