@@ -10,6 +10,10 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <type_traits>
 
 // The thread's stripe, kVEKSharedStripe set when shared; the default model
@@ -120,15 +124,37 @@ int ClaimFenceSignal(struct sigaction& oPrevious) noexcept {
   return 0;
 }
 
+void WriteError(const char* iText) noexcept {
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, iText, std::strlen(iText));
+}
+
 [[noreturn]] void BarrierImpossible(const char* iWhat) noexcept {
-  static const char kText[] =
-      "VEKSystem: membarrier is refused and no thread barrier of signals can replace it: ";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kText, sizeof kText - 1);
-  std::size_t length = 0;
-  while (iWhat[length] != '\0') ++length;
-  written = write(STDERR_FILENO, iWhat, length);
-  written = write(STDERR_FILENO, "\n", 1);
+  WriteError("VEKSystem: membarrier is refused and no barrier of signals can replace it: ");
+  WriteError(iWhat);
+  WriteError("\n");
   std::abort();
+}
+
+// Until iSent threads have fenced. A thread that blocks the signal holds the
+// writer until it unblocks it: said once on the standard error, after a
+// while, so that such a wait does not pass for a hang of the platform's own.
+void WaitForFences(int iSent, int iSignal) noexcept {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  bool told = false;
+  while (gFenced.load(std::memory_order_seq_cst) < iSent) {
+    sched_yield();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (told || now.tv_sec - start.tv_sec < 2) continue;
+    told = true;
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "VEKSystem: membarrier is refused; a writer waits for a thread that blocks "
+                  "signal %d to fence\n",
+                  iSignal);
+    WriteError(text);
+  }
 }
 
 // The barrier is refused (B): every owner is set to count atomically on its
@@ -151,7 +177,7 @@ void SwitchToAtomicCounts() noexcept {
     if (pthread_kill(owner.thread, number) != 0) BarrierImpossible("a thread cannot be signalled");
     ++sent;
   }
-  while (gFenced.load(std::memory_order_seq_cst) < sent) sched_yield();
+  WaitForFences(sent, number);
   sigaction(number, &previous, nullptr);
   FullFence();
   gBarrierLost.store(true, std::memory_order_seq_cst);
