@@ -20,7 +20,7 @@
 // of the build (TLS descriptors where the compiler has them), which unlike
 // initial-exec never makes a dlopen of the library fail for want of static
 // TLS room.
-__thread std::atomic<std::size_t> tVEKThreadSlot{kVEKNoStripe};
+__thread std::size_t tVEKThreadSlot = kVEKNoStripe;
 
 namespace {
 
@@ -56,17 +56,20 @@ bool WritersHaveBarrier() noexcept {
 }
 
 // The threads on stripes of their own, and whether the barrier was lost
-// (VEKThreadStripe.h, B). A stripe is taken and given back, and the process
-// switched to atomic counts, under gOwnersLock; it is held across fork().
-// A bare pthread mutex: constant-initialised, never destroyed.
+// (VEKThreadStripe.h, B). A stripe is taken and given back, and the owners
+// are signalled, under gOwnersLock; it is held across fork(). A bare pthread
+// mutex: constant-initialised, never destroyed.
 pthread_mutex_t gOwnersLock = PTHREAD_MUTEX_INITIALIZER;
 struct Owner {
-  std::atomic<std::size_t>* slot = nullptr;  // the owner's tVEKThreadSlot
+  bool owns = false;
   pthread_t thread{};
 };
 Owner gOwners[kOwnableStripes];
-// Set, for good, once every owner counts atomically and has fenced.
+// Set, for good, by the first writer whose barrier is refused; from then on
+// no stripe of a thread's own is handed out.
 std::atomic<bool> gBarrierLost{false};
+// The signal of the barrier of signals, claimed by that writer and kept.
+int gFenceSignal = 0;  // under gOwnersLock
 
 class OwnersLock {
  public:
@@ -104,22 +107,24 @@ void FenceOnSignal(int) noexcept {
 }
 
 // Claims a real-time signal the host leaves at its default for the barrier,
-// installing the fence; the exchange keeps a handler that another library
-// (or the host) put there meanwhile. 0 when none is free.
+// installing the fence for good (no other code sends it); the exchange keeps
+// a handler that another library (or the host) put there meanwhile. 0 when
+// none is free.
 bool AtDefault(const struct sigaction& iAction) noexcept {
   return iAction.sa_handler == SIG_DFL && (iAction.sa_flags & SA_SIGINFO) == 0;
 }
 
-int ClaimFenceSignal(struct sigaction& oPrevious) noexcept {
+int ClaimFenceSignal() noexcept {
   struct sigaction fence {};
+  struct sigaction previous {};
   fence.sa_handler = &FenceOnSignal;
   fence.sa_flags = SA_RESTART;
   sigfillset(&fence.sa_mask);
   for (int number = SIGRTMAX; number >= SIGRTMIN; --number) {
-    if (sigaction(number, nullptr, &oPrevious) != 0 || !AtDefault(oPrevious)) continue;
-    if (sigaction(number, &fence, &oPrevious) != 0) continue;
-    if (AtDefault(oPrevious)) return number;
-    sigaction(number, &oPrevious, nullptr);
+    if (sigaction(number, nullptr, &previous) != 0 || !AtDefault(previous)) continue;
+    if (sigaction(number, &fence, &previous) != 0) continue;
+    if (AtDefault(previous)) return number;
+    sigaction(number, &previous, nullptr);
   }
   return 0;
 }
@@ -139,9 +144,9 @@ void WriteError(const char* iText) noexcept {
 // writer until it unblocks it: said once on the standard error, after a
 // while, so that such a wait does not pass for a hang of the platform's own.
 void WaitForFences(int iSent, int iSignal) noexcept {
+  static bool told = false;  // under gOwnersLock
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  bool told = false;
   while (gFenced.load(std::memory_order_seq_cst) < iSent) {
     sched_yield();
     timespec now{};
@@ -157,30 +162,26 @@ void WaitForFences(int iSent, int iSignal) noexcept {
   }
 }
 
-// The barrier is refused (B): every owner is set to count atomically on its
-// stripe, and each is made to fence once before this writer goes on. Under
-// gOwnersLock no stripe is taken or given back, so every owner is alive.
-void SwitchToAtomicCounts() noexcept {
+// The barrier is refused (B): every thread on a stripe of its own is made to
+// fence, and this writer waits until each has. Under gOwnersLock no stripe
+// is taken or given back, so every owner is alive while it is signalled, and
+// one writer at a time signals.
+void FenceEveryOwner() noexcept {
   const OwnersLock lock;
-  if (gBarrierLost.load(std::memory_order_relaxed)) return;  // another writer did
-  for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
-    if (gOwners[stripe].slot != nullptr)
-      gOwners[stripe].slot->store(stripe | kVEKSharedStripe, std::memory_order_seq_cst);
-  struct sigaction previous {};
-  const int number = ClaimFenceSignal(previous);
-  if (number == 0) BarrierImpossible("no real-time signal is free");
+  gBarrierLost.store(true, std::memory_order_seq_cst);
+  if (gFenceSignal == 0) gFenceSignal = ClaimFenceSignal();
+  if (gFenceSignal == 0) BarrierImpossible("no real-time signal is free");
   const pthread_t self = pthread_self();
   gFenced.store(0, std::memory_order_seq_cst);
   int sent = 0;
   for (const Owner& owner : gOwners) {
-    if (owner.slot == nullptr || pthread_equal(owner.thread, self)) continue;
-    if (pthread_kill(owner.thread, number) != 0) BarrierImpossible("a thread cannot be signalled");
+    if (!owner.owns || pthread_equal(owner.thread, self)) continue;
+    if (pthread_kill(owner.thread, gFenceSignal) != 0)
+      BarrierImpossible("a thread cannot be signalled");
     ++sent;
   }
-  WaitForFences(sent, number);
-  sigaction(number, &previous, nullptr);
+  WaitForFences(sent, gFenceSignal);
   FullFence();
-  gBarrierLost.store(true, std::memory_order_seq_cst);
 }
 
 // Gives an owned stripe back when its thread ends. The key is deleted when
@@ -198,7 +199,7 @@ struct StripeKey {
     const OwnersLock lock;
     gOwners[stripe] = Owner{};
     // Code that runs later in this thread's exit counts on a shared stripe.
-    tVEKThreadSlot.store(NextSharedSlot(), std::memory_order_relaxed);
+    tVEKThreadSlot = NextSharedSlot();
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -207,8 +208,8 @@ struct StripeKey {
 };
 StripeKey gStripeKey;
 
-// Stores the thread's slot word: an owned stripe under gOwnersLock, so that
-// a writer switching to atomic counts finds the thread (B).
+// A stripe of the thread's own is taken under gOwnersLock, and the thread
+// recorded, so that a writer whose barrier is refused finds it (B).
 std::size_t ChooseSlot() noexcept {
   if (WritersHaveBarrier() && gStripeKey.made.load(std::memory_order_acquire)) {
     const OwnersLock lock;
@@ -219,8 +220,7 @@ std::size_t ChooseSlot() noexcept {
                                               std::memory_order_acquire,
                                               std::memory_order_relaxed)) {
         if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0) {
-          gOwners[stripe] = Owner{&tVEKThreadSlot, pthread_self()};
-          tVEKThreadSlot.store(stripe, std::memory_order_relaxed);
+          gOwners[stripe] = Owner{true, pthread_self()};
           return stripe;
         }
         gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
@@ -228,9 +228,7 @@ std::size_t ChooseSlot() noexcept {
       }
     }
   }
-  const std::size_t shared = NextSharedSlot();
-  tVEKThreadSlot.store(shared, std::memory_order_relaxed);
-  return shared;
+  return NextSharedSlot();
 }
 
 void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
@@ -257,26 +255,26 @@ void WakeWaitingWriters() noexcept {
 }  // namespace
 
 std::size_t VEKThreadSlot() noexcept {
-  const std::size_t slot = tVEKThreadSlot.load(std::memory_order_relaxed);
-  return slot != kVEKNoStripe ? slot : ChooseSlot();
+  std::size_t slot = tVEKThreadSlot;
+  if (slot == kVEKNoStripe) tVEKThreadSlot = slot = ChooseSlot();
+  return slot;
 }
 
 std::size_t VEKThreadStripe() noexcept { return VEKThreadSlot() % kVEKStripes; }
 
 void VEKWriterBarrier() noexcept {
-  // Without the barrier every reader counts atomically, where its seq_cst
-  // read-modify-write and the writer's seq_cst operations order both.
-  if (!WritersHaveBarrier() || gBarrierLost.load(std::memory_order_acquire)) {
-    FullFence();
-    return;
+  // Without the barrier every reader is on a shared stripe, where its
+  // seq_cst read-modify-write and the writer's seq_cst operations order both.
+  if (!WritersHaveBarrier()) return;
+  if (!gBarrierLost.load(std::memory_order_acquire)) {
+    if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
+    // A fork child is not registered yet.
+    if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
+        Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
+      return;
+    if (Membarrier(MEMBARRIER_CMD_GLOBAL) == 0) return;
   }
-  if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
-  // A fork child is not registered yet.
-  if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
-      Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
-    return;
-  if (Membarrier(MEMBARRIER_CMD_GLOBAL) == 0) return;
-  SwitchToAtomicCounts();
+  FenceEveryOwner();
 }
 
 // Every VEKReaderStripes alive, for the fork handlers.
@@ -321,14 +319,13 @@ struct VEKReaderStripes::Registry {
   // and their owned stripes are free again.
   static void Child() noexcept {
     Registry& registry = Get();
-    const std::size_t slot = tVEKThreadSlot.load(std::memory_order_relaxed);
+    const std::size_t slot = tVEKThreadSlot;
+    const bool owned = slot != kVEKNoStripe && (slot & kVEKSharedStripe) == 0;
     const std::size_t kept = slot % kVEKStripes;
-    const bool owned = slot != kVEKNoStripe && kept < kOwnableStripes;
-    gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << kept : 0),
+    gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << slot : 0),
                         std::memory_order_relaxed);
     for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
-      if (stripe != kept || !owned) gOwners[stripe] = Owner{};
-    if (owned) gOwners[kept].thread = pthread_self();
+      gOwners[stripe] = Owner{owned && stripe == kept, pthread_self()};
     pthread_mutex_unlock(&gOwnersLock);
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
@@ -416,6 +413,6 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
 }
 
 bool VEKReaderStripes::EnteredByThisThread() const noexcept {
-  const std::size_t stripe = VEKThisThreadSlot() % kVEKStripes;
-  return stripe < kOwnableStripes && _stripes[stripe].inside.load(std::memory_order_relaxed) > 0;
+  const std::size_t slot = VEKThisThreadSlot();
+  return (slot & kVEKSharedStripe) == 0 && _stripes[slot].inside.load(std::memory_order_relaxed) > 0;
 }

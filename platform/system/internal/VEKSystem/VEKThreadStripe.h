@@ -18,20 +18,21 @@
 //       with plain stores either has its earlier counts visible to the
 //       writer, or sees the writer's flag at its next check.
 // While membarrier works it gives (B). When it fails (the private expedited
-// command, once re-registered, and the global one), the first writer to see
-// it, under the owners' lock, switches the process for good: every thread on
-// a stripe of its own is set to count on that same stripe with seq_cst
-// read-modify-writes (kVEKSharedStripe set in its slot word, which that
-// writer stores), no stripe is handed out any more, and before it goes on it
-// runs one barrier of signals: each owner thread is sent a real-time signal
-// whose handler issues a full fence and acknowledges, and the writer waits
-// for every acknowledgement. A thread interrupted before its plain store
-// and check has the fence between them; one interrupted after has its count
-// visible. From then on (B) holds by the seq_cst operations of both sides,
-// and writers need no barrier. The signal is one the host leaves at its
-// default, claimed for that barrier only and given back after it; a thread
-// that blocks it holds the switching writer until it unblocks it, and a
-// system call the signal interrupts may end with EINTR once.
+// command, once re-registered, and the global one), writers give (B)
+// themselves with a barrier of signals, as user-space RCU does without
+// membarrier: under the owners' lock (no stripe is taken or given back
+// meanwhile) the writer sends a real-time signal to every thread on a stripe
+// of its own, whose handler issues a full fence and acknowledges, and waits
+// for every acknowledgement. A thread interrupted before its check sees the
+// flag, raised before the signal, after the fence; one interrupted after has
+// its count visible. From the first refusal on, no stripe of a thread's own
+// is handed out: threads that come later share stripes and count with
+// seq_cst read-modify-writes, so that the signalled threads are only those
+// that were counting before, until they end. The owners' plain stores stay
+// as they were, and so does the reader's cost. The signal is one the host
+// left at its default, claimed at the first refusal and kept; a thread that
+// blocks it holds a writer until it unblocks it, and a system call it
+// interrupts may end with EINTR.
 //
 // fork(): the child keeps the counts of its own thread only. The other
 // threads are gone, and what they had entered (a registered call, a table's
@@ -59,8 +60,7 @@
 
 // Counters are spread over this many stripes (see above).
 constexpr std::size_t kVEKStripes = 64;
-// Set in VEKThreadSlot's answer when the thread counts with atomic
-// read-modify-writes: its stripe is shared, or the barrier was lost.
+// Set in VEKThreadSlot's answer when the thread shares its stripe.
 constexpr std::size_t kVEKSharedStripe = std::size_t{1} << 8;
 
 // A thread that was given no stripe yet.
@@ -75,10 +75,9 @@ std::size_t VEKThreadSlot() noexcept;
 #if defined(VEKSystem_EXPORTS)
 // Inside the platform library: the thread's word itself, read in place
 // (VEKThreadStripe.cpp), kVEKNoStripe until VEKThreadSlot hands one out.
-// Atomic, as the writer that loses the barrier sets the owners' words.
-extern __thread std::atomic<std::size_t> tVEKThreadSlot __attribute__((visibility("hidden")));
+extern __thread std::size_t tVEKThreadSlot __attribute__((visibility("hidden")));
 inline std::size_t VEKThisThreadSlot() noexcept {
-  const std::size_t slot = tVEKThreadSlot.load(std::memory_order_relaxed);
+  const std::size_t slot = tVEKThreadSlot;
   return slot != kVEKNoStripe ? slot : VEKThreadSlot();
 }
 #else
@@ -87,8 +86,8 @@ inline std::size_t VEKThisThreadSlot() noexcept { return VEKThreadSlot(); }
 // The writer's half of the asymmetric barrier, after a seq_cst store of its
 // flag: every thread's store made before its next fence-free check of a flag
 // (VEKReaderStripes) is visible to this thread afterwards, or that check
-// sees the flag (B, above). Never fails: a refused barrier switches the
-// readers to atomic counts first.
+// sees the flag (B, above), also where membarrier is refused (then by a
+// barrier of signals).
 void VEKWriterBarrier() noexcept;
 
 // The reader's half: nothing but a compiler barrier on a stripe of the
@@ -150,8 +149,7 @@ class VEKReaderStripes {
   // until no thread is counted in.
   void WaitUntilEmpty() noexcept;
 
-  // True when this thread, on a stripe of its own (counting with plain
-  // stores or not), is counted in.
+  // True when this thread, on a stripe of its own, is counted in.
   bool EnteredByThisThread() const noexcept;
 
   // For the fork handlers (VEKThreadStripe.cpp).
