@@ -6,7 +6,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -70,6 +69,10 @@ Owner gOwners[kOwnableStripes];
 std::atomic<bool> gBarrierLost{false};
 // The signal of the barrier of signals, claimed by that writer and kept.
 int gFenceSignal = 0;  // under gOwnersLock
+// One barrier of signals at a time, so that writers do not keep each other
+// waiting for fresh acknowledgements. Not held across fork(): the child,
+// alone, makes it anew.
+pthread_mutex_t gRoundLock = PTHREAD_MUTEX_INITIALIZER;
 
 class OwnersLock {
  public:
@@ -98,12 +101,16 @@ void FullFence() noexcept {
 #endif
 }
 
-// Acknowledgements of the barrier of signals.
-std::atomic<int> gFenced{0};
+// Per owned stripe: set by a writer that signals its owner, cleared by the
+// owner once it has fenced (the signal's handler) or given its stripe back
+// (it counts atomically from then on). Any clearing after the writer set it
+// will do: the writer's flag was raised before.
+std::atomic<int> gUnfenced[kOwnableStripes];
 
 void FenceOnSignal(int) noexcept {
+  const std::size_t stripe = tVEKThreadSlot % kVEKStripes;
   FullFence();
-  gFenced.fetch_add(1, std::memory_order_seq_cst);
+  if (stripe < kOwnableStripes) gUnfenced[stripe].store(0, std::memory_order_seq_cst);
 }
 
 // Claims a real-time signal the host leaves at its default for the barrier,
@@ -140,19 +147,25 @@ void WriteError(const char* iText) noexcept {
   std::abort();
 }
 
-// Until iSent threads have fenced. A thread that blocks the signal holds the
-// writer until it unblocks it: said once on the standard error, after a
-// while, so that such a wait does not pass for a hang of the platform's own.
-void WaitForFences(int iSent, int iSignal) noexcept {
-  static bool told = false;  // under gOwnersLock
+bool Unfenced(const bool (&iSignalled)[kOwnableStripes]) noexcept {
+  for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
+    if (iSignalled[stripe] && gUnfenced[stripe].load(std::memory_order_seq_cst) != 0) return true;
+  return false;
+}
+
+// Until every signalled owner has fenced or given its stripe back. A thread
+// that blocks the signal holds the writer until it unblocks it: said once on
+// the standard error, after a while, so that such a wait does not pass for a
+// hang of the platform's own.
+void WaitForFences(const bool (&iSignalled)[kOwnableStripes], int iSignal) noexcept {
+  static std::atomic<bool> told{false};
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  while (gFenced.load(std::memory_order_seq_cst) < iSent) {
+  while (Unfenced(iSignalled)) {
     sched_yield();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    if (told || now.tv_sec - start.tv_sec < 2) continue;
-    told = true;
+    if (now.tv_sec - start.tv_sec < 2 || told.exchange(true)) continue;
     char text[128];
     std::snprintf(text, sizeof text,
                   "VEKSystem: membarrier is refused; a writer waits for a thread that blocks "
@@ -163,24 +176,31 @@ void WaitForFences(int iSent, int iSignal) noexcept {
 }
 
 // The barrier is refused (B): every thread on a stripe of its own is made to
-// fence, and this writer waits until each has. Under gOwnersLock no stripe
-// is taken or given back, so every owner is alive while it is signalled, and
-// one writer at a time signals.
+// fence, and this writer waits until each has. The owners are signalled
+// under gOwnersLock, so that each is alive then; the wait is outside it, so
+// that an owner may give its stripe back meanwhile (which counts as fenced).
 void FenceEveryOwner() noexcept {
-  const OwnersLock lock;
-  gBarrierLost.store(true, std::memory_order_seq_cst);
-  if (gFenceSignal == 0) gFenceSignal = ClaimFenceSignal();
-  if (gFenceSignal == 0) BarrierImpossible("no real-time signal is free");
-  const pthread_t self = pthread_self();
-  gFenced.store(0, std::memory_order_seq_cst);
-  int sent = 0;
-  for (const Owner& owner : gOwners) {
-    if (!owner.owns || pthread_equal(owner.thread, self)) continue;
-    if (pthread_kill(owner.thread, gFenceSignal) != 0)
-      BarrierImpossible("a thread cannot be signalled");
-    ++sent;
+  pthread_mutex_lock(&gRoundLock);
+  bool signalled[kOwnableStripes] = {};
+  int number = 0;
+  {
+    const OwnersLock lock;
+    gBarrierLost.store(true, std::memory_order_seq_cst);
+    if (gFenceSignal == 0) gFenceSignal = ClaimFenceSignal();
+    if (gFenceSignal == 0) BarrierImpossible("no real-time signal is free");
+    number = gFenceSignal;
+    const pthread_t self = pthread_self();
+    for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe) {
+      const Owner& owner = gOwners[stripe];
+      if (!owner.owns || pthread_equal(owner.thread, self)) continue;
+      gUnfenced[stripe].store(1, std::memory_order_seq_cst);
+      if (pthread_kill(owner.thread, number) != 0)
+        BarrierImpossible("a thread cannot be signalled");
+      signalled[stripe] = true;
+    }
   }
-  WaitForFences(sent, gFenceSignal);
+  WaitForFences(signalled, number);
+  pthread_mutex_unlock(&gRoundLock);
   FullFence();
 }
 
@@ -200,6 +220,7 @@ struct StripeKey {
     gOwners[stripe] = Owner{};
     // Code that runs later in this thread's exit counts on a shared stripe.
     tVEKThreadSlot = NextSharedSlot();
+    gUnfenced[stripe].store(0, std::memory_order_seq_cst);
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -327,6 +348,7 @@ struct VEKReaderStripes::Registry {
     for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
       gOwners[stripe] = Owner{owned && stripe == kept, pthread_self()};
     pthread_mutex_unlock(&gOwnersLock);
+    gRoundLock = PTHREAD_MUTEX_INITIALIZER;
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)

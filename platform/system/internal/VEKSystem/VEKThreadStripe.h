@@ -20,19 +20,19 @@
 // While membarrier works it gives (B). When it fails (the private expedited
 // command, once re-registered, and the global one), writers give (B)
 // themselves with a barrier of signals, as user-space RCU does without
-// membarrier: under the owners' lock (no stripe is taken or given back
-// meanwhile) the writer sends a real-time signal to every thread on a stripe
-// of its own, whose handler issues a full fence and acknowledges, and waits
-// for every acknowledgement. A thread interrupted before its check sees the
+// membarrier: the writer sends a real-time signal to every thread on a stripe
+// of its own (under the owners' lock, so that each is alive), whose handler
+// issues a full fence and acknowledges, and waits until each has acknowledged
+// or given its stripe back. A thread interrupted before its check sees the
 // flag, raised before the signal, after the fence; one interrupted after has
 // its count visible. From the first refusal on, no stripe of a thread's own
-// is handed out: threads that come later share stripes and count with
-// seq_cst read-modify-writes, so that the signalled threads are only those
-// that were counting before, until they end. The owners' plain stores stay
-// as they were, and so does the reader's cost. The signal is one the host
-// left at its default, claimed at the first refusal and kept; a thread that
-// blocks it holds a writer until it unblocks it, and a system call it
-// interrupts may end with EINTR.
+// is handed out: threads that come later share stripes and count with seq_cst
+// read-modify-writes, so that the signalled threads are only those that were
+// counting before, until they end. The owners' plain stores stay as they
+// were, and so does the reader's cost. The signal is one the host left at its
+// default, claimed at the first refusal and kept; a thread that blocks it
+// holds a writer until it unblocks it, and a system call it interrupts may
+// end with EINTR.
 //
 // fork(): the child keeps the counts of its own thread only. The other
 // threads are gone, and what they had entered (a registered call, a table's
