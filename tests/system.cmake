@@ -28,6 +28,11 @@ target_compile_definitions(VEKSystemForkTest PRIVATE
 add_dependencies(VEKSystemForkTest VEKTestPlugin)
 gtest_discover_tests(VEKSystemForkTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSystemForkTest.")
 
+# membarrier refused once threads run (a sandbox entered after start-up):
+# readers and writers stay correct. Stands alone: the sandbox is for good.
+vek_add_test(VEKSystemBarrierRefusedTest LIBS vek_internal_headers vek_thread_stripe SOURCES
+  VEKSystemBarrierRefusedTest.cpp)
+
 # A host whose static TLS reserve is used up still opens the libraries. It
 # links none of them, and the module it fills the reserve with is its own.
 add_library(VEKStaticTlsHog MODULE tls/VEKStaticTlsHog.cpp)

@@ -7,7 +7,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <type_traits>
 
 // The thread's stripe, kVEKSharedStripe set when shared; the default model
@@ -49,6 +54,156 @@ bool WritersHaveBarrier() noexcept {
   return available;
 }
 
+// The threads on stripes of their own, and whether the barrier was lost
+// (VEKThreadStripe.h, B). A stripe is taken and given back, and the owners
+// are signalled, under gOwnersLock; it is held across fork(). A bare pthread
+// mutex: constant-initialised, never destroyed.
+pthread_mutex_t gOwnersLock = PTHREAD_MUTEX_INITIALIZER;
+struct Owner {
+  bool owns = false;
+  pthread_t thread{};
+};
+Owner gOwners[kOwnableStripes];
+// Set, for good, by the first writer whose barrier is refused; from then on
+// no stripe of a thread's own is handed out.
+std::atomic<bool> gBarrierLost{false};
+// The signal of the barrier of signals, claimed by that writer and kept.
+int gFenceSignal = 0;  // under gOwnersLock
+// One barrier of signals at a time, so that writers do not keep each other
+// waiting for fresh acknowledgements. Not held across fork(): the child,
+// alone, makes it anew.
+pthread_mutex_t gRoundLock = PTHREAD_MUTEX_INITIALIZER;
+
+class OwnersLock {
+ public:
+  OwnersLock() noexcept { pthread_mutex_lock(&gOwnersLock); }
+  ~OwnersLock() { pthread_mutex_unlock(&gOwnersLock); }
+  OwnersLock(const OwnersLock&) = delete;
+  OwnersLock& operator=(const OwnersLock&) = delete;
+};
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VEK_THREAD_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_THREAD__)
+#define VEK_THREAD_SANITIZER 1
+#endif
+
+// A full fence. ThreadSanitizer knows none: there a seq_cst read-modify-write
+// stands in, which is one on the machines it runs on.
+void FullFence() noexcept {
+#if defined(VEK_THREAD_SANITIZER)
+  static std::atomic<int> fenceWord{0};
+  fenceWord.fetch_add(1, std::memory_order_seq_cst);
+#else
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
+
+// Per owned stripe: set by a writer that signals its owner, cleared by the
+// owner once it has fenced (the signal's handler) or given its stripe back
+// (it counts atomically from then on). Any clearing after the writer set it
+// will do: the writer's flag was raised before.
+std::atomic<int> gUnfenced[kOwnableStripes];
+
+void FenceOnSignal(int) noexcept {
+  const std::size_t stripe = tVEKThreadSlot % kVEKStripes;
+  FullFence();
+  if (stripe < kOwnableStripes) gUnfenced[stripe].store(0, std::memory_order_seq_cst);
+}
+
+// Claims a real-time signal the host leaves at its default for the barrier,
+// installing the fence for good (no other code sends it); the exchange keeps
+// a handler that another library (or the host) put there meanwhile. 0 when
+// none is free.
+bool AtDefault(const struct sigaction& iAction) noexcept {
+  return iAction.sa_handler == SIG_DFL && (iAction.sa_flags & SA_SIGINFO) == 0;
+}
+
+int ClaimFenceSignal() noexcept {
+  struct sigaction fence {};
+  struct sigaction previous {};
+  fence.sa_handler = &FenceOnSignal;
+  fence.sa_flags = SA_RESTART;
+  sigfillset(&fence.sa_mask);
+  for (int number = SIGRTMAX; number >= SIGRTMIN; --number) {
+    if (sigaction(number, nullptr, &previous) != 0 || !AtDefault(previous)) continue;
+    if (sigaction(number, &fence, &previous) != 0) continue;
+    if (AtDefault(previous)) return number;
+    sigaction(number, &previous, nullptr);
+  }
+  return 0;
+}
+
+void WriteError(const char* iText) noexcept {
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, iText, std::strlen(iText));
+}
+
+[[noreturn]] void BarrierImpossible(const char* iWhat) noexcept {
+  WriteError("VEKSystem: membarrier is refused and no barrier of signals can replace it: ");
+  WriteError(iWhat);
+  WriteError("\n");
+  std::abort();
+}
+
+bool Unfenced(const bool (&iSignalled)[kOwnableStripes]) noexcept {
+  for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
+    if (iSignalled[stripe] && gUnfenced[stripe].load(std::memory_order_seq_cst) != 0) return true;
+  return false;
+}
+
+// Until every signalled owner has fenced or given its stripe back. A thread
+// that blocks the signal holds the writer until it unblocks it: said once on
+// the standard error, after a while, so that such a wait does not pass for a
+// hang of the platform's own.
+void WaitForFences(const bool (&iSignalled)[kOwnableStripes], int iSignal) noexcept {
+  static std::atomic<bool> told{false};
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (Unfenced(iSignalled)) {
+    sched_yield();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec - start.tv_sec < 2 || told.exchange(true)) continue;
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "VEKSystem: membarrier is refused; a writer waits for a thread that blocks "
+                  "signal %d to fence\n",
+                  iSignal);
+    WriteError(text);
+  }
+}
+
+// The barrier is refused (B): every thread on a stripe of its own is made to
+// fence, and this writer waits until each has. The owners are signalled
+// under gOwnersLock, so that each is alive then; the wait is outside it, so
+// that an owner may give its stripe back meanwhile (which counts as fenced).
+void FenceEveryOwner() noexcept {
+  pthread_mutex_lock(&gRoundLock);
+  bool signalled[kOwnableStripes] = {};
+  int number = 0;
+  {
+    const OwnersLock lock;
+    gBarrierLost.store(true, std::memory_order_seq_cst);
+    if (gFenceSignal == 0) gFenceSignal = ClaimFenceSignal();
+    if (gFenceSignal == 0) BarrierImpossible("no real-time signal is free");
+    number = gFenceSignal;
+    const pthread_t self = pthread_self();
+    for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe) {
+      const Owner& owner = gOwners[stripe];
+      if (!owner.owns || pthread_equal(owner.thread, self)) continue;
+      gUnfenced[stripe].store(1, std::memory_order_seq_cst);
+      if (pthread_kill(owner.thread, number) != 0)
+        BarrierImpossible("a thread cannot be signalled");
+      signalled[stripe] = true;
+    }
+  }
+  WaitForFences(signalled, number);
+  pthread_mutex_unlock(&gRoundLock);
+  FullFence();
+}
+
 // Gives an owned stripe back when its thread ends. The key is deleted when
 // the library leaves, so that no thread's exit calls into it afterwards.
 struct StripeKey {
@@ -61,8 +216,11 @@ struct StripeKey {
 
   static void GiveBack(void* iStripePlusOne) noexcept {
     const std::size_t stripe = reinterpret_cast<std::uintptr_t>(iStripePlusOne) - 1;
+    const OwnersLock lock;
+    gOwners[stripe] = Owner{};
     // Code that runs later in this thread's exit counts on a shared stripe.
     tVEKThreadSlot = NextSharedSlot();
+    gUnfenced[stripe].store(0, std::memory_order_seq_cst);
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
@@ -71,16 +229,21 @@ struct StripeKey {
 };
 StripeKey gStripeKey;
 
+// A stripe of the thread's own is taken under gOwnersLock, and the thread
+// recorded, so that a writer whose barrier is refused finds it (B).
 std::size_t ChooseSlot() noexcept {
   if (WritersHaveBarrier() && gStripeKey.made.load(std::memory_order_acquire)) {
+    const OwnersLock lock;
     std::uint64_t owned = gOwnedStripes.load(std::memory_order_relaxed);
-    while (owned != ~std::uint64_t{0}) {
+    while (!gBarrierLost.load(std::memory_order_relaxed) && owned != ~std::uint64_t{0}) {
       const std::size_t stripe = static_cast<std::size_t>(__builtin_ctzll(~owned));
       if (gOwnedStripes.compare_exchange_weak(owned, owned | (std::uint64_t{1} << stripe),
                                               std::memory_order_acquire,
                                               std::memory_order_relaxed)) {
-        if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0)
+        if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0) {
+          gOwners[stripe] = Owner{true, pthread_self()};
           return stripe;
+        }
         gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
         break;
       }
@@ -124,12 +287,15 @@ void VEKWriterBarrier() noexcept {
   // Without the barrier every reader is on a shared stripe, where its
   // seq_cst read-modify-write and the writer's seq_cst operations order both.
   if (!WritersHaveBarrier()) return;
-  if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
-  // A fork child is not registered yet.
-  if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
-      Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
-    return;
-  Membarrier(MEMBARRIER_CMD_GLOBAL);
+  if (!gBarrierLost.load(std::memory_order_acquire)) {
+    if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
+    // A fork child is not registered yet.
+    if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
+        Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
+      return;
+    if (Membarrier(MEMBARRIER_CMD_GLOBAL) == 0) return;
+  }
+  FenceEveryOwner();
 }
 
 // Every VEKReaderStripes alive, for the fork handlers.
@@ -161,8 +327,10 @@ struct VEKReaderStripes::Registry {
     registry.mutex.lock();
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next)
       if (set->_writer != nullptr) set->_writer->lock();
+    pthread_mutex_lock(&gOwnersLock);
   }
   static void Parent() noexcept {
+    pthread_mutex_unlock(&gOwnersLock);
     Registry& registry = Get();
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next)
       if (set->_writer != nullptr) set->_writer->unlock();
@@ -177,6 +345,10 @@ struct VEKReaderStripes::Registry {
     const std::size_t kept = slot % kVEKStripes;
     gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << slot : 0),
                         std::memory_order_relaxed);
+    for (std::size_t stripe = 0; stripe < kOwnableStripes; ++stripe)
+      gOwners[stripe] = Owner{owned && stripe == kept, pthread_self()};
+    pthread_mutex_unlock(&gOwnersLock);
+    gRoundLock = PTHREAD_MUTEX_INITIALIZER;
     gWaitingWriters.store(0, std::memory_order_relaxed);
     for (VEKReaderStripes* set = registry.first; set != nullptr; set = set->_next) {
       for (std::size_t i = 0; i < kVEKStripes; ++i)

@@ -12,6 +12,28 @@
 // (membarrier) after raising its flag.
 // Where the system offers no such barrier every thread shares stripes.
 //
+// The barrier may be refused later (a host that enters a sandbox once its
+// threads run). The invariant every writer relies on:
+//   (B) when a writer goes on after its barrier, every thread that counts
+//       with plain stores either has its earlier counts visible to the
+//       writer, or sees the writer's flag at its next check.
+// While membarrier works it gives (B). When it fails (the private expedited
+// command, once re-registered, and the global one), writers give (B)
+// themselves with a barrier of signals, as user-space RCU does without
+// membarrier: the writer sends a real-time signal to every thread on a stripe
+// of its own (under the owners' lock, so that each is alive), whose handler
+// issues a full fence and acknowledges, and waits until each has acknowledged
+// or given its stripe back. A thread interrupted before its check sees the
+// flag, raised before the signal, after the fence; one interrupted after has
+// its count visible. From the first refusal on, no stripe of a thread's own
+// is handed out: threads that come later share stripes and count with seq_cst
+// read-modify-writes, so that the signalled threads are only those that were
+// counting before, until they end. The owners' plain stores stay as they
+// were, and so does the reader's cost. The signal is one the host left at its
+// default, claimed at the first refusal and kept; a thread that blocks it
+// holds a writer until it unblocks it, and a system call it interrupts may
+// end with EINTR.
+//
 // fork(): the child keeps the counts of its own thread only. The other
 // threads are gone, and what they had entered (a registered call, a table's
 // read) they will never leave, so the child's removals, lookups and catalog
@@ -64,7 +86,8 @@ inline std::size_t VEKThisThreadSlot() noexcept { return VEKThreadSlot(); }
 // The writer's half of the asymmetric barrier, after a seq_cst store of its
 // flag: every thread's store made before its next fence-free check of a flag
 // (VEKReaderStripes) is visible to this thread afterwards, or that check
-// sees the flag.
+// sees the flag (B, above), also where membarrier is refused (then by a
+// barrier of signals).
 void VEKWriterBarrier() noexcept;
 
 // The reader's half: nothing but a compiler barrier on a stripe of the
