@@ -2,6 +2,7 @@
 // interface dictionary (entered at load or registered at run time) and
 // components made by name.
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -262,6 +263,38 @@ TEST(VEKSystemComponent, InstantiationGivesOneReferenceOrLeavesTheOutPointerAlon
     EXPECT_EQ(VEKSystemTestKit::ComponentRequestCount(kName), requestsBefore + askedForKName);
   }
   EXPECT_EQ(VEKInstantiateComponent(kName, IID_VEKIAlias, nullptr), E_INVALIDARG);
+}
+
+// Each thread remembers the factory it found last; what it remembers must
+// follow every registration and removal under the name, and a name buffer
+// rewritten in place.
+TEST(VEKSystemComponent, TheFactoryInForceIsFoundAfterEveryChange) {
+  namespace reg = VEKSystemRegistration;
+  char name[] = "VEKSystemComponentTest_First";
+  const auto aliasOf = [&name]() -> std::string {
+    void* out = nullptr;
+    if (FAILED(VEKInstantiateComponent(name, IID_VEKIAlias, &out))) return "<none>";
+    const VEKBaseUnknown_var component(static_cast<VEKBaseUnknown*>(out), VEKAdoptRef);
+    return VEKAliasOf(component.Get());
+  };
+  const reg::ScopedComponentFactory first(name, [] { return new VEKFakeAlias("first"); });
+  EXPECT_EQ(aliasOf(), "first");
+  EXPECT_EQ(aliasOf(), "first");
+  const reg::Token newer =
+      reg::RegisterComponentFactory(name, [] { return new VEKFakeAlias("newer"); });
+  EXPECT_EQ(aliasOf(), "newer");
+  reg::UnregisterComponentFactory(newer);
+  EXPECT_EQ(aliasOf(), "first");
+
+  std::memcpy(name, "VEKSystemComponentTest_Other", sizeof(name));
+  EXPECT_EQ(aliasOf(), "<none>");
+  {
+    const reg::ScopedComponentFactory other(name, [] { return new VEKFakeAlias("other"); });
+    EXPECT_EQ(aliasOf(), "other");
+  }
+  EXPECT_EQ(aliasOf(), "<none>");
+  std::memcpy(name, "VEKSystemComponentTest_First", sizeof(name));
+  EXPECT_EQ(aliasOf(), "first");
 }
 
 }  // namespace

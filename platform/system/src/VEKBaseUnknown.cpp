@@ -359,7 +359,7 @@ ULONG VEKBaseUnknown::Release() {
     }
     // A module whose last user that was is closed now: no thread runs its
     // code (I3), and the platform stays mapped under this frame (I4).
-    VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
+    VEKCloseQueuedModulesInsideRelease();
     return 0;
   }
   return static_cast<ULONG>(previous - 1);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
@@ -49,11 +50,29 @@ bool AnswersItself(VEKBaseUnknown* iComponent, const IID& iIID) {
 bool AnswersItself(VEKBaseUnknown*, const IID&) { return false; }
 #endif
 
+// The component table as VEKRegisteredCall looks it up, with the thread's
+// memory of the factory it found last: a program asks for one component
+// again and again, and the search of the table by name is the larger part
+// of finding its factory.
+class RememberingLookup {
+ public:
+  explicit RememberingLookup(const VEKComponentTable& iTable) noexcept : _table(iTable) {}
+  template <class Visitor>
+  bool Visit(const char* iName, Visitor&& iVisit, bool iMissing) const {
+    thread_local VEKComponentTable::Found tFound;
+    return _table.VisitText(iName, tFound, std::forward<Visitor>(iVisit), iMissing);
+  }
+
+ private:
+  const VEKComponentTable& _table;
+};
+
 HRESULT MakeComponent(const char* iName, const IID& iIID, void** oPPV) {
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->componentRequested(iName);
   VEKBaseUnknown* component = nullptr;
   {
-    const VEKRegisteredCall<VEKComponentEntry> call(VEKComponents(), std::string_view(iName));
+    const RememberingLookup components(VEKComponents());
+    const VEKRegisteredCall<VEKComponentEntry> call(components, iName);
     if (!call || !*call->call) return E_FAIL;
     // The factory runs with its module held open; the component keeps it.
     component = (*call->call)();

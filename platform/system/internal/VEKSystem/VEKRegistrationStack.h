@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -25,6 +26,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <string_view>
 
 #include <VEKSystem/VEKReadMostlyLock.h>
 #include <utility>
@@ -137,6 +139,31 @@ class VEKRegistrationStack {
     const auto it = _entries.find(iKey);
     if (it == _entries.end()) return iMissing;
     return iVisit(it->second.back()->value);
+  }
+
+  // Where a reader keeps the registration it found last: what it found stays
+  // in force, at the same address, until the generation changes, and the
+  // generation is never the same for two tables.
+  struct Found {
+    std::uint64_t generation = 0;
+    const Key* key = nullptr;
+    const Value* value = nullptr;
+  };
+
+  // Visit for a key given as text, with ioFound the caller's memory of its
+  // last lookup in this table: a lookup of the same text, with the table
+  // unchanged since, compares the text once instead of searching.
+  template <class Visitor, class Result>
+  Result VisitText(const char* iKey, Found& ioFound, Visitor&& iVisit, Result iMissing) const {
+    if (_count.load(std::memory_order_acquire) == 0) return iMissing;
+    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    const std::uint64_t generation = Generation();
+    if (ioFound.generation != generation || std::strcmp(ioFound.key->c_str(), iKey) != 0) {
+      const auto it = _entries.find(std::string_view(iKey));
+      if (it == _entries.end()) return iMissing;
+      ioFound = Found{generation, &it->first, &it->second.back()->value};
+    }
+    return iVisit(*ioFound.value);
   }
 
   // Calls iVisit(token, key, value, inForce) for every registration present,

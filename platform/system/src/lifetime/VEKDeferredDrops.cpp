@@ -43,17 +43,11 @@ struct DropKey {
 };
 DropKey gDropKey;
 
-thread_local VEKReleaseScope* tReleaseScope = nullptr;
-
 }  // namespace
 
-VEKReleaseScope::VEKReleaseScope(const void* iCaller) noexcept
-    : _caller(iCaller), _innermost(&tReleaseScope), _outer(*_innermost) {
-  *_innermost = this;
-}
+__thread VEKReleaseScope* tVEKReleaseScope = nullptr;
 
-VEKReleaseScope::~VEKReleaseScope() {
-  *_innermost = _outer;
+void VEKReleaseScope::GiveBack() noexcept {
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
     // Read first: a platform-held record may be freed as soon as its last
@@ -81,7 +75,7 @@ bool VEKReleaseScope::Keep(VEKModulePin* iPin) noexcept {
 }
 
 void VEKDeferDrop(VEKModulePin* iPin) noexcept {
-  if (tReleaseScope != nullptr && tReleaseScope->Keep(iPin)) return;
+  if (tVEKReleaseScope != nullptr && tVEKReleaseScope->Keep(iPin)) return;
   VEKDeferToQuiescence(iPin);
 }
 

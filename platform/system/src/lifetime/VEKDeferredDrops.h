@@ -21,10 +21,21 @@ void VEKDeferDrop(VEKModulePin* iPin) noexcept;
 // the thread goes on running that module's code, and they wait for its next
 // quiescent point. Within another Release they go to that one, which judges
 // them by its own caller.
+class VEKReleaseScope;
+// This thread's innermost VEKReleaseScope, or null.
+extern __thread VEKReleaseScope* tVEKReleaseScope __attribute__((visibility("hidden")));
+
 class VEKReleaseScope {
  public:
-  explicit VEKReleaseScope(const void* iCaller) noexcept;
-  ~VEKReleaseScope();
+  // Inline: every last Release opens one, and most keep nothing.
+  explicit VEKReleaseScope(const void* iCaller) noexcept
+      : _caller(iCaller), _innermost(&tVEKReleaseScope), _outer(*_innermost) {
+    *_innermost = this;
+  }
+  ~VEKReleaseScope() {
+    *_innermost = _outer;
+    if (_count != 0) GiveBack();
+  }
   VEKReleaseScope(const VEKReleaseScope&) = delete;
   VEKReleaseScope& operator=(const VEKReleaseScope&) = delete;
 
@@ -32,6 +43,9 @@ class VEKReleaseScope {
   bool Keep(VEKModulePin* iPin) noexcept;
 
  private:
+  // The users kept, to the outer scope or back to their modules.
+  void GiveBack() noexcept;
+
   static constexpr int kKept = 4;
   const void* const _caller;
   VEKReleaseScope** const _innermost;  // this thread's innermost scope

@@ -174,7 +174,6 @@ std::mutex gQueueMutex;
 std::atomic<void*> gSelf{nullptr};
 std::atomic<long> gSelfParked{0};
 VEKModulePin* gQueue = nullptr;
-std::atomic<bool> gAnyQueued{false};
 
 // --- The table of module instances ------------------------------------------------
 
@@ -276,7 +275,7 @@ void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
     _close.nextQueued = gQueue;
     gQueue = this;
   }
-  gAnyQueued.store(true, std::memory_order_release);
+  gVEKAnyModuleQueued.store(true, std::memory_order_release);
 }
 
 bool VEKModulePin::IsInstance(void* iHandle) const noexcept {
@@ -313,12 +312,14 @@ void GiveBackParkedSelf() noexcept {
 
 }  // namespace
 
+std::atomic<bool> gVEKAnyModuleQueued{false};
+
 void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept {
   // The platform's references on itself, taken where a close might take
   // away the last plugin that held it, go back at a host call (I4).
   if (iPoint == VEKClosePoint::kHostCall && gSelfParked.load(std::memory_order_acquire) != 0)
     GiveBackParkedSelf();
-  if (gAnyQueued.load(std::memory_order_acquire)) VEKModulePin::RunQueuedCloses(iPoint);
+  if (gVEKAnyModuleQueued.load(std::memory_order_acquire)) VEKModulePin::RunQueuedCloses(iPoint);
 }
 
 void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
@@ -345,7 +346,7 @@ void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
       pin = next;
     }
     gQueue = nullptr;
-    gAnyQueued.store(false, std::memory_order_release);
+    gVEKAnyModuleQueued.store(false, std::memory_order_release);
   }
   if (run == nullptr) return;
   // I4: a close inside a Release may take away the last plugin that held

@@ -83,6 +83,7 @@ class VEKModulePin {
   // Runs the queue (VEKCloseQueuedModules); without memory.
   static void RunQueuedCloses(VEKClosePoint iPoint) noexcept;
   friend void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept;
+  friend void VEKCloseQueuedModulesInsideRelease() noexcept;
   friend void VEKLeaveModuleTable() noexcept;
 
   // The closes queued for this instance: the record is its own node in the
@@ -123,6 +124,15 @@ enum class VEKClosePoint {
 };
 // Runs the closes queued by the last users of modules (I3, I4).
 void VEKCloseQueuedModules(VEKClosePoint iPoint) noexcept;
+
+// True while a close is queued (VEKModulePin.cpp).
+extern std::atomic<bool> gVEKAnyModuleQueued;
+// VEKCloseQueuedModules(kInsideRelease), inline: every last Release ends
+// with it, and the queue is nearly always empty.
+inline void VEKCloseQueuedModulesInsideRelease() noexcept {
+  if (gVEKAnyModuleQueued.load(std::memory_order_acquire))
+    VEKModulePin::RunQueuedCloses(VEKClosePoint::kInsideRelease);
+}
 
 // Takes every registration of iModule's code out of the platform's tables
 // (components, implementations, dictionary), once their calls in flight end.

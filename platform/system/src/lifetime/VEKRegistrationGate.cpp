@@ -43,7 +43,7 @@ VEKRegistrationGate::Pass::~Pass() {
   // The registered call has returned into the platform (I2); a close its
   // module's last user queued may run now (I3).
   _gate._module->DropUsers(1);
-  VEKCloseQueuedModules(VEKClosePoint::kInsideRelease);
+  VEKCloseQueuedModulesInsideRelease();
 }
 
 void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
