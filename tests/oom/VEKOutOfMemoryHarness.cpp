@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <new>
 
 #include <sys/wait.h>
@@ -197,4 +198,18 @@ unsigned VEKRunOutOfMemoryRow(const VEKOomRow& iRow, VEKOomMode iMode) {
   }
   ADD_FAILURE() << iRow.name << " did not complete within " << kMostAttempts << " attempts";
   return kMostAttempts;
+}
+
+void VEKRunOutOfMemoryCase(const VEKOomCase& iCase) {
+  const VEKOomRow& row = std::get<0>(iCase);
+  const VEKOomMode mode = std::get<1>(iCase);
+  const unsigned points = VEKRunOutOfMemoryRow(row, mode);
+  testing::Test::RecordProperty("failure_points", static_cast<int>(points));
+  std::cout << "[ OOM      ] " << row.name << ", " << testing::PrintToString(mode) << ": " << points
+            << " failure points\n";
+}
+
+std::string VEKOutOfMemoryCaseName(const testing::TestParamInfo<VEKOomCase>& iInfo) {
+  return std::string(std::get<0>(iInfo.param).name) +
+         (std::get<1>(iInfo.param) == VEKOomMode::kBaseObject ? "_BaseObject" : "_Global");
 }

@@ -21,6 +21,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
+
+#include <gtest/gtest.h>
 
 // The kind of allocation that is made to fail.
 enum class VEKOomMode { kBaseObject, kGlobal };
@@ -86,5 +89,13 @@ void PrintTo(const VEKOomRow& iRow, std::ostream* oOut);
 // on the first attempt that fails a check. Gives the number of failure
 // points tried: the attempts before the completing one.
 unsigned VEKRunOutOfMemoryRow(const VEKOomRow& iRow, VEKOomMode iMode);
+
+// A table's test case: one row in one failure mode.
+using VEKOomCase = std::tuple<VEKOomRow, VEKOomMode>;
+// Runs the case's row, records its failure points as a test property and
+// prints them.
+void VEKRunOutOfMemoryCase(const VEKOomCase& iCase);
+// The case's test name: the row's name and the mode.
+std::string VEKOutOfMemoryCaseName(const testing::TestParamInfo<VEKOomCase>& iInfo);
 
 #endif  // TESTS_OOM_VEKOUTOFMEMORYHARNESS_H

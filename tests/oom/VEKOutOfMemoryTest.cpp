@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1135,24 +1134,14 @@ const VEKOomRow kRows[] = {
     {"FacadeRemoveMaterials", true, &FacadeRemoveMaterials},
 };
 
-class VEKOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};
+class VEKOutOfMemory : public testing::TestWithParam<VEKOomCase> {};
 
-TEST_P(VEKOutOfMemory, EveryFailurePoint) {
-  const VEKOomRow& row = std::get<0>(GetParam());
-  const VEKOomMode mode = std::get<1>(GetParam());
-  const unsigned points = VEKRunOutOfMemoryRow(row, mode);
-  RecordProperty("failure_points", static_cast<int>(points));
-  std::cout << "[ OOM      ] " << row.name << ", " << testing::PrintToString(mode) << ": " << points
-            << " failure points\n";
-}
+TEST_P(VEKOutOfMemory, EveryFailurePoint) { VEKRunOutOfMemoryCase(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, VEKOutOfMemory,
-    testing::Combine(testing::ValuesIn(kRows),
-                     testing::Values(VEKOomMode::kBaseObject, VEKOomMode::kGlobal)),
-    [](const testing::TestParamInfo<VEKOutOfMemory::ParamType>& iInfo) {
-      return std::string(std::get<0>(iInfo.param).name) +
-             (std::get<1>(iInfo.param) == VEKOomMode::kBaseObject ? "_BaseObject" : "_Global");
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, VEKOutOfMemory,
+                         testing::Combine(testing::ValuesIn(kRows),
+                                          testing::Values(VEKOomMode::kBaseObject,
+                                                          VEKOomMode::kGlobal)),
+                         VEKOutOfMemoryCaseName);
 
 }  // namespace

@@ -8,9 +8,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-#include <iostream>
 #include <string>
-#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -275,24 +273,14 @@ const VEKOomRow kRows[] = {
     {"PluginSubscribe", true, &PluginSubscribe},
 };
 
-class VEKPluginOutOfMemory : public testing::TestWithParam<std::tuple<VEKOomRow, VEKOomMode>> {};
+class VEKPluginOutOfMemory : public testing::TestWithParam<VEKOomCase> {};
 
-TEST_P(VEKPluginOutOfMemory, EveryFailurePoint) {
-  const VEKOomRow& row = std::get<0>(GetParam());
-  const VEKOomMode mode = std::get<1>(GetParam());
-  const unsigned points = VEKRunOutOfMemoryRow(row, mode);
-  RecordProperty("failure_points", static_cast<int>(points));
-  std::cout << "[ OOM      ] " << row.name << ", " << testing::PrintToString(mode) << ": " << points
-            << " failure points\n";
-}
+TEST_P(VEKPluginOutOfMemory, EveryFailurePoint) { VEKRunOutOfMemoryCase(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, VEKPluginOutOfMemory,
-    testing::Combine(testing::ValuesIn(kRows),
-                     testing::Values(VEKOomMode::kBaseObject, VEKOomMode::kGlobal)),
-    [](const testing::TestParamInfo<VEKPluginOutOfMemory::ParamType>& iInfo) {
-      return std::string(std::get<0>(iInfo.param).name) +
-             (std::get<1>(iInfo.param) == VEKOomMode::kBaseObject ? "_BaseObject" : "_Global");
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, VEKPluginOutOfMemory,
+                         testing::Combine(testing::ValuesIn(kRows),
+                                          testing::Values(VEKOomMode::kBaseObject,
+                                                          VEKOomMode::kGlobal)),
+                         VEKOutOfMemoryCaseName);
 
 }  // namespace
