@@ -53,7 +53,7 @@ target_include_directories(vek_internal_headers INTERFACE
 # VEKSystem lists the source itself.
 add_library(vek_thread_stripe INTERFACE)
 target_sources(vek_thread_stripe INTERFACE
-  ${PROJECT_SOURCE_DIR}/platform/system/src/VEKThreadStripe.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/system/src/concurrency/VEKThreadStripe.cpp)
 target_link_libraries(vek_thread_stripe INTERFACE vek_internal_headers)
 
 # The library ABI: every 0.x minor release may break it, so while the major

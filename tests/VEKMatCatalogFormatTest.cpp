@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "VEKCatalogFileCheck.h"
-#include "VEKMsgCatalogFile.h"
+#include "catalogs/VEKMsgCatalogFile.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
-#include "VEKDeferredDrops.h"
-#include "VEKModulePin.h"
+#include "lifetime/VEKDeferredDrops.h"
+#include "lifetime/VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <VEKSystem/VEKThreadStripe.h>
 
-#include "VEKModuleLifetime.h"
+#include "lifetime/VEKModuleLifetime.h"
 
 class VEKModulePin;
 

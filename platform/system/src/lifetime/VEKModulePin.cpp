@@ -1,4 +1,4 @@
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -14,10 +14,10 @@
 
 #include <VEKSystem/VEKFatalError.h>
 
-#include "VEKDictionaryDeclarationLog.h"
-#include "VEKModuleLoading.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "lifetime/VEKModuleLoading.h"
 #include "VEKPlatformInternals.h"
-#include "VEKSubscriptionModule.h"
+#include "notifications/VEKSubscriptionModule.h"
 
 namespace {
 

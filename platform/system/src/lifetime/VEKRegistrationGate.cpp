@@ -1,8 +1,8 @@
-#include "VEKRegistrationGate.h"
+#include "lifetime/VEKRegistrationGate.h"
 
 #include <VEKSystem/VEKFatalError.h>
 
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 #include "VEKPlatformInternals.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode)

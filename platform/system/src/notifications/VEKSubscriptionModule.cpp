@@ -1,4 +1,4 @@
-#include "VEKSubscriptionModule.h"
+#include "notifications/VEKSubscriptionModule.h"
 
 #include <cstdint>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "VEKMsgCatalogHash.h"
+#include "catalogs/VEKMsgCatalogHash.h"
 
 template <class Value>
 class VEKMsgCatalogHashTable {

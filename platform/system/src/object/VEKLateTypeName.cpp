@@ -1,4 +1,4 @@
-#include "VEKLateTypeName.h"
+#include "object/VEKLateTypeName.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 #include <VEKSystem/VEKLibraryTable.h>
 
-#include "VEKMsgCatalogHash.h"
+#include "catalogs/VEKMsgCatalogHash.h"
 
 namespace {
 

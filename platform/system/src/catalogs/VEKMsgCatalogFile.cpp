@@ -1,4 +1,4 @@
-#include "VEKMsgCatalogFile.h"
+#include "catalogs/VEKMsgCatalogFile.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -27,10 +27,10 @@
 #include <VEKSystem/VEKLibraryTable.h>
 #include <VEKSystem/VEKReadMostlyLock.h>
 
-#include "VEKMsgCatalogFile.h"
-#include "VEKMsgCatalogHashTable.h"
-#include "VEKMsgCatalogMissingNames.h"
-#include "VEKMsgCatalogSearchPath.h"
+#include "catalogs/VEKMsgCatalogFile.h"
+#include "catalogs/VEKMsgCatalogHashTable.h"
+#include "catalogs/VEKMsgCatalogMissingNames.h"
+#include "catalogs/VEKMsgCatalogSearchPath.h"
 
 class VEKMsgCatalogCache;
 // Where the cache lives (VEKMsgCatalogCache.cpp); declared here so that a

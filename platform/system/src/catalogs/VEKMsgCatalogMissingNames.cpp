@@ -1,8 +1,8 @@
-#include "VEKMsgCatalogMissingNames.h"
+#include "catalogs/VEKMsgCatalogMissingNames.h"
 
 #include <utility>
 
-#include "VEKMsgCatalogHash.h"
+#include "catalogs/VEKMsgCatalogHash.h"
 
 namespace {
 constexpr std::size_t kIndexSize = 2 * VEKMsgCatalogMissingNames::kCapacity;

@@ -6,7 +6,7 @@
 
 #include <VEKSystem/VEKLibraryTable.h>
 
-#include "VEKDictionaryDeclarationLog.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
 
 namespace {
 

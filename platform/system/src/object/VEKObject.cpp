@@ -1,7 +1,7 @@
 #include <VEKSystem/VEKObject.h>
 
-#include "VEKLateTypeName.h"
-#include "VEKSystemTrace.h"
+#include "object/VEKLateTypeName.h"
+#include "trace/VEKSystemTrace.h"
 
 VEK_IMPLEMENT_CLASS(VEKObject, VEKImplementationAdapter, VEKClassKindImplementation,
                     VEK_NULL_LATE_TYPE, "VEKSystem")

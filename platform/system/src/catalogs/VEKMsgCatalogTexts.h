@@ -11,7 +11,7 @@
 
 #include <VEKSystem/VEKUnicodeString.h>
 
-#include "VEKMsgCatalogHashTable.h"
+#include "catalogs/VEKMsgCatalogHashTable.h"
 
 using VEKMsgCatalogTexts = VEKMsgCatalogHashTable<VEKUnicodeString>;
 

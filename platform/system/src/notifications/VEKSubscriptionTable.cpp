@@ -1,4 +1,4 @@
-#include "VEKSubscriptionTable.h"
+#include "notifications/VEKSubscriptionTable.h"
 
 #include <algorithm>
 #include <mutex>
@@ -10,8 +10,8 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 
-#include "VEKSubscriptionModule.h"
-#include "VEKWeakControl.h"
+#include "notifications/VEKSubscriptionModule.h"
+#include "object/VEKWeakControl.h"
 #include "lifetime/VEKModulePin.h"
 
 namespace {

@@ -36,7 +36,7 @@
 
 #include <unistd.h>  // environ
 
-#include "VEKLoadedPlugins.h"
+#include "lifetime/VEKLoadedPlugins.h"
 
 class VEKMsgCatalogSearchPath {
  public:

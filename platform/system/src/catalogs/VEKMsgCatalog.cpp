@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "VEKMsgCatalogCache.h"
+#include "catalogs/VEKMsgCatalogCache.h"
 #include "VEKPlatformInternals.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "VEKMsgCatalogTexts.h"
+#include "catalogs/VEKMsgCatalogTexts.h"
 
 class VEKMsgCatalogFile {
  public:

@@ -7,7 +7,7 @@
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKLibraryTable.h>
 
-#include "VEKLateTypeName.h"
+#include "object/VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 #include <atomic>

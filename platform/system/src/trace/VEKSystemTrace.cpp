@@ -1,4 +1,4 @@
-#include "VEKSystemTrace.h"
+#include "trace/VEKSystemTrace.h"
 
 #include <cstdio>
 #include <new>

@@ -6,8 +6,8 @@
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>
 
-#include "VEKSubscriptionModule.h"
-#include "VEKSubscriptionTable.h"
+#include "notifications/VEKSubscriptionModule.h"
+#include "notifications/VEKSubscriptionTable.h"
 #include "lifetime/VEKModulePin.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "VEKMsgCatalogSearchPath.h"
+#include "catalogs/VEKMsgCatalogSearchPath.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "VEKMsgCatalogHash.h"
+#include "catalogs/VEKMsgCatalogHash.h"
 
 #ifndef VEK_CATALOG_DIRS_BESIDE_LIBRARY
 #error "VEK_CATALOG_DIRS_BESIDE_LIBRARY must give the catalog directories relative to the library"

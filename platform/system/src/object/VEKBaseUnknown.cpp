@@ -8,10 +8,10 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKThreadStripe.h>
 
-#include "VEKLateTypeName.h"
+#include "object/VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
-#include "VEKSystemTrace.h"
-#include "VEKWeakControl.h"
+#include "trace/VEKSystemTrace.h"
+#include "object/VEKWeakControl.h"
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKModulePin.h"
 

@@ -9,8 +9,8 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
-#include "VEKDictionaryDeclarationLog.h"
-#include "VEKLateTypeName.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "object/VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // tables go. This object is built during the library's own initialisation,
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
-#include "VEKDictionaryDeclarationLog.h"
-#include "VEKLateTypeName.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "object/VEKLateTypeName.h"
 #include "VEKPlatformInternals.h"
-#include "VEKSubscriptionTable.h"
+#include "notifications/VEKSubscriptionTable.h"
 #include "lifetime/VEKModulePin.h"
 
 namespace {

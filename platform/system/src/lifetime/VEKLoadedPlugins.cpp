@@ -1,4 +1,4 @@
-#include "VEKLoadedPlugins.h"
+#include "lifetime/VEKLoadedPlugins.h"
 
 #include <dlfcn.h>
 #include <link.h>

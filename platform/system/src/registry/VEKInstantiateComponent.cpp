@@ -8,7 +8,7 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "VEKPlatformInternals.h"
-#include "VEKSystemTrace.h"
+#include "trace/VEKSystemTrace.h"
 
 namespace {
 VEKLibraryTable<VEKComponentTable> gComponents;

@@ -4,7 +4,7 @@
 
 #include <VEKSystem/VEKMsgCatalog.h>
 
-#include "VEKMsgCatalogSearchPath.h"
+#include "catalogs/VEKMsgCatalogSearchPath.h"
 
 std::vector<VEKMsgCatalogDirectory> VEKListMsgCatalogDirectories() {
   // The plugins' directories are taken first: one loaded meanwhile then

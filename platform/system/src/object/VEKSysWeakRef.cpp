@@ -1,6 +1,6 @@
 #include <VEKSystem/VEKSysWeakRef.h>
 
-#include "VEKWeakControl.h"
+#include "object/VEKWeakControl.h"
 
 // Every VEKSysWeakRef is the control block of an object (VEKWeakControl.h).
 

@@ -1,10 +1,10 @@
-#include "VEKMsgCatalogCache.h"
+#include "catalogs/VEKMsgCatalogCache.h"
 
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "VEKSystemTrace.h"
+#include "trace/VEKSystemTrace.h"
 
 VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
 
