@@ -41,7 +41,8 @@ target_link_options(vek_library_options INTERFACE -Wl,-Bsymbolic-functions)
 
 # Headers the libraries share among their own sources (and with the
 # inspector) but never install (the internal/ folders). Linked privately and only in the build tree, so
-# they reach neither the export set nor a user's include path.
+# they reach neither the export set nor a user's include path. The platform's
+# are spelled as internal where they are included: <VEKSystem/internal/X.h>.
 add_library(vek_internal_headers INTERFACE)
 target_include_directories(vek_internal_headers INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/internal

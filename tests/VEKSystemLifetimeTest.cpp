@@ -15,7 +15,7 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKObject.h>
-#include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/internal/VEKRegistrationStack.h>
 #include <VEKSystem/VEKSysWeakRef.h>
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalogs/VEKCatalogTextTable.h"
 #include "catalogs/VEKMsgCatalogCache.h"
-#include "VEKPlatformInternals.h"
 
 namespace {
 VEKLibraryTable<VEKCatalogTextTable> gCatalogTexts;

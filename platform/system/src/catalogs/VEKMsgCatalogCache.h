@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include <VEKSystem/VEKLibraryTable.h>
-#include <VEKSystem/VEKReadMostlyLock.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 
 #include "catalogs/VEKMsgCatalogFile.h"
 #include "catalogs/VEKMsgCatalogHashTable.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <VEKSystem/VEKMsgCatalog.h>
-#include <VEKSystem/VEKMsgCatalogScanner.h>
+#include <VEKSystem/internal/VEKMsgCatalogScanner.h>
 
 namespace {
 

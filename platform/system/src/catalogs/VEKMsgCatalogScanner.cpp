@@ -1,4 +1,4 @@
-#include <VEKSystem/VEKMsgCatalogScanner.h>
+#include <VEKSystem/internal/VEKMsgCatalogScanner.h>
 
 namespace {
 

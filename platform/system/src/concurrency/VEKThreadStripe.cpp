@@ -1,4 +1,4 @@
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 #include <linux/futex.h>
 #include <linux/membarrier.h>

@@ -11,7 +11,7 @@
 
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKModulePin.h"
-#include "VEKPlatformInternals.h"
+#include "object/VEKBaseObjectMemory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <new>
 #include <utility>
 
-#include <VEKSystem/VEKDebugTrace.h>
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKDebugTrace.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 #include <VEKSystem/VEKPlugin.h>
 
 std::atomic<std::uint64_t> gVEKPluginCatalogVersion{0};

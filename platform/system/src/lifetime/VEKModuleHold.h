@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 #include "lifetime/VEKModuleLifetime.h"
 

@@ -14,10 +14,12 @@
 
 #include <VEKSystem/VEKFatalError.h>
 
-#include "registry/VEKDictionaryDeclarationLog.h"
+#include "catalogs/VEKCatalogTextTable.h"
 #include "lifetime/VEKModuleLoading.h"
-#include "VEKPlatformInternals.h"
 #include "notifications/VEKSubscriptionModule.h"
+#include "registry/VEKComponentTable.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "registry/VEKImplementationTable.h"
 
 namespace {
 

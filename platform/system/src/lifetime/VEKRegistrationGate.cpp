@@ -3,7 +3,7 @@
 #include <VEKSystem/VEKFatalError.h>
 
 #include "lifetime/VEKModulePin.h"
-#include "VEKPlatformInternals.h"
+#include "registry/VEKRegisteredCode.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode)
     : _module(VEKModulePin::ForCode(iCode)) {}

@@ -5,7 +5,7 @@
 #include <new>
 #include <shared_mutex>
 
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKNotification.h>
 #include <VEKSystem/VEKObject.h>

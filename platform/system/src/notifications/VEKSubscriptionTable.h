@@ -35,7 +35,7 @@
 #include <vector>
 
 #include <VEKSystem/VEKBaseUnknown.h>
-#include <VEKSystem/VEKReadMostlyLock.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <VEKSystem/VEKSubscription.h>
 
 class VEKMetaClass;

@@ -6,14 +6,17 @@
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKSysWeakRef.h>
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
-#include "object/VEKLateTypeName.h"
-#include "VEKPlatformInternals.h"
-#include "trace/VEKSystemTrace.h"
-#include "object/VEKWeakControl.h"
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKModulePin.h"
+#include "object/VEKBaseObjectMemory.h"
+#include "object/VEKLateTypeName.h"
+#include "object/VEKWeakControl.h"
+#include "process/VEKTestKitSlot.h"
+#include "registry/VEKIdentifierFilter.h"
+#include "registry/VEKImplementationTable.h"
+#include "trace/VEKSystemTrace.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_VEKBaseUnknown = {0x56454B00, 0x0001, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 0x01}};

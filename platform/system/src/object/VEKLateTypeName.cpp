@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 
 #include "catalogs/VEKMsgCatalogHash.h"
 

@@ -127,7 +127,7 @@ inline bool VEKDictionarySurelyLacks(const VEKLateTypeName& iLateType, std::uint
   return VEKDictionaryLearnLacks(iLateType, iIIDBit);
 }
 
-/// VEKMakeImplementation (VEKPlatformInternals.h) for iLateType, whose
+/// VEKMakeImplementation (registry/VEKImplementationTable.h) for iLateType, whose
 /// interned record iInterned is (or null), which keeps the entry found.
 IUnknown* VEKMakeImplementation(const char* iLateType, const VEKLateTypeName* iInterned,
                                 const IID& iIID, VEKBaseUnknown* iOwner);

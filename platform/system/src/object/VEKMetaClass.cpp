@@ -5,10 +5,10 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKFatalError.h>
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 
 #include "object/VEKLateTypeName.h"
-#include "VEKPlatformInternals.h"
+#include "object/VEKMetaClasses.h"
 
 #include <atomic>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include <new>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 
 namespace {
 

@@ -2,11 +2,15 @@
 // tables go. This object is built during the library's own initialisation,
 // before any library that depends on it, so its destructor runs after all of
 // theirs and after every static object built lazily later.
-#include "registry/VEKDictionaryDeclarationLog.h"
-#include "object/VEKLateTypeName.h"
-#include "VEKPlatformInternals.h"
-#include "notifications/VEKSubscriptionTable.h"
+#include "catalogs/VEKCatalogTextTable.h"
 #include "lifetime/VEKModulePin.h"
+#include "notifications/VEKSubscriptionTable.h"
+#include "object/VEKBaseObjectMemory.h"
+#include "object/VEKLateTypeName.h"
+#include "object/VEKMetaClasses.h"
+#include "registry/VEKComponentTable.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "registry/VEKImplementationTable.h"
 
 namespace {
 

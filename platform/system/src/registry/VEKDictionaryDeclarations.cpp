@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 
 #include "registry/VEKDictionaryDeclarationLog.h"
 

@@ -9,9 +9,11 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
-#include "registry/VEKDictionaryDeclarationLog.h"
 #include "object/VEKLateTypeName.h"
-#include "VEKPlatformInternals.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "registry/VEKIdentifierFilter.h"
+#include "registry/VEKImplementationTable.h"
+#include "registry/VEKRegisteredCode.h"
 
 namespace {
 VEKLibraryTable<VEKImplementationTable> gImplementations;

@@ -7,7 +7,8 @@
 #include <VEKSystem/VEKBaseUnknown_var.h>
 #include <VEKSystem/VEKMetaClass.h>
 
-#include "VEKPlatformInternals.h"
+#include "process/VEKTestKitSlot.h"
+#include "registry/VEKComponentTable.h"
 #include "trace/VEKSystemTrace.h"
 
 namespace {

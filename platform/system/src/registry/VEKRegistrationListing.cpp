@@ -1,6 +1,9 @@
 #include <VEKSystem/VEKRegistrationListing.h>
 
-#include "VEKPlatformInternals.h"
+#include "catalogs/VEKCatalogTextTable.h"
+#include "object/VEKMetaClasses.h"
+#include "registry/VEKComponentTable.h"
+#include "registry/VEKImplementationTable.h"
 
 std::vector<const VEKMetaClass*> VEKListMetaClasses() {
   const std::vector<VEKMetaClass*> metaClasses = VEKCopyMetaClasses();

@@ -4,8 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "VEKPlatformInternals.h"
+#include "catalogs/VEKCatalogTextTable.h"
 #include "lifetime/VEKModulePin.h"
+#include "registry/VEKComponentTable.h"
+#include "registry/VEKImplementationTable.h"
+#include "registry/VEKRegisteredCode.h"
 
 namespace VEKSystemRegistration {
 

@@ -1,6 +1,6 @@
 #include <VEKSystem/VEKUnicodeString.h>
 
-#include <VEKSystem/VEKUtf8Sequence.h>
+#include <VEKSystem/internal/VEKUtf8Sequence.h>
 
 std::size_t VEKUnicodeString::GetLengthInChar() const noexcept {
   std::size_t count = 0;

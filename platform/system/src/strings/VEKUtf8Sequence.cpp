@@ -1,4 +1,4 @@
-#include <VEKSystem/VEKUtf8Sequence.h>
+#include <VEKSystem/internal/VEKUtf8Sequence.h>
 
 VEKUtf8Sequence VEKUtf8SequenceAt(std::string_view iText, std::size_t iPos) noexcept {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(iText[i]); };

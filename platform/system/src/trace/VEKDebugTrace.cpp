@@ -1,4 +1,4 @@
-#include <VEKSystem/VEKDebugTrace.h>
+#include <VEKSystem/internal/VEKDebugTrace.h>
 
 #include <unistd.h>
 

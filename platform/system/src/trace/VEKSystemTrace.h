@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <VEKSystem/VEKDebugTrace.h>
+#include <VEKSystem/internal/VEKDebugTrace.h>
 #include <VEKSystem/VEKGuid.h>
 #include <VEKSystem/VEKResult.h>
 

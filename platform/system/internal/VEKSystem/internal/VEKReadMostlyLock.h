@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 class VEKReadMostlyLock {
  public:

@@ -26,7 +26,7 @@
 #include <optional>
 #include <shared_mutex>
 
-#include <VEKSystem/VEKReadMostlyLock.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <utility>
 #include <vector>
 
