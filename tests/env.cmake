@@ -29,16 +29,13 @@ vek_add_env_switch_test(One 1 "set:1")
 vek_add_env_switch_test(Zero 2 "set:0")
 vek_add_env_switch_test(Empty 3 "set:")
 
-if(TARGET vekmat)
-  vek_add_test(VEKMatEnvVariableMgrInspectorTest
-    SOURCES VEKMatEnvVariableMgrInspectorTest.cpp)
-  target_compile_definitions(VEKMatEnvVariableMgrInspectorTest
-    PRIVATE "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
+vek_add_inspector_test(VEKMatEnvVariableMgrInspectorTest
+  SOURCES VEKMatEnvVariableMgrInspectorTest.cpp)
+if(TARGET VEKMatEnvVariableMgrInspectorTest)
   # The shared names header declares its helper with the manager's header;
   # the test itself runs the tool and links no part of the library.
   target_include_directories(VEKMatEnvVariableMgrInspectorTest PRIVATE
     $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
-  add_dependencies(VEKMatEnvVariableMgrInspectorTest vekmat)
 endif()
 
 # Replaces the global allocator, so it stands alone.

@@ -52,19 +52,18 @@ endforeach()
 target_compile_definitions(VEKCheckPlugin_left_subscription PRIVATE
                            VEK_CHECK_PLUGIN_LEFT_SUBSCRIPTION)
 
-vek_add_test(VEKMatInspectorTest
+vek_add_inspector_test(VEKMatInspectorTest
   SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
-          VEKMatCatalogsCommandTest.cpp)
-target_compile_definitions(VEKMatInspectorTest PRIVATE
-  "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
-  "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
-  "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
-  "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
-  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
-  "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
-  "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
-  "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\"")
-add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins} ${vek_check_plugins})
+          VEKMatCatalogsCommandTest.cpp
+  DEFINITIONS
+    "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
+    "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
+    "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
+    "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
+    "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
+    "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
+    "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\""
+  DEPENDS ${vek_broken_plugins} ${vek_check_plugins})
 if(TARGET VEKSampleDomain)
   target_compile_definitions(VEKMatInspectorTest PRIVATE
     "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")

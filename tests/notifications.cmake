@@ -59,13 +59,7 @@ add_test(NAME VEKLateGetInfoTest.FirstAskedAtExit COMMAND VEKLateGetInfoHost)
 add_test(NAME VEKLateGetInfoTest.AskedBeforeExit COMMAND VEKLateGetInfoHost asked)
 
 # `vekmat classes`: what the library declares to the platform.
-if(TARGET vekmat)
-  vek_add_test(VEKMatClassesCommandTest
-    SOURCES VEKMatClassesCommandTest.cpp)
-  target_compile_definitions(VEKMatClassesCommandTest PRIVATE
-    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
-  add_dependencies(VEKMatClassesCommandTest vekmat)
-endif()
+vek_add_inspector_test(VEKMatClassesCommandTest SOURCES VEKMatClassesCommandTest.cpp)
 
 # The platform's notification mechanism, sending the library's notifications.
 vek_add_test(VEKNotificationDispatchTest

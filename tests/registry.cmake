@@ -51,13 +51,10 @@ target_compile_definitions(VEKMatIntfServicesSymbolsTest PRIVATE
 add_dependencies(VEKMatIntfServicesSymbolsTest VEKMatIntfServices)
 
 # `vekmat domains` with and without the example extension plugin.
-if(TARGET vekmat AND TARGET VEKSampleDomain)
-  vek_add_test(VEKMatDomainsCommandTest
-    SOURCES VEKMatDomainsCommandTest.cpp)
-  target_compile_definitions(VEKMatDomainsCommandTest PRIVATE
-    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
-    "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
-  add_dependencies(VEKMatDomainsCommandTest vekmat VEKSampleDomain)
+if(TARGET VEKSampleDomain)
+  vek_add_inspector_test(VEKMatDomainsCommandTest SOURCES VEKMatDomainsCommandTest.cpp
+    DEFINITIONS "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
+    DEPENDS VEKSampleDomain)
 endif()
 
 # Every public constant and enumerator value, which the ABI check cannot see.

@@ -36,13 +36,10 @@ if(TARGET VEKSampleServices)
 endif()
 
 # `vekmat services` with and without the example service provider.
-if(TARGET vekmat AND TARGET VEKSampleServices)
-  vek_add_test(VEKMatServicesCommandTest
-    SOURCES VEKMatServicesCommandTest.cpp)
-  target_compile_definitions(VEKMatServicesCommandTest PRIVATE
-    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
-    "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\"")
-  add_dependencies(VEKMatServicesCommandTest vekmat VEKSampleServices)
+if(TARGET VEKSampleServices)
+  vek_add_inspector_test(VEKMatServicesCommandTest SOURCES VEKMatServicesCommandTest.cpp
+    DEFINITIONS "VEK_SAMPLE_SERVICES_PATH=\"$<TARGET_FILE:VEKSampleServices>\""
+    DEPENDS VEKSampleServices)
 endif()
 
 # Loads the library itself, to see the held managers released at unload: it
