@@ -53,8 +53,8 @@ target_compile_definitions(VEKCheckPlugin_left_subscription PRIVATE
                            VEK_CHECK_PLUGIN_LEFT_SUBSCRIPTION)
 
 vek_add_inspector_test(VEKMatInspectorTest
-  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
-          VEKMatCatalogsCommandTest.cpp
+  SOURCES inspector/VEKMatInspectorTest.cpp inspector/VEKMatInspectorPluginTest.cpp
+          inspector/VEKMatCheckCommandTest.cpp inspector/VEKMatCatalogsCommandTest.cpp
   DEFINITIONS
     "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
     "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
@@ -78,7 +78,7 @@ endif()
 # The writers and the catalog checker, built from the tool's own sources;
 # the checker beside the platform's catalog reader, built from its source.
 vek_add_test(VEKMatInspectorTextTest
-  SOURCES VEKMatInspectorTextTest.cpp VEKMatCatalogFormatTest.cpp
+  SOURCES inspector/VEKMatInspectorTextTest.cpp inspector/VEKMatCatalogFormatTest.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKCatalogFileCheck.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
@@ -117,7 +117,7 @@ if(TARGET VEKSampleDomain)
 endif()
 
 # The platform's listings of its registration tables, which `check` reads.
-vek_add_test(VEKRegistrationListingTest SOURCES VEKRegistrationListingTest.cpp
+vek_add_test(VEKRegistrationListingTest SOURCES system/VEKRegistrationListingTest.cpp
   LIBS VEKMatFramework VEKSystem)
 
 # The wrapper script's test runs in the dev preset alone.

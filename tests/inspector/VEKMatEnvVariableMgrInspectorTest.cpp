@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 #include "support/VEKChildProcess.h"
 
 #ifndef VEKMAT_PATH

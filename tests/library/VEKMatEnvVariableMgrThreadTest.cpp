@@ -13,7 +13,7 @@
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 
 namespace {
 

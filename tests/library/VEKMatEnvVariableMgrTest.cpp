@@ -9,7 +9,7 @@
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 
 namespace {
 
