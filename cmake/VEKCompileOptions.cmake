@@ -41,7 +41,8 @@ target_link_options(vek_library_options INTERFACE -Wl,-Bsymbolic-functions)
 
 # Headers the libraries share among their own sources (and with the
 # inspector) but never install (the internal/ folders). Linked privately and only in the build tree, so
-# they reach neither the export set nor a user's include path.
+# they reach neither the export set nor a user's include path. The platform's
+# are spelled as internal where they are included: <VEKSystem/internal/X.h>.
 add_library(vek_internal_headers INTERFACE)
 target_include_directories(vek_internal_headers INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/internal
@@ -53,7 +54,7 @@ target_include_directories(vek_internal_headers INTERFACE
 # VEKSystem lists the source itself.
 add_library(vek_thread_stripe INTERFACE)
 target_sources(vek_thread_stripe INTERFACE
-  ${PROJECT_SOURCE_DIR}/platform/system/src/VEKThreadStripe.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/system/src/concurrency/VEKThreadStripe.cpp)
 target_link_libraries(vek_thread_stripe INTERFACE vek_internal_headers)
 
 # The library ABI: every 0.x minor release may break it, so while the major

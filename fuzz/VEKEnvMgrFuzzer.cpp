@@ -19,7 +19,7 @@
 #include <VEKMatInterfaces/VEKMatEnvVariableMgr.h>
 
 #include "VEKFuzzInput.h"
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 
 namespace {
 

@@ -52,19 +52,18 @@ endforeach()
 target_compile_definitions(VEKCheckPlugin_left_subscription PRIVATE
                            VEK_CHECK_PLUGIN_LEFT_SUBSCRIPTION)
 
-vek_add_test(VEKMatInspectorTest
-  SOURCES VEKMatInspectorTest.cpp VEKMatInspectorPluginTest.cpp VEKMatCheckCommandTest.cpp
-          VEKMatCatalogsCommandTest.cpp)
-target_compile_definitions(VEKMatInspectorTest PRIVATE
-  "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
-  "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
-  "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
-  "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
-  "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
-  "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
-  "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
-  "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\"")
-add_dependencies(VEKMatInspectorTest vekmat ${vek_broken_plugins} ${vek_check_plugins})
+vek_add_inspector_test(VEKMatInspectorTest
+  SOURCES inspector/VEKMatInspectorTest.cpp inspector/VEKMatInspectorPluginTest.cpp
+          inspector/VEKMatCheckCommandTest.cpp inspector/VEKMatCatalogsCommandTest.cpp
+  DEFINITIONS
+    "VEKMAT_VERSION=\"${PROJECT_VERSION}\""
+    "VEK_THROWING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_throws>\""
+    "VEK_CRASHING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_crashes>\""
+    "VEK_EXITING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_exits>\""
+    "VEK_HANGING_PLUGIN_PATH=\"$<TARGET_FILE:VEKBrokenPlugin_hangs>\""
+    "VEK_BROKEN_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/plugins\""
+    "VEK_CHECK_PLUGIN_DIR=\"${CMAKE_CURRENT_BINARY_DIR}/check_plugins\""
+  DEPENDS ${vek_broken_plugins} ${vek_check_plugins})
 if(TARGET VEKSampleDomain)
   target_compile_definitions(VEKMatInspectorTest PRIVATE
     "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
@@ -79,12 +78,12 @@ endif()
 # The writers and the catalog checker, built from the tool's own sources;
 # the checker beside the platform's catalog reader, built from its source.
 vek_add_test(VEKMatInspectorTextTest
-  SOURCES VEKMatInspectorTextTest.cpp VEKMatCatalogFormatTest.cpp
+  SOURCES inspector/VEKMatInspectorTextTest.cpp inspector/VEKMatCatalogFormatTest.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKCatalogFileCheck.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKJsonWriter.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp
-          ${PROJECT_SOURCE_DIR}/platform/system/src/VEKMsgCatalogFile.cpp
+          ${PROJECT_SOURCE_DIR}/platform/system/src/catalogs/VEKMsgCatalogFile.cpp
   LIBS vek_text_formats VEKSystem)
 target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat
                            ${PROJECT_SOURCE_DIR}/platform/system/src)
@@ -118,7 +117,7 @@ if(TARGET VEKSampleDomain)
 endif()
 
 # The platform's listings of its registration tables, which `check` reads.
-vek_add_test(VEKRegistrationListingTest SOURCES VEKRegistrationListingTest.cpp
+vek_add_test(VEKRegistrationListingTest SOURCES system/VEKRegistrationListingTest.cpp
   LIBS VEKMatFramework VEKSystem)
 
 # The wrapper script's test runs in the dev preset alone.

@@ -3,7 +3,7 @@ target_sources(vek_test_support PRIVATE support/VEKMatFrameworkFakes.cpp)
 target_link_libraries(vek_test_support PUBLIC VEKMatFramework VEKMatFrameworkTestKit)
 
 vek_add_test(VEKMatFrameworkTest
-  SOURCES VEKMatFrameworkKnowledgeTest.cpp
-          VEKMatFrameworkTypingTest.cpp
-          VEKMatFrameworkInterfacesTest.cpp
+  SOURCES matframework/VEKMatFrameworkKnowledgeTest.cpp
+          matframework/VEKMatFrameworkTypingTest.cpp
+          matframework/VEKMatFrameworkInterfacesTest.cpp
   LIBS VEKMatFramework)

@@ -2,7 +2,7 @@
 # adaptors and the material bag NLS info. What is filled on first use or at
 # load is tested in programs of its own, where nothing asked before.
 vek_add_test(VEKAppliedMatNotifTest
-  SOURCES VEKAppliedMatNotifTest.cpp
+  SOURCES library/VEKAppliedMatNotifTest.cpp
   LIBS VEKMatIntfServices)
 
 # One program per first-use case: 0 a subclass asked first, 1 eight threads
@@ -10,23 +10,23 @@ vek_add_test(VEKAppliedMatNotifTest
 foreach(case 0 1)
   set(name VEKAppliedMatNotifFirstUse${case}Test)
   vek_add_test(${name}
-    SOURCES VEKAppliedMatNotifFirstUseTest.cpp
+    SOURCES library/VEKAppliedMatNotifFirstUseTest.cpp
     LIBS VEKMatIntfServices)
   target_compile_definitions(${name} PRIVATE VEK_FIRST_USE_CASE=${case})
 endforeach()
 
 vek_add_test(VEKExtensionAdaptorsTest
-  SOURCES VEKExtensionAdaptorsTest.cpp
+  SOURCES library/VEKExtensionAdaptorsTest.cpp
   LIBS VEKMatIntfServices)
 
 vek_add_test(VEKMatBagNLSInfoTest
-  SOURCES VEKMatBagNLSInfoTest.cpp
+  SOURCES library/VEKMatBagNLSInfoTest.cpp
   LIBS VEKMatIntfServices)
 
 # Loads the library itself in each case, so that every case starts from a
 # freshly loaded library; it links the platform only.
 vek_add_test(VEKMatBagNLSInfoUnloadTest
-  SOURCES VEKMatBagNLSInfoUnloadTest.cpp
+  SOURCES library/VEKMatBagNLSInfoUnloadTest.cpp
   LIBS VEKMatFramework VEKSystem ${CMAKE_DL_LIBS})
 target_include_directories(VEKMatBagNLSInfoUnloadTest PRIVATE
   $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -59,15 +59,9 @@ add_test(NAME VEKLateGetInfoTest.FirstAskedAtExit COMMAND VEKLateGetInfoHost)
 add_test(NAME VEKLateGetInfoTest.AskedBeforeExit COMMAND VEKLateGetInfoHost asked)
 
 # `vekmat classes`: what the library declares to the platform.
-if(TARGET vekmat)
-  vek_add_test(VEKMatClassesCommandTest
-    SOURCES VEKMatClassesCommandTest.cpp)
-  target_compile_definitions(VEKMatClassesCommandTest PRIVATE
-    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\"")
-  add_dependencies(VEKMatClassesCommandTest vekmat)
-endif()
+vek_add_inspector_test(VEKMatClassesCommandTest SOURCES inspector/VEKMatClassesCommandTest.cpp)
 
 # The platform's notification mechanism, sending the library's notifications.
 vek_add_test(VEKNotificationDispatchTest
-  SOURCES VEKNotificationDispatchTest.cpp
+  SOURCES library/VEKNotificationDispatchTest.cpp
   LIBS VEKMatIntfServices)

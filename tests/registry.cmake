@@ -6,37 +6,37 @@ target_sources(vek_test_support PRIVATE support/VEKRegistryFakes.cpp)
 target_link_libraries(vek_test_support PUBLIC VEKMatFramework VEKMatFrameworkTestKit)
 
 vek_add_test(VEKMatTypeNamesTest
-  SOURCES VEKMatTypeNamesTest.cpp VEKMatTypeNamesOtherSource.cpp
+  SOURCES library/VEKMatTypeNamesTest.cpp library/VEKMatTypeNamesOtherSource.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDIBuiltinTest
-  SOURCES VEKMDIBuiltinTest.cpp VEKMDIElemCompareTest.cpp
+  SOURCES library/VEKMDIBuiltinTest.cpp library/VEKMDIElemCompareTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDITypeLookupTest
-  SOURCES VEKMDITypeLookupTest.cpp
+  SOURCES library/VEKMDITypeLookupTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDIZelvoTest
-  SOURCES VEKMDIZelvoTest.cpp
+  SOURCES library/VEKMDIZelvoTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDISampleZelvoTest
-  SOURCES VEKMDISampleZelvoTest.cpp
+  SOURCES library/VEKMDISampleZelvoTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDISilentManagerTest
-  SOURCES VEKMDISilentManagerTest.cpp
+  SOURCES library/VEKMDISilentManagerTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDIOutOfMemoryTest
-  SOURCES VEKMDIOutOfMemoryTest.cpp
+  SOURCES library/VEKMDIOutOfMemoryTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMDIExitTest
-  SOURCES VEKMDIExitTest.cpp
+  SOURCES library/VEKMDIExitTest.cpp
   LIBS VEKMatIntfServices)
 vek_add_test(VEKMatDomainInfoAdapterTest
-  SOURCES VEKMatDomainInfoAdapterTest.cpp
+  SOURCES library/VEKMatDomainInfoAdapterTest.cpp
   LIBS VEKMatIntfServices)
 
 # Loads the library itself: it links the platform only and takes VEKMDI.h
 # for the declarations of the two operations it looks up.
 vek_add_test(VEKMDIUnloadTest
-  SOURCES VEKMDIUnloadTest.cpp
+  SOURCES library/VEKMDIUnloadTest.cpp
   LIBS VEKMatFramework VEKSystem ${CMAKE_DL_LIBS})
 target_include_directories(VEKMDIUnloadTest PRIVATE
   $<TARGET_PROPERTY:VEKMatIntfServices,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -45,21 +45,18 @@ target_compile_definitions(VEKMDIUnloadTest PRIVATE
 add_dependencies(VEKMDIUnloadTest VEKMatIntfServices)
 
 vek_add_test(VEKMatIntfServicesSymbolsTest
-  SOURCES VEKMatIntfServicesSymbolsTest.cpp)
+  SOURCES library/VEKMatIntfServicesSymbolsTest.cpp)
 target_compile_definitions(VEKMatIntfServicesSymbolsTest PRIVATE
   "VEK_MATINTFSERVICES_PATH=\"$<TARGET_FILE:VEKMatIntfServices>\"")
 add_dependencies(VEKMatIntfServicesSymbolsTest VEKMatIntfServices)
 
 # `vekmat domains` with and without the example extension plugin.
-if(TARGET vekmat AND TARGET VEKSampleDomain)
-  vek_add_test(VEKMatDomainsCommandTest
-    SOURCES VEKMatDomainsCommandTest.cpp)
-  target_compile_definitions(VEKMatDomainsCommandTest PRIVATE
-    "VEKMAT_PATH=\"$<TARGET_FILE:vekmat>\""
-    "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\"")
-  add_dependencies(VEKMatDomainsCommandTest vekmat VEKSampleDomain)
+if(TARGET VEKSampleDomain)
+  vek_add_inspector_test(VEKMatDomainsCommandTest SOURCES inspector/VEKMatDomainsCommandTest.cpp
+    DEFINITIONS "VEK_SAMPLE_PLUGIN_PATH=\"$<TARGET_FILE:VEKSampleDomain>\""
+    DEPENDS VEKSampleDomain)
 endif()
 
 # Every public constant and enumerator value, which the ABI check cannot see.
-vek_add_test(VEKPublicConstantsTest SOURCES VEKPublicConstantsTest.cpp
+vek_add_test(VEKPublicConstantsTest SOURCES library/VEKPublicConstantsTest.cpp
   LIBS VEKMatIntfServices VEKMatFramework)

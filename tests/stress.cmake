@@ -44,3 +44,8 @@ foreach(case library plugin services platform)
   add_test(NAME VEKLoadUnloadCycles.${case} COMMAND VEKLoadUnloadCycles ${case})
   set_tests_properties(VEKLoadUnloadCycles.${case} PROPERTIES LABELS stress TIMEOUT 600)
 endforeach()
+
+# The reader-writer pieces under the platform's tables, driven directly on 8
+# threads (the test's own copy of the stripes, as every library has one).
+vek_add_test(VEKReadMostlyStressTest SOURCES stress/VEKReadMostlyStressTest.cpp
+  LIBS vek_internal_headers vek_thread_stripe)

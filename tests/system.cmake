@@ -6,21 +6,21 @@ target_sources(vek_test_support PRIVATE
 )
 
 vek_add_test(VEKSystemTest LIBS vek_internal_headers vek_thread_stripe SOURCES
-  VEKSystemHandleTest.cpp
-  VEKSystemLateTypeTest.cpp
-  VEKSystemMetaClassTest.cpp
-  VEKSystemTestKitTest.cpp
-  VEKSystemMsgCatalogTest.cpp
-  VEKSystemValueTypesTest.cpp
-  VEKSystemConcurrencyTest.cpp
-  VEKSystemLifetimeTest.cpp
-  VEKSystemIdentityTest.cpp
+  system/VEKSystemHandleTest.cpp
+  system/VEKSystemLateTypeTest.cpp
+  system/VEKSystemMetaClassTest.cpp
+  system/VEKSystemTestKitTest.cpp
+  system/VEKSystemMsgCatalogTest.cpp
+  system/VEKSystemValueTypesTest.cpp
+  system/VEKSystemConcurrencyTest.cpp
+  system/VEKSystemLifetimeTest.cpp
+  system/VEKSystemIdentityTest.cpp
 )
 
 # Removals from inside the removed code and waits for calls in flight; fork()
 # amid threads inside the platform. Each stands alone: death tests and forks.
-vek_add_test(VEKSystemRegistrationWaitTest SOURCES VEKSystemRegistrationWaitTest.cpp)
-add_executable(VEKSystemForkTest VEKSystemForkTest.cpp)
+vek_add_test(VEKSystemRegistrationWaitTest SOURCES system/VEKSystemRegistrationWaitTest.cpp)
+add_executable(VEKSystemForkTest system/VEKSystemForkTest.cpp)
 target_link_libraries(VEKSystemForkTest PRIVATE VEKSystem GTest::gtest GTest::gtest_main
                       vek_compile_options)
 target_compile_definitions(VEKSystemForkTest PRIVATE
@@ -49,10 +49,10 @@ add_dependencies(VEKStaticTlsReserveTest VEKStaticTlsHog VEKSystem VEKMatFramewo
 add_test(NAME VEKStaticTlsReserveTest COMMAND VEKStaticTlsReserveTest)
 
 # Replaces the global allocator, so it stands alone.
-vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES VEKSystemMsgCatalogMemoryTest.cpp)
-vek_add_test(VEKSystemWeakRefMemoryTest SOURCES VEKSystemWeakRefMemoryTest.cpp)
+vek_add_test(VEKSystemMsgCatalogMemoryTest SOURCES system/VEKSystemMsgCatalogMemoryTest.cpp)
+vek_add_test(VEKSystemWeakRefMemoryTest SOURCES system/VEKSystemWeakRefMemoryTest.cpp)
 # Replaces read(2), so it stands alone too.
-vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES VEKSystemMsgCatalogChangeTest.cpp)
+vek_add_test(VEKSystemMsgCatalogChangeTest SOURCES system/VEKSystemMsgCatalogChangeTest.cpp)
 
 # The installed package, as users see it: each check installs this build tree
 # into a temporary prefix of its own (all but AddSubdirectory, which builds the
@@ -127,7 +127,7 @@ set_tests_properties(VEKSystemCompileCheck.ImplementClassRefusesAForeignBase PRO
 add_library(VEKTestPlugin MODULE plugin/VEKTestPlugin.cpp)
 target_link_libraries(VEKTestPlugin PRIVATE VEKSystem vek_compile_options)
 # The plugin's directory is searched for bare names (LD_LIBRARY_PATH).
-vek_add_test(VEKSystemPluginTest SOURCES VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS}
+vek_add_test(VEKSystemPluginTest SOURCES system/VEKSystemPluginLifetimeTest.cpp LIBS ${CMAKE_DL_LIBS}
   ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=path_list_prepend:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
 # Two builds of one plugin that declare one class name differently.
 foreach(variant IN ITEMS 1 64)
@@ -146,7 +146,7 @@ add_dependencies(VEKSystemPluginTest VEKTestPlugin VEKConflictPlugin_1 VEKConfli
 # copied by the suite beside the catalogs it needs.
 add_library(VEKCatalogPlugin MODULE plugin/VEKCatalogPlugin.cpp)
 target_link_libraries(VEKCatalogPlugin PRIVATE VEKSystem vek_compile_options)
-vek_add_test(VEKSystemPluginCatalogTest SOURCES VEKSystemPluginCatalogTest.cpp LIBS ${CMAKE_DL_LIBS})
+vek_add_test(VEKSystemPluginCatalogTest SOURCES system/VEKSystemPluginCatalogTest.cpp LIBS ${CMAKE_DL_LIBS})
 target_compile_definitions(VEKSystemPluginCatalogTest PRIVATE
   VEK_CATALOG_PLUGIN_PATH="$<TARGET_FILE:VEKCatalogPlugin>")
 add_dependencies(VEKSystemPluginCatalogTest VEKCatalogPlugin)
@@ -155,7 +155,7 @@ add_dependencies(VEKSystemPluginCatalogTest VEKCatalogPlugin)
 add_executable(VEKDebugTraceProgram trace/VEKDebugTraceMain.cpp)
 target_link_libraries(VEKDebugTraceProgram PRIVATE VEKMatIntfServices VEKMatFramework VEKSystem
                       vek_compile_options)
-vek_add_test(VEKDebugTraceTest SOURCES VEKDebugTraceTest.cpp)
+vek_add_test(VEKDebugTraceTest SOURCES system/VEKDebugTraceTest.cpp)
 target_compile_definitions(VEKDebugTraceTest PRIVATE
   VEK_TRACE_PROGRAM_PATH="$<TARGET_FILE:VEKDebugTraceProgram>"
   VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
@@ -166,7 +166,7 @@ add_dependencies(VEKDebugTraceTest VEKDebugTraceProgram VEKTestPlugin)
 add_library(VEKTestFrameworkPlugin MODULE plugin/VEKTestFrameworkPlugin.cpp)
 target_link_libraries(VEKTestFrameworkPlugin PRIVATE VEKMatFramework VEKMatFrameworkTestKit
                       vek_compile_options)
-add_executable(VEKSystemUnloadTest VEKSystemUnloadTest.cpp)
+add_executable(VEKSystemUnloadTest system/VEKSystemUnloadTest.cpp)
 target_link_libraries(VEKSystemUnloadTest PRIVATE GTest::gtest_main vek_compile_options
                       ${CMAKE_DL_LIBS})
 # The headers only: the program opens the platform itself.
@@ -246,7 +246,7 @@ endif()
 # Subscriptions whose callback is a plugin's code, while it is unloaded.
 add_library(VEKSubscriberPlugin MODULE plugin/VEKSubscriberPlugin.cpp)
 target_link_libraries(VEKSubscriberPlugin PRIVATE VEKSystem vek_compile_options)
-vek_add_test(VEKNotificationPluginTest SOURCES VEKNotificationPluginTest.cpp
+vek_add_test(VEKNotificationPluginTest SOURCES system/VEKNotificationPluginTest.cpp
              LIBS ${CMAKE_DL_LIBS})
 target_compile_definitions(VEKNotificationPluginTest PRIVATE
   VEK_SUBSCRIBER_PLUGIN_PATH="$<TARGET_FILE:VEKSubscriberPlugin>")

@@ -37,7 +37,7 @@
 #include <VEKSystem/VEKSystemRegistration.h>
 #include <VEKSystem/VEKSystemTestKit.h>
 
-#include "VEKMatEnvVariableMgrTestNames.h"
+#include "support/VEKMatEnvVariableMgrTestNames.h"
 #include "oom/VEKOutOfMemoryHarness.h"
 #include "support/VEKMatFrameworkFakes.h"
 #include "support/VEKMatServiceFakes.h"

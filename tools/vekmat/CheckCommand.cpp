@@ -25,7 +25,7 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMsgCatalog.h>
-#include <VEKSystem/VEKMsgCatalogScanner.h>
+#include <VEKSystem/internal/VEKMsgCatalogScanner.h>
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKUnicodeString.h>
 

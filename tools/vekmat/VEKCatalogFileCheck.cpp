@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include <VEKSystem/VEKMsgCatalogScanner.h>
-#include <VEKSystem/VEKUtf8Sequence.h>
+#include <VEKSystem/internal/VEKMsgCatalogScanner.h>
+#include <VEKSystem/internal/VEKUtf8Sequence.h>
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Checks a message catalog file with the platform reader's own scanner
-// (VEKSystem/VEKMsgCatalogScanner.h) and says what is wrong with it, line by
+// (VEKSystem/internal/VEKMsgCatalogScanner.h) and says what is wrong with it, line by
 // line: a line the reader skips or reads only in part, an unterminated text,
 // a duplicate key (the first text wins), invalid UTF-8, a byte-order mark;
 // and for the whole file: not a regular file, unreadable, or larger than the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include <VEKSystem/VEKUtf8Sequence.h>
+#include <VEKSystem/internal/VEKUtf8Sequence.h>
 
 namespace {
 

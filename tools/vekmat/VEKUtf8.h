@@ -1,7 +1,7 @@
 // Splits 8-bit text into UTF-8 sequences, telling well-formed sequences from
 // ill-formed ones, for the writers that must not pass bytes through blindly:
 // JSON must be valid UTF-8, and a table must show every character. What is
-// well-formed is the platform's own rule (VEKSystem/VEKUtf8Sequence.h).
+// well-formed is the platform's own rule (VEKSystem/internal/VEKUtf8Sequence.h).
 //
 // Threading: stateless; safe from any thread.
 #ifndef TOOLS_VEKMAT_VEKUTF8_H

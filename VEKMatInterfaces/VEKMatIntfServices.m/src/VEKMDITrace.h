@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <VEKSystem/VEKDebugTrace.h>
+#include <VEKSystem/internal/VEKDebugTrace.h>
 #include <VEKSystem/VEKResult.h>
 #include <VEKSystem/VEKUnicodeString.h>
 

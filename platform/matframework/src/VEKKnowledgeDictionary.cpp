@@ -1,7 +1,7 @@
 #include "VEKKnowledgeDictionary.h"
 
 #include <VEKMatFramework/VEKMatFrameworkTestHooks.h>
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 
 namespace {
 VEKLibraryTable<VEKKnowledgeDictionary> gInstance;

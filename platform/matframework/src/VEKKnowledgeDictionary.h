@@ -14,8 +14,8 @@
 
 #include <VEKMatFramework/VEKIType.h>
 
-#include <VEKSystem/VEKLibraryTable.h>
-#include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKRegistrationStack.h>
 
 class VEKKnowledgeDictionary {
  public:

@@ -1,6 +1,6 @@
 #include "VEKTypingAnswers.h"
 
-#include <VEKSystem/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
 
 #include <utility>
 

@@ -18,8 +18,8 @@
 #include <VEKMatFramework/VEKILqeObject.h>
 #include <VEKMatFramework/VEKMatFrameworkTestKit.h>
 
-#include <VEKSystem/VEKLibraryTable.h>
-#include <VEKSystem/VEKRegistrationStack.h>
+#include <VEKSystem/internal/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKRegistrationStack.h>
 
 class VEKTypingAnswers {
  public:

@@ -9,9 +9,9 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 
-#include "VEKDeferredDrops.h"
-#include "VEKModulePin.h"
-#include "VEKPlatformInternals.h"
+#include "lifetime/VEKDeferredDrops.h"
+#include "lifetime/VEKModulePin.h"
+#include "object/VEKBaseObjectMemory.h"
 
 namespace {
 

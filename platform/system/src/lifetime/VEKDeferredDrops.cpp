@@ -1,11 +1,11 @@
-#include "VEKDeferredDrops.h"
+#include "lifetime/VEKDeferredDrops.h"
 
 #include <pthread.h>
 
 #include <atomic>
 #include <cstddef>
 
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 

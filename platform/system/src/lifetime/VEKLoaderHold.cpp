@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "VEKModuleHold.h"
-#include "VEKModulePin.h"
+#include "lifetime/VEKModuleHold.h"
+#include "lifetime/VEKModulePin.h"
 
 bool VEKLoaderHold::AddCall(VEKModulePin& iPin) noexcept {
   if (iPin.Departed()) return false;

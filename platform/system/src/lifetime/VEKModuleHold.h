@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <mutex>
 
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
-#include "VEKModuleLifetime.h"
+#include "lifetime/VEKModuleLifetime.h"
 
 class VEKModulePin;
 

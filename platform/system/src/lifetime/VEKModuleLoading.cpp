@@ -1,4 +1,4 @@
-#include "VEKModuleLoading.h"
+#include "lifetime/VEKModuleLoading.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "VEKModulePin.h"
+#include "lifetime/VEKModulePin.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -14,10 +14,12 @@
 
 #include <VEKSystem/VEKFatalError.h>
 
-#include "VEKDictionaryDeclarationLog.h"
-#include "VEKModuleLoading.h"
-#include "VEKPlatformInternals.h"
-#include "VEKSubscriptionModule.h"
+#include "catalogs/VEKCatalogTextTable.h"
+#include "lifetime/VEKModuleLoading.h"
+#include "notifications/VEKSubscriptionModule.h"
+#include "registry/VEKComponentTable.h"
+#include "registry/VEKDictionaryDeclarationLog.h"
+#include "registry/VEKImplementationTable.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "VEKModuleHold.h"
+#include "lifetime/VEKModuleHold.h"
 
 enum class VEKClosePoint;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "VEKModuleHold.h"
-#include "VEKModulePin.h"
+#include "lifetime/VEKModuleHold.h"
+#include "lifetime/VEKModulePin.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <new>
 
-#include "VEKDeferredDrops.h"
-#include "VEKLoadedPlugins.h"
-#include "VEKModuleLoading.h"
-#include "VEKModulePin.h"
+#include "lifetime/VEKDeferredDrops.h"
+#include "lifetime/VEKLoadedPlugins.h"
+#include "lifetime/VEKModuleLoading.h"
+#include "lifetime/VEKModulePin.h"
 
 struct VEKPlugin {
   void* handle;        // the loader's reference, for a module the platform does not hold

@@ -1,9 +1,9 @@
-#include "VEKRegistrationGate.h"
+#include "lifetime/VEKRegistrationGate.h"
 
 #include <VEKSystem/VEKFatalError.h>
 
-#include "VEKModulePin.h"
-#include "VEKPlatformInternals.h"
+#include "lifetime/VEKModulePin.h"
+#include "registry/VEKRegisteredCode.h"
 
 VEKRegistrationGate::VEKRegistrationGate(const void* iCode)
     : _module(VEKModulePin::ForCode(iCode)) {}

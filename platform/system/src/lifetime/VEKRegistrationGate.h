@@ -22,7 +22,7 @@
 #include <optional>
 
 #include <VEKSystem/VEKBaseUnknown.h>
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 class VEKRegistrationGate {
  public:

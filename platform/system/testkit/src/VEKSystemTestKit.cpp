@@ -12,7 +12,7 @@
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKSubscription.h>
-#include <VEKSystem/VEKSystemTestHooks.h>
+#include <VEKSystem/internal/VEKSystemTestHooks.h>
 
 // The slot through which the platform reaches the kit's hooks
 // (VEKSystemTestHooks.h); constant-initialised, so valid before any

@@ -1,0 +1,108 @@
+#include <VEKSystem/VEKMsgCatalog.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogs/VEKCatalogTextTable.h"
+#include "catalogs/VEKMsgCatalogCache.h"
+
+namespace {
+VEKLibraryTable<VEKCatalogTextTable> gCatalogTexts;
+}  // namespace
+
+VEKLibraryTable<VEKCatalogTextTable>& VEKCatalogTextStore() { return gCatalogTexts; }
+
+void VEKLeaveCatalogTables() noexcept {
+  gCatalogTexts.Leave();
+  VEKMsgCatalogCache::Leave();
+  VEKLoadedPlugins::Leave();
+}
+
+namespace {
+
+// A catalog name is a file name, never a path: it must not reach outside
+// the catalog directories, nor be cut short at a NUL on its way to the
+// system (which would open a file without the ".nls" ending).
+bool IsSafeCatalogName(const std::string& iName) {
+  if (iName.empty()) return false;
+  char previous = '\0';
+  for (const char c : iName) {
+    if (c == '/' || c == '\\' || c == '\0' || (c == '.' && previous == '.')) return false;
+    previous = c;
+  }
+  return true;
+}
+
+// One pass over the text, so that a parameter's own text is never scanned for
+// markers. A marker is /P and the whole run of digits after it; it is replaced
+// when it names a given parameter (1 to iParamCount, no leading zero) and left
+// as written otherwise: with two parameters, /P10 stays /P10.
+std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams, int iParamCount) {
+  if (iParamCount == 0 || iText.find("/P") == std::string::npos) return iText;
+  std::string result;
+  std::size_t at = 0;
+  for (std::size_t marker = iText.find("/P"); marker != std::string::npos;
+       marker = iText.find("/P", at)) {
+    result.append(iText, at, marker - at);
+    const std::size_t digits = marker + 2;
+    std::size_t end = digits;
+    long long index = 0;
+    for (; end < iText.size() && iText[end] >= '0' && iText[end] <= '9'; ++end)
+      if (index <= iParamCount) index = index * 10 + (iText[end] - '0');
+    const bool named = end > digits && iText[digits] != '0' && index <= iParamCount;
+    if (named)
+      result += iParams[index - 1].Text();
+    else
+      result.append(iText, marker, end - marker);
+    at = end;
+  }
+  result.append(iText, at, std::string::npos);
+  return result;
+}
+
+}  // namespace
+
+VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VEKString& iKey,
+                                             const VEKUnicodeString* iParams, int iParamCount,
+                                             const VEKUnicodeString& iDefault, const void*) {
+  if (iParams == nullptr) iParamCount = 0;
+  const std::string& catalogName = iCatalog.Text();
+  const std::string& key = iKey.Text();
+  // Every path answers this one object, built in the caller's place; a text
+  // without parameters is copied into it once, where it lies, under the
+  // tables' shared locks.
+  VEKUnicodeString answer;
+  const auto substituted = [&](const std::string& iText) {
+    answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
+  };
+  const auto answerWithRegistered = [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
+    substituted(iEntry->text);
+    return true;
+  };
+  const auto answerWith = [&](const VEKUnicodeString& iText) {
+    if (iParamCount == 0)
+      answer = iText;
+    else
+      substituted(iText.Text());
+    return true;
+  };
+  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWithRegistered,
+                              false))
+    return answer;
+  // The name's check is only needed before it reaches the file system: a name
+  // the cache knows passed it when it was first looked for.
+  if (VEKMsgCatalogCache::Get().UseText(catalogName, key, IsSafeCatalogName, answerWith))
+    return answer;
+  if (!iDefault.IsEmpty())
+    substituted(iDefault.Text());
+  else
+    answer = VEKUnicodeString(key);
+  return answer;
+}
+
+std::vector<std::string> VEKMsgCatalog::SearchDirectories() {
+  VEKMsgCatalogSearchPath::Directories directories = VEKMsgCatalogCache::CurrentDirectories();
+  return std::move(static_cast<std::vector<std::string>&>(directories));
+}
