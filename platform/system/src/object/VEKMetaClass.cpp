@@ -94,11 +94,17 @@ class VEKMetaClassTable {
   void LockForFork() { _mutex.lock(); }
   void UnlockAfterFork() { _mutex.unlock(); }
   // The child has this thread only, but the lock may still count a thread
-  // that was waiting for it, to which the unlock may hand it: made anew in
-  // place. The old one is neither unlocked nor destroyed: destroying a
-  // condition variable that counts lost waiters (libc++ builds the lock from
-  // two) waits for them for ever. It holds no memory of its own.
-  void ResetInChild() { new (&_mutex) std::shared_mutex; }
+  // that was waiting for it, to which the unlock may hand it: made anew.
+  // libc++ builds the lock from a mutex and two condition variables, whose
+  // unlock and destruction may wait for the lost waiters for ever: there it
+  // is made anew in place, neither unlocked nor destroyed (it owns no memory).
+  void ResetInChild() {
+#if !defined(_LIBCPP_VERSION)
+    _mutex.unlock();
+    _mutex.~shared_mutex();
+#endif
+    new (&_mutex) std::shared_mutex;
+  }
 
   template <class Visitor>
   void ForEach(Visitor&& iVisit) {

@@ -28,9 +28,9 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/VEKReadMostlyLock.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <VEKSystem/VEKSystemRegistration.h>
-#include <VEKSystem/VEKThreadStripe.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 // The component the test's factories make.
 class VEKBarrierTestAlias : public VEKIAlias {
