@@ -9,6 +9,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -75,6 +76,16 @@ bool RefuseMembarrier() {
 
 long Membarrier(int iCommand) { return syscall(__NR_membarrier, iCommand, 0, 0); }
 
+// Whether this system installs the filter at all (qemu-user, for one,
+// answers ENOSYS): tried in a child, so that this process stays unfiltered.
+bool SandboxCanBeEntered() {
+  const pid_t child = fork();
+  if (child == 0) _exit(RefuseMembarrier() ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 // Fails the process when a writer makes no progress for this long: a stall,
 // not a slow machine.
 constexpr auto kStallBound = std::chrono::seconds(5);
@@ -115,6 +126,8 @@ class Watchdog {
 // once its removal returned, and no writer may stall.
 TEST(VEKSystemBarrierRefused, ReadersStartedBeforeTheSandboxStillKeepWritersOut) {
   if (Membarrier(MEMBARRIER_CMD_QUERY) <= 0) GTEST_SKIP() << "the system has no membarrier";
+  if (!SandboxCanBeEntered())
+    GTEST_SKIP() << "the system refuses a seccomp filter, so membarrier cannot be refused here";
   const std::size_t liveBefore = VEKLiveObjectCount();
 
   // Pairs, each under its own lock, equal whenever their lock is free.
