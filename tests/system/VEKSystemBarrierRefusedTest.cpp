@@ -52,6 +52,8 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__i386__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_I386;
 #else
 #error "the sandbox's filter needs this architecture's audit value"
 #endif
