@@ -206,6 +206,14 @@ TEST_F(VEKSystemFork, AChildForkedAmidPluginLoadsAndUnloadsExitsAndQueries) {
   // Read once first, so that the child's read registers no exit handler of
   // its own (glibc's lock for them may be held by a thread lost in dlopen).
   (void)CatalogText();
+  // The child's query meets the classes' function-local statics built here
+  // first: libc++abi guards every such initialisation with one process-wide
+  // lock, which a thread lost amid a plugin's static initialisation can hold.
+  VEKBaseUnknown* warm = new VEKObject("VEKNull", nullptr);
+  void* warmFound = nullptr;
+  if (SUCCEEDED(warm->QueryInterface("VEKIAlias", &warmFound)))
+    static_cast<IUnknown*>(warmFound)->Release();
+  warm->Release();
   std::atomic<bool> stop{false};
   std::thread loader([&] {
     while (!stop.load(std::memory_order_relaxed))
