@@ -55,7 +55,7 @@ target_include_directories(vek_internal_headers INTERFACE
 add_library(vek_thread_stripe INTERFACE)
 target_sources(vek_thread_stripe INTERFACE
   ${PROJECT_SOURCE_DIR}/platform/system/src/concurrency/VEKThreadStripe.cpp)
-target_link_libraries(vek_thread_stripe INTERFACE vek_internal_headers)
+target_link_libraries(vek_thread_stripe INTERFACE vek_internal_headers vek_os)
 
 # The library ABI: every 0.x minor release may break it, so while the major
 # version is 0 the SONAME carries the minor version too (libX.so.0.1), and a

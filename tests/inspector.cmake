@@ -84,7 +84,7 @@ vek_add_test(VEKMatInspectorTextTest
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKTextTable.cpp
           ${PROJECT_SOURCE_DIR}/tools/vekmat/VEKUtf8.cpp
           ${PROJECT_SOURCE_DIR}/platform/system/src/catalogs/VEKMsgCatalogFile.cpp
-  LIBS vek_text_formats VEKSystem)
+  LIBS vek_text_formats vek_os VEKSystem)
 target_include_directories(VEKMatInspectorTextTest PRIVATE ${PROJECT_SOURCE_DIR}/tools/vekmat
                            ${PROJECT_SOURCE_DIR}/platform/system/src)
 

@@ -201,6 +201,11 @@ if(VEK_NM)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKTestKitApartTest.cmake)
 endif()
 
+# The libraries and the inspector reach the system through the OS layer only.
+add_test(NAME VEKOsLayerApartTest
+  COMMAND ${CMAKE_COMMAND} -DVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/VEKOsLayerApartTest.cmake)
+
 # A host in C opens the library stack and closes it again: every library
 # leaves. Not in sanitized builds, whose runtime must come first in the
 # program.

@@ -1,6 +1,6 @@
 #include "VEKInstallLayout.h"
 
-#include <unistd.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 #ifndef VEKMAT_INSTALLED_PLUGIN_DIR
 #error \
@@ -24,10 +24,7 @@ std::string FromExecutable(const std::string& iPath) {
 }  // namespace
 
 std::string VEKInstallLayout::ExecutableDirectory() {
-  char exe[4096];
-  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof exe) return std::string();
-  std::string path(exe, static_cast<std::size_t>(length));
+  std::string path = VEKOsExecutablePath();
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string();
   path.resize(slash);

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#if defined(__linux__)
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,12 +255,23 @@ class EndingSignals {
   bool _forwarding = false;
 };
 
+// Makes this process adopt the orphans among its descendants (Linux's child
+// subreaper). Elsewhere it does nothing: a daemon that left the child's
+// group is then not found.
+void AdoptOrphans(bool iAdopt) noexcept {
+#if defined(__linux__)
+  prctl(PR_SET_CHILD_SUBREAPER, iAdopt ? 1 : 0);
+#else
+  static_cast<void>(iAdopt);
+#endif
+}
+
 // Orphans of the child's processes come to the inspector while it waits, so
 // that a daemon that left the child's group is still found.
 class AdoptingOrphans {
  public:
-  AdoptingOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
-  ~AdoptingOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  AdoptingOrphans() { AdoptOrphans(true); }
+  ~AdoptingOrphans() { AdoptOrphans(false); }
   AdoptingOrphans(const AdoptingOrphans&) = delete;
   AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
 };
@@ -285,7 +298,7 @@ VEKPluginChild::Outcome VEKPluginChild::Run(const Work& iWork, int iTimeoutSecon
   if (child == 0) {
     close(fds[0]);
     setpgid(0, 0);
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    AdoptOrphans(true);
     endingSignals.RestoreInChild();
     RunChild(iWork, fds[1]);
   }

@@ -1,8 +1,14 @@
 #include "VEKPluginFile.h"
 
+// The check reads ELF, the format of the systems with a Linux port of the OS
+// layer (VEKSystem/internal/VEKOs.h); another port brings its own format's.
+#if defined(__linux__)
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
+#else
+#error "the plugin-file check reads ELF only: a port adds the check of its executable format"
+#endif
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,13 +1,11 @@
 #include "VEKPluginLoader.h"
 
-#include <dlfcn.h>
-#include <link.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
 
 #include <VEKSystem/VEKPlugin.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "VEKExamplePlugins.h"
 #include "VEKPluginFile.h"
@@ -24,22 +22,21 @@ struct MappedSearch {
   bool found;
 };
 
-int FindMapped(struct dl_phdr_info* iInfo, size_t, void* ioSearch) {
+bool FindMapped(const char* iFile, void* ioSearch) {
   auto* search = static_cast<MappedSearch*>(ioSearch);
   struct stat status {};
-  if (iInfo->dlpi_name != nullptr && iInfo->dlpi_name[0] != '\0' &&
-      stat(iInfo->dlpi_name, &status) == 0 && status.st_dev == search->device &&
+  if (stat(iFile, &status) == 0 && status.st_dev == search->device &&
       status.st_ino == search->inode) {
     search->found = true;
-    return 1;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 // The loader's reason for the failure that just happened, in the message
 // every load failure gives.
 std::string LoaderFailure(const std::string& iPath) {
-  const char* error = dlerror();
+  const char* error = VEKOsLoadError();
   return CannotLoad(iPath, error != nullptr ? error : "unknown error");
 }
 
@@ -97,14 +94,14 @@ bool VEKPluginLoader::Load(const std::string& iPath, std::string& oError) {
 }
 
 void* VEKPluginLoader::Open(const std::string& iPath, std::string& oError) {
-  void* handle = dlopen(iPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = VEKOsLoad(iPath.c_str());
   if (handle == nullptr) oError = LoaderFailure(iPath);
   return handle;
 }
 
 bool VEKPluginLoader::Close(void* iHandle, std::string& oError) {
-  if (dlclose(iHandle) == 0) return true;
-  const char* error = dlerror();
+  if (VEKOsClose(iHandle)) return true;
+  const char* error = VEKOsLoadError();
   oError = error != nullptr ? error : "dlclose failed";
   return false;
 }
@@ -113,6 +110,6 @@ bool VEKPluginLoader::IsMapped(const std::string& iPath) {
   struct stat status {};
   if (stat(iPath.c_str(), &status) != 0) return false;
   MappedSearch search{status.st_dev, status.st_ino, false};
-  dl_iterate_phdr(&FindMapped, &search);
+  VEKOsForEachLoadedFile(&FindMapped, &search);
   return search.found;
 }

@@ -10,6 +10,7 @@
 
 #include <VEKSystem/VEKMsgCatalog.h>
 #include <VEKSystem/internal/VEKMsgCatalogScanner.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 namespace {
 
@@ -32,14 +33,10 @@ class Descriptor {
   int _fd;
 };
 
-bool SameTime(const timespec& a, const timespec& b) noexcept {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // Whether two states of an open file show the same, unchanged file.
 bool Unchanged(const struct stat& a, const struct stat& b) noexcept {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+         VEKOsSameFileTimes(a, b);
 }
 
 // The texts of the lines whose text counts; the first text of a key wins.

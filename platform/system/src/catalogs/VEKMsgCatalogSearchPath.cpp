@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include <dlfcn.h>
 #include <unistd.h>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "catalogs/VEKMsgCatalogHash.h"
 
@@ -19,9 +20,6 @@ namespace {
 
 constexpr char kVariable[] = "VEK_MSGCATALOG_PATH";
 constexpr std::size_t kVariableLength = sizeof kVariable - 1;
-
-// An object of this library, whose address dladdr maps to the library's file.
-const char kLibraryAnchor = 0;
 
 // Calls iVisit with each non-empty entry of the ':'-separated iList.
 template <typename Visit>
@@ -40,11 +38,11 @@ void ForEachEntry(std::string_view iList, Visit&& iVisit) {
 // holds the library (symbolic links resolved).
 VEKMsgCatalogSearchPath::Directories FindDirectoriesBesideLibrary() {
   VEKMsgCatalogSearchPath::Directories directories;
-  Dl_info info;
-  if (dladdr(&kLibraryAnchor, &info) == 0 || info.dli_fname == nullptr) return directories;
-  std::string library = info.dli_fname;
+  const char* const file = VEKOsOwnPath();
+  if (file == nullptr) return directories;
+  std::string library = file;
   // Owned at once: copying it may throw std::bad_alloc.
-  const std::unique_ptr<char, void (*)(void*)> real(realpath(info.dli_fname, nullptr), &std::free);
+  const std::unique_ptr<char, void (*)(void*)> real(realpath(file, nullptr), &std::free);
   if (real) library = real.get();
   const std::size_t slash = library.rfind('/');
   if (slash == std::string::npos) return directories;
@@ -105,7 +103,7 @@ VEKMsgCatalogSearchPath::Directories VEKMsgCatalogSearchPath::Current() {
 std::size_t VEKMsgCatalogSearchPath::InstalledCount() { return DirectoriesBesideLibrary().size(); }
 
 bool VEKMsgCatalogSearchPath::TakeIn() {
-  char** const variables = environ;
+  char** const variables = VEKOsEnvironment();
   std::size_t slot = kUnset;
   std::size_t length = 0;
   if (variables != nullptr) {

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>  // environ
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKLoadedPlugins.h"
 
@@ -49,7 +49,7 @@ class VEKMsgCatalogSearchPath {
   /// Whether the environment shows the value taken in last, without reading
   /// the value. False before the first TakeIn.
   bool Unchanged() const noexcept {
-    char** const variables = environ;
+    char** const variables = VEKOsEnvironment();
     if (!_taken || variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
     if (variables == nullptr) return true;
     if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);

@@ -1,12 +1,8 @@
 #include <VEKSystem/internal/VEKThreadStripe.h>
 
-#include <linux/futex.h>
-#include <linux/membarrier.h>
 #include <pthread.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <type_traits>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 // The thread's stripe, kVEKSharedStripe set when shared; the default model
 // of the build (TLS descriptors where the compiler has them), which unlike
@@ -39,18 +37,10 @@ std::size_t NextSharedSlot() noexcept {
          kVEKSharedStripe;
 }
 
-long Membarrier(int iCommand) noexcept { return syscall(__NR_membarrier, iCommand, 0, 0); }
-
-bool RegisterBarrier() noexcept {
-  const long commands = Membarrier(MEMBARRIER_CMD_QUERY);
-  if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return false;
-  return Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0;
-}
-
 // Whether writers have the process-wide barrier, so that readers need none.
 // Decided once, before the first stripe of a thread's own is handed out.
 bool WritersHaveBarrier() noexcept {
-  static const bool available = RegisterBarrier();
+  static const bool available = VEKOsEnableProcessBarrier();
   return available;
 }
 
@@ -207,9 +197,9 @@ void FenceEveryOwner() noexcept {
 // Gives an owned stripe back when its thread ends. The key is deleted when
 // the library leaves, so that no thread's exit calls into it afterwards.
 struct StripeKey {
-  StripeKey() noexcept { made = pthread_key_create(&key, &GiveBack) == 0; }
+  StripeKey() noexcept { made = VEKOsMakeThreadExitHook(key, &GiveBack); }
   ~StripeKey() {
-    if (made.exchange(false)) pthread_key_delete(key);
+    if (made.exchange(false)) VEKOsDropThreadExitHook(key);
   }
   StripeKey(const StripeKey&) = delete;
   StripeKey& operator=(const StripeKey&) = delete;
@@ -224,7 +214,7 @@ struct StripeKey {
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
 
-  pthread_key_t key{};
+  VEKOsThreadExitHook key{};
   std::atomic<bool> made{false};
 };
 StripeKey gStripeKey;
@@ -240,7 +230,7 @@ std::size_t ChooseSlot() noexcept {
       if (gOwnedStripes.compare_exchange_weak(owned, owned | (std::uint64_t{1} << stripe),
                                               std::memory_order_acquire,
                                               std::memory_order_relaxed)) {
-        if (pthread_setspecific(gStripeKey.key, reinterpret_cast<void*>(stripe + 1)) == 0) {
+        if (VEKOsArmThreadExitHook(gStripeKey.key, reinterpret_cast<void*>(stripe + 1))) {
           gOwners[stripe] = Owner{true, pthread_self()};
           return stripe;
         }
@@ -252,16 +242,6 @@ std::size_t ChooseSlot() noexcept {
   return NextSharedSlot();
 }
 
-void FutexWait(std::atomic<int>& iWord, int iSeen) noexcept {
-  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAIT_PRIVATE, iSeen, nullptr, nullptr,
-          0);
-}
-
-void FutexWakeAll(std::atomic<int>& iWord) noexcept {
-  syscall(SYS_futex, reinterpret_cast<int*>(&iWord), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
-          nullptr, 0);
-}
-
 // Writers blocked in WaitUntilEmpty, and the word they sleep on, bumped by a
 // leaver that sees one. Process-wide, so that a leaver touches nothing of
 // the set it left once its count is down (the writer may destroy it then).
@@ -270,7 +250,7 @@ std::atomic<int> gLeaves{0};
 
 void WakeWaitingWriters() noexcept {
   gLeaves.fetch_add(1, std::memory_order_seq_cst);
-  FutexWakeAll(gLeaves);
+  VEKOsWakeAll(gLeaves);
 }
 
 }  // namespace
@@ -287,14 +267,7 @@ void VEKWriterBarrier() noexcept {
   // Without the barrier every reader is on a shared stripe, where its
   // seq_cst read-modify-write and the writer's seq_cst operations order both.
   if (!WritersHaveBarrier()) return;
-  if (!gBarrierLost.load(std::memory_order_acquire)) {
-    if (Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return;
-    // A fork child is not registered yet.
-    if (Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED) == 0 &&
-        Membarrier(MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0)
-      return;
-    if (Membarrier(MEMBARRIER_CMD_GLOBAL) == 0) return;
-  }
+  if (!gBarrierLost.load(std::memory_order_acquire) && VEKOsProcessBarrier()) return;
   FenceEveryOwner();
 }
 
@@ -356,7 +329,7 @@ struct VEKReaderStripes::Registry {
       if (set->_writer != nullptr) set->_writer->unlock();
     }
     registry.mutex.unlock();
-    if (WritersHaveBarrier()) Membarrier(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED);
+    if (WritersHaveBarrier()) VEKOsEnableProcessBarrier();
   }
 
   std::mutex mutex;
@@ -374,9 +347,9 @@ VEKReaderStripes::Registry& VEKReaderStripes::Registry::Get() noexcept { return 
 namespace {
 // Installed as the library loads; glibc drops the handlers of a library
 // that is unloaded.
-const int gForkHandlers = (pthread_atfork(&VEKReaderStripes::Registry::Prepare,
-                                          &VEKReaderStripes::Registry::Parent,
-                                          &VEKReaderStripes::Registry::Child));
+const bool gForkHandlers = VEKOsOnFork(&VEKReaderStripes::Registry::Prepare,
+                                       &VEKReaderStripes::Registry::Parent,
+                                       &VEKReaderStripes::Registry::Child);
 }  // namespace
 
 VEKReaderStripes::VEKReaderStripes(std::mutex* iWriter) noexcept : _writer(iWriter) {
@@ -433,7 +406,7 @@ void VEKReaderStripes::WaitUntilEmpty() noexcept {
   for (;;) {
     const int leaves = gLeaves.load(std::memory_order_seq_cst);
     if (Empty()) break;
-    FutexWait(gLeaves, leaves);
+    VEKOsWait(gLeaves, leaves);
   }
   gWaitingWriters.fetch_sub(1, std::memory_order_seq_cst);
 }

@@ -2,12 +2,10 @@
 // a plugin so that every object of its classes holds the module's pin.
 #include <VEKSystem/VEKClassModule.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <new>
 
 #include <VEKSystem/VEKBaseUnknown.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKModulePin.h"
@@ -74,10 +72,7 @@ void VEKClassModuleDeleteAligned(VEKClassModule* iModule, void* iPointer,
 }
 
 void VEKClassModuleFinalising(const void* iAddress) noexcept {
-  Dl_info info;
-  link_map* module = nullptr;
-  if (dladdr1(iAddress, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
-      module == nullptr)
-    return;
+  const VEKOsModule module = VEKOsModuleOf(iAddress);
+  if (!module) return;
   if (VEKModulePin* pin = VEKModulePin::Find(module)) pin->Depart();
 }

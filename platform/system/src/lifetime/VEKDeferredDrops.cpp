@@ -1,9 +1,9 @@
 #include "lifetime/VEKDeferredDrops.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstddef>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKModulePin.h"
 
@@ -26,9 +26,9 @@ thread_local ThreadDrops tDrops = {};
 // Gives a thread's users back when it ends: its thread function has
 // returned by then. Deleted when the library leaves.
 struct DropKey {
-  DropKey() noexcept { made = pthread_key_create(&key, &AtThreadEnd) == 0; }
+  DropKey() noexcept { made = VEKOsMakeThreadExitHook(key, &AtThreadEnd); }
   ~DropKey() {
-    if (made.exchange(false)) pthread_key_delete(key);
+    if (made.exchange(false)) VEKOsDropThreadExitHook(key);
   }
   DropKey(const DropKey&) = delete;
   DropKey& operator=(const DropKey&) = delete;
@@ -38,7 +38,7 @@ struct DropKey {
     VEKGiveBackDeferredDrops(nullptr);
   }
 
-  pthread_key_t key{};
+  VEKOsThreadExitHook key{};
   std::atomic<bool> made{false};
 };
 DropKey gDropKey;
@@ -90,7 +90,7 @@ void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept {
     if (drop.pin == nullptr && free == nullptr) free = &drop;
   }
   if (!drops.keyed && gDropKey.made.load(std::memory_order_acquire))
-    drops.keyed = pthread_setspecific(gDropKey.key, &drops) == 0;
+    drops.keyed = VEKOsArmThreadExitHook(gDropKey.key, &drops);
   // With every slot taken (or no key to give them back at the thread's end)
   // the user is kept, and the module mapped, for good: never given back
   // where this thread may still run the module's code.

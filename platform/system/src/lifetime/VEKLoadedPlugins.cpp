@@ -1,9 +1,5 @@
 #include "lifetime/VEKLoadedPlugins.h"
 
-#include <dlfcn.h>
-#include <link.h>
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +8,7 @@
 
 #include <VEKSystem/internal/VEKDebugTrace.h>
 #include <VEKSystem/internal/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKOs.h>
 #include <VEKSystem/VEKPlugin.h>
 
 std::atomic<std::uint64_t> gVEKPluginCatalogVersion{0};
@@ -23,17 +20,15 @@ VEKLibraryTable<VEKLoadedPlugins> gLoadedPlugins;
 // The file the loader opened for iHandle, links resolved; empty when the
 // loader cannot tell.
 std::string FileOf(void* iHandle) {
-  link_map* module = nullptr;
-  if (iHandle == nullptr || dlinfo(iHandle, RTLD_DI_LINKMAP, &module) != 0 || module == nullptr ||
-      module->l_name == nullptr || module->l_name[0] == '\0')
-    return std::string();
-  const std::unique_ptr<char, void (*)(void*)> real(realpath(module->l_name, nullptr), &std::free);
+  const char* const path = VEKOsModulePath(VEKOsModuleOfHandle(iHandle));
+  if (path[0] == '\0') return std::string();
+  const std::unique_ptr<char, void (*)(void*)> real(realpath(path, nullptr), &std::free);
   return real ? std::string(real.get()) : std::string();
 }
 
 bool IsMapped(const std::string& iFile) {
-  void* handle = dlopen(iFile.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-  if (handle != nullptr) dlclose(handle);
+  void* handle = VEKOsPin(iFile.c_str());
+  if (handle != nullptr) VEKOsClose(handle);
   return handle != nullptr;
 }
 
@@ -71,7 +66,7 @@ void VEKLoadedPlugins::Loaded(const VEKPlugin* iPlugin, void* iHandle, bool iHel
 
 void VEKLoadedPlugins::NotLoaded(const char* iPath) noexcept {
   if (!VEKDebugTrace::On(VEKDebugTrace::kPlugins)) return;
-  // VEKLoadPlugin has noted why by now (it read the loader's dlerror()).
+  // VEKLoadPlugin has noted why by now (it read the loader's reason).
   try {
     VEKDebugTrace::Write(VEKDebugTrace::kPlugins, std::string("cannot load ") +
                                                       (iPath != nullptr ? iPath : "(null)") +
@@ -190,7 +185,7 @@ void VEKLoadedPlugins::UnlockAfterFork() noexcept {
 }
 
 namespace {
-const int gLoadedPluginsForkHandlers = pthread_atfork(&VEKLoadedPlugins::LockForFork,
-                                                      &VEKLoadedPlugins::UnlockAfterFork,
-                                                      &VEKLoadedPlugins::UnlockAfterFork);
+const bool gLoadedPluginsForkHandlers =
+    VEKOsOnFork(&VEKLoadedPlugins::LockForFork, &VEKLoadedPlugins::UnlockAfterFork,
+                &VEKLoadedPlugins::UnlockAfterFork);
 }  // namespace

@@ -1,8 +1,7 @@
 // The users of a module opened with a raw dlopen (VEKModuleHold.h).
-#include <dlfcn.h>
-#include <link.h>
-
 #include <utility>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKModuleHold.h"
 #include "lifetime/VEKModulePin.h"
@@ -36,7 +35,7 @@ bool VEKLoaderHold::AddUserTakingReference(VEKModulePin& iPin) noexcept {
   }
   if (iPin.Departed()) return false;
   // First user: take the loader's reference, without holding our lock (I6).
-  void* opened = dlopen(iPin.Path().c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  void* opened = VEKOsPin(iPin.Path().c_str());
   if (opened == nullptr) {
     iPin.Depart();
     return false;
@@ -44,7 +43,7 @@ bool VEKLoaderHold::AddUserTakingReference(VEKModulePin& iPin) noexcept {
   // The path may name another instance by now (the module was unloaded and
   // loaded again): this one has left.
   if (!iPin.IsInstance(opened)) {
-    dlclose(opened);
+    VEKOsClose(opened);
     iPin.Depart();
     return false;
   }
@@ -53,7 +52,7 @@ bool VEKLoaderHold::AddUserTakingReference(VEKModulePin& iPin) noexcept {
     if (_handle == nullptr) std::swap(_handle, opened);
     _users.fetch_add(1, std::memory_order_acq_rel);
   }
-  if (opened != nullptr) dlclose(opened);  // another first user was quicker
+  if (opened != nullptr) VEKOsClose(opened);  // another first user was quicker
   return true;
 }
 

@@ -5,7 +5,7 @@
 // Parts
 //  - VEKModulePin (VEKModulePin.h): one record per loaded instance of a module
 //    that may leave (not the main program, this library or a module loaded
-//    before main), found by the loader's record of it (link_map, load base).
+//    before main), found by the loader's record of it (VEKOsModule: record, load base).
 //  - VEKModuleHold (VEKModuleHold.h): how the pin's users keep the module
 //    mapped, one of two strategies chosen when the record is made:
 //      VEKPlatformHold for a module VEKLoadPlugin loaded: users counted on

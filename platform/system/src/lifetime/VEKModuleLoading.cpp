@@ -25,11 +25,12 @@ VEKModuleLoading::~VEKModuleLoading() { tLoading = _outer; }
 
 const VEKModuleLoading* VEKModuleLoading::Innermost() noexcept { return tLoading; }
 
-bool VEKModuleLoading::Opens(const link_map* iModule) const {
-  if (iModule->l_name == nullptr || iModule->l_name[0] == '\0') return false;
+bool VEKModuleLoading::Opens(VEKOsModule iModule) const {
+  const char* const path = VEKOsModulePath(iModule);
+  if (path[0] == '\0') return false;
   if (_searched) {
-    const char* slash = std::strrchr(iModule->l_name, '/');
-    return _requested == (slash != nullptr ? slash + 1 : iModule->l_name);
+    const char* slash = std::strrchr(path, '/');
+    return _requested == (slash != nullptr ? slash + 1 : path);
   }
-  return !_realPath.empty() && _realPath == RealPath(iModule->l_name);
+  return !_realPath.empty() && _realPath == RealPath(path);
 }

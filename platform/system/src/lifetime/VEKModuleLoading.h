@@ -5,9 +5,9 @@
 #ifndef VEKSYSTEM_SRC_LIFETIME_VEKMODULELOADING_H
 #define VEKSYSTEM_SRC_LIFETIME_VEKMODULELOADING_H
 
-#include <link.h>
-
 #include <string>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 class VEKModuleLoading {
  public:
@@ -26,7 +26,7 @@ class VEKModuleLoading {
   // LD_LIBRARY_PATH, say) the file it found under that name. Throws
   // std::bad_alloc when there is no memory to compare: the module's record
   // is not made then, rather than made with the wrong hold.
-  bool Opens(const link_map* iModule) const;
+  bool Opens(VEKOsModule iModule) const;
 
  private:
   const std::string _requested;

@@ -1,9 +1,5 @@
 #include "lifetime/VEKModulePin.h"
 
-#include <dlfcn.h>
-#include <elf.h>
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include <VEKSystem/VEKFatalError.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "catalogs/VEKCatalogTextTable.h"
 #include "lifetime/VEKModuleLoading.h"
@@ -23,146 +20,43 @@
 
 namespace {
 
-// The loader's record of the module holding iAddress, or null.
-const link_map* ModuleOf(const void* iAddress) noexcept {
-  Dl_info info;
-  link_map* module = nullptr;
-  if (dladdr1(iAddress, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0)
-    return nullptr;
-  return module;
-}
-
 // Asked of the loader as the library loads (under the loader's own lock),
 // never on first use: a first use could wait for the loader while holding
 // the initialisation's guard that a module's initialisation, run under the
 // loader's lock, waits for in turn.
-const link_map* const gThisLibrary = ModuleOf(reinterpret_cast<const void*>(&ModuleOf));
-const link_map* ThisLibrary() noexcept {
-  return gThisLibrary != nullptr ? gThisLibrary
-                                 : ModuleOf(reinterpret_cast<const void*>(&ModuleOf));
+const VEKOsModule gThisLibrary = VEKOsModuleOf(reinterpret_cast<const void*>(&VEKOsModuleOf));
+VEKOsModule ThisLibrary() noexcept {
+  return gThisLibrary ? gThisLibrary : VEKOsModuleOf(reinterpret_cast<const void*>(&VEKOsModuleOf));
 }
 
 // --- Modules loaded before main ----------------------------------------------
-// The main program's DT_NEEDED dependencies, and theirs, are loaded before
-// main and never leave before exit: their code needs no pin.
-
-// iOffset is a dynamic entry's d_val, as wide as the target's ELF class has it.
-const char* DynamicString(const link_map* iModule, ElfW(Addr) iTable,
-                          decltype(ElfW(Dyn)::d_un.d_val) iOffset) {
-  // The loader relocates the table's address in place on most targets; an
-  // unrelocated one is an offset from the load base.
-  if (iTable < iModule->l_addr) iTable += iModule->l_addr;
-  return reinterpret_cast<const char*>(iTable) + iOffset;
-}
-
-// The names iModule needs (DT_NEEDED) and its own (DT_SONAME).
-void NamesOf(const link_map* iModule, std::vector<const char*>* oNeeded, const char** oSoname) {
-  if (iModule->l_ld == nullptr) return;
-  ElfW(Addr) strtab = 0;
-  for (const ElfW(Dyn)* entry = iModule->l_ld; entry->d_tag != DT_NULL; ++entry)
-    if (entry->d_tag == DT_STRTAB) strtab = entry->d_un.d_ptr;
-  if (strtab == 0) return;
-  for (const ElfW(Dyn)* entry = iModule->l_ld; entry->d_tag != DT_NULL; ++entry) {
-    if (entry->d_tag == DT_NEEDED && oNeeded != nullptr)
-      oNeeded->push_back(DynamicString(iModule, strtab, entry->d_un.d_val));
-    else if (entry->d_tag == DT_SONAME && oSoname != nullptr)
-      *oSoname = DynamicString(iModule, strtab, entry->d_un.d_val);
-  }
-}
-
-const char* BaseName(const char* iPath) {
-  const char* slash = std::strrchr(iPath, '/');
-  return slash != nullptr ? slash + 1 : iPath;
-}
-
-std::vector<const link_map*> ComputeLoadedBeforeMain() {
-  std::vector<const link_map*> loaded;
-  void* main = dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-  if (main == nullptr) return loaded;
-  link_map* first = nullptr;
-  if (dlinfo(main, RTLD_DI_LINKMAP, &first) != 0 || first == nullptr) {
-    dlclose(main);
-    return loaded;
-  }
-  dlclose(main);
-  std::vector<const link_map*> all;
-  for (const link_map* module = first; module != nullptr; module = module->l_next)
-    all.push_back(module);
-  loaded.push_back(first);
-  for (std::size_t next = 0; next < loaded.size(); ++next) {
-    std::vector<const char*> needed;
-    NamesOf(loaded[next], &needed, nullptr);
-    for (const char* name : needed) {
-      for (const link_map* candidate : all) {
-        const char* soname = nullptr;
-        NamesOf(candidate, nullptr, &soname);
-        const bool named = (soname != nullptr && std::strcmp(soname, name) == 0) ||
-                           (candidate->l_name != nullptr &&
-                            std::strcmp(BaseName(candidate->l_name), name) == 0);
-        if (named && std::find(loaded.begin(), loaded.end(), candidate) == loaded.end())
-          loaded.push_back(candidate);
-      }
-    }
-  }
-  std::sort(loaded.begin(), loaded.end());
-  return loaded;
-}
+// They never leave before exit: their code needs no pin.
 
 // Built as the library loads, for the reason given at gThisLibrary; freed
 // when it leaves.
-std::vector<const link_map*>* BuildBeforeMain() noexcept {
+std::vector<const void*>* BuildBeforeMain() noexcept {
   try {
-    return new std::vector<const link_map*>(ComputeLoadedBeforeMain());
+    return new std::vector<const void*>(VEKOsModulesLoadedBeforeMain());
   } catch (const std::bad_alloc&) {
     return nullptr;  // every module then counts as one that may leave
   }
 }
-std::vector<const link_map*>* gBeforeMain = BuildBeforeMain();
+std::vector<const void*>* gBeforeMain = BuildBeforeMain();
 
 // A platform loaded before main never leaves before exit: closing a plugin
 // cannot take it away.
-bool LoadedBeforeMain(const link_map* iModule) noexcept {
-  return gBeforeMain != nullptr &&
-         std::binary_search(gBeforeMain->begin(), gBeforeMain->end(), iModule);
+bool LoadedBeforeMain(VEKOsModule iModule) noexcept {
+  return gBeforeMain != nullptr && std::binary_search(gBeforeMain->begin(), gBeforeMain->end(),
+                                                      iModule.record, std::less<const void*>());
 }
 
 const bool gPlatformStays = LoadedBeforeMain(ThisLibrary());
 
-bool NeverLeaves(const link_map* iModule) {
+bool NeverLeaves(VEKOsModule iModule) {
   // The main program has no name in the loader's list.
-  if (iModule->l_name == nullptr || iModule->l_name[0] == '\0') return true;
+  if (VEKOsModulePath(iModule)[0] == '\0') return true;
   if (iModule == ThisLibrary()) return true;
   return LoadedBeforeMain(iModule);
-}
-
-// The address range of iModule's loadable segments (empty when unknown).
-struct Segments {
-  std::uintptr_t begin = 0;
-  std::uintptr_t end = 0;
-  const link_map* module = nullptr;
-};
-
-int NoteSegments(dl_phdr_info* iInfo, std::size_t, void* ioSegments) {
-  auto* segments = static_cast<Segments*>(ioSegments);
-  if (iInfo->dlpi_addr != segments->module->l_addr || iInfo->dlpi_name == nullptr ||
-      std::strcmp(iInfo->dlpi_name, segments->module->l_name) != 0)
-    return 0;
-  for (ElfW(Half) i = 0; i < iInfo->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& header = iInfo->dlpi_phdr[i];
-    if (header.p_type != PT_LOAD) continue;
-    const std::uintptr_t begin = iInfo->dlpi_addr + header.p_vaddr;
-    const std::uintptr_t end = begin + header.p_memsz;
-    if (segments->begin == segments->end || begin < segments->begin) segments->begin = begin;
-    if (end > segments->end) segments->end = end;
-  }
-  return 1;
-}
-
-Segments SegmentsOf(const link_map* iModule) noexcept {
-  Segments segments;
-  segments.module = iModule;
-  dl_iterate_phdr(&NoteSegments, &segments);
-  return segments;
 }
 
 // --- Queued closes -------------------------------------------------------------
@@ -199,7 +93,7 @@ void AfterFork() noexcept {
     for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().unlock();
   gTableMutex.unlock();
 }
-const int gForkHandlers = pthread_atfork(&PrepareFork, &AfterFork, &AfterFork);
+const bool gForkHandlers = VEKOsOnFork(&PrepareFork, &AfterFork, &AfterFork);
 
 struct ClassPinnedBlock {
   const void* block;
@@ -209,35 +103,34 @@ thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
 
 }  // namespace
 
-VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
+VEKModulePin::VEKModulePin(VEKOsModule iModule, std::string iPath, VEKModuleHold* iHold,
                            VEKPlatformHold* iPlatform, std::uintptr_t iBegin,
                            std::uintptr_t iEnd) noexcept
-    : _map(iModule),
-      _base(iModule->l_addr),
+    : _module(iModule),
       _path(std::move(iPath)),
       _hold(iHold),
       _platform(iPlatform),
       _begin(iBegin),
       _end(iEnd) {}
 
-VEKModulePin* VEKModulePin::Find(const link_map* iModule) noexcept {
+VEKModulePin* VEKModulePin::Find(VEKOsModule iModule) noexcept {
   const std::lock_guard<std::mutex> lock(gTableMutex);
   if (gTable == nullptr) return nullptr;
   for (VEKModulePin* pin : *gTable)
-    if (pin->_map == iModule && pin->_base == iModule->l_addr) return pin;
+    if (pin->_module == iModule) return pin;
   return nullptr;
 }
 
 VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
   if (iAddress == nullptr) return nullptr;
-  const link_map* module = ModuleOf(iAddress);
-  if (module == nullptr || NeverLeaves(module)) return nullptr;
+  const VEKOsModule module = VEKOsModuleOf(iAddress);
+  if (!module || NeverLeaves(module)) return nullptr;
   // Asked of the loader before our lock is taken (I6).
-  const Segments segments = SegmentsOf(module);
+  const VEKOsAddressRange segments = VEKOsImageOf(module);
   const std::lock_guard<std::mutex> lock(gTableMutex);
   if (gTable == nullptr) gTable = new std::vector<VEKModulePin*>;
   for (VEKModulePin* pin : *gTable) {
-    if (pin->_map == module && pin->_base == module->l_addr) {
+    if (pin->_module == module) {
       pin->Ref();
       return pin;
     }
@@ -253,9 +146,9 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
     platformLoaded = loading->Opens(module);
   std::unique_ptr<VEKPlatformHold> platform(platformLoaded ? new VEKPlatformHold : nullptr);
   std::unique_ptr<VEKModuleHold> hold(platform != nullptr ? nullptr : new VEKLoaderHold);
-  auto* pin =
-      new VEKModulePin(module, module->l_name, hold != nullptr ? hold.get() : platform.get(),
-                       platform.get(), segments.begin, segments.end);
+  auto* pin = new VEKModulePin(module, VEKOsModulePath(module),
+                               hold != nullptr ? hold.get() : platform.get(), platform.get(),
+                               segments.begin, segments.end);
   hold.release();
   platform.release();
   gTable->push_back(pin);  // the table's reference
@@ -281,9 +174,7 @@ void VEKModulePin::QueueClose(void* iHandle, bool iDepart) noexcept {
 }
 
 bool VEKModulePin::IsInstance(void* iHandle) const noexcept {
-  link_map* module = nullptr;
-  return dlinfo(iHandle, RTLD_DI_LINKMAP, &module) == 0 && module == _map &&
-         module->l_addr == _base;
+  return VEKOsModuleOfHandle(iHandle) == _module;
 }
 
 void VEKModulePin::Depart() noexcept {
@@ -309,7 +200,7 @@ namespace {
 void GiveBackParkedSelf() noexcept {
   // The caller holds the platform: none of them is the last reference.
   for (long parked = gSelfParked.exchange(0, std::memory_order_acq_rel); parked > 0; --parked)
-    dlclose(gSelf.load(std::memory_order_acquire));
+    VEKOsClose(gSelf.load(std::memory_order_acquire));
 }
 
 }  // namespace
@@ -355,7 +246,7 @@ void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
   // the platform, whose caller may hold nothing of it: the platform keeps a
   // reference on itself until the host's next call.
   if (iPoint == VEKClosePoint::kInsideRelease && !gPlatformStays) {
-    if (void* self = dlopen(ThisLibrary()->l_name, RTLD_LAZY | RTLD_NOLOAD)) {
+    if (void* self = VEKOsPin(VEKOsModulePath(ThisLibrary()))) {
       gSelf.store(self, std::memory_order_release);
       gSelfParked.fetch_add(1, std::memory_order_acq_rel);
     }
@@ -376,7 +267,7 @@ void VEKModulePin::RunQueuedCloses(VEKClosePoint iPoint) noexcept {
       handle = close.handle;
       close.inRun = false;
     }
-    for (; closes > 0; --closes) dlclose(handle);
+    for (; closes > 0; --closes) VEKOsClose(handle);
     if (depart) pin->Depart();
     pin->Unref();
   }

@@ -1,17 +1,17 @@
 // Internal: the record of one loaded instance of a module that may leave
 // (VEKModuleLifetime.h gives the protocol). A record is found by the loader's
-// record of the instance (link_map and load base); the record of an
+// identity of the instance (VEKOsModule: its record and load base); the record of an
 // instance that has left is taken out of the table, so that a module loaded
 // again from the same path is a new instance with a new record and none of
 // the old registrations.
 #ifndef VEKSYSTEM_SRC_LIFETIME_VEKMODULEPIN_H
 #define VEKSYSTEM_SRC_LIFETIME_VEKMODULEPIN_H
 
-#include <link.h>
-
 #include <atomic>
 #include <cstdint>
 #include <string>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKModuleHold.h"
 
@@ -25,7 +25,7 @@ class VEKModulePin {
   // when the record cannot be made: null would mean "never leaves".
   static VEKModulePin* ForCode(const void* iAddress);
   // The record of the loaded instance iModule, without a reference, or null.
-  static VEKModulePin* Find(const link_map* iModule) noexcept;
+  static VEKModulePin* Find(VEKOsModule iModule) noexcept;
 
   void Ref() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
   void Unref() noexcept {
@@ -76,7 +76,7 @@ class VEKModulePin {
   }
 
  private:
-  VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
+  VEKModulePin(VEKOsModule iModule, std::string iPath, VEKModuleHold* iHold,
                VEKPlatformHold* iPlatform, std::uintptr_t iBegin, std::uintptr_t iEnd) noexcept;
   ~VEKModulePin() { delete _hold; }
 
@@ -101,8 +101,7 @@ class VEKModulePin {
     VEKModulePin* nextRun = nullptr;
   };
 
-  const link_map* const _map;
-  const ElfW(Addr) _base;
+  const VEKOsModule _module;
   const std::string _path;
   VEKModuleHold* const _hold;
   VEKPlatformHold* const _platform;  // _hold, when the platform loaded the module

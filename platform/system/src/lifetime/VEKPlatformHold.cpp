@@ -1,8 +1,9 @@
 // The users of a module VEKLoadPlugin loaded (VEKModuleHold.h).
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <utility>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKModuleHold.h"
 #include "lifetime/VEKModulePin.h"
@@ -61,7 +62,7 @@ bool VEKPlatformHold::TakeOver(void* iHandle) noexcept {
     if (_handle == nullptr) std::swap(_handle, extra);
     ++_loads;
   }
-  if (extra != nullptr) dlclose(extra);  // the loader counts the module's load once for us (I6)
+  if (extra != nullptr) VEKOsClose(extra);  // the loader counts the module's load once for us (I6)
   return true;
 }
 

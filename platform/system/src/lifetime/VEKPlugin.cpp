@@ -3,12 +3,11 @@
 // VEKModuleLifetime.h).
 #include <VEKSystem/VEKPlugin.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <new>
+
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "lifetime/VEKDeferredDrops.h"
 #include "lifetime/VEKLoadedPlugins.h"
@@ -46,21 +45,20 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
     bool noRecord = false;
     try {
       const VEKModuleLoading loading(iPath);
-      handle = dlopen(iPath, RTLD_NOW | RTLD_LOCAL);
+      handle = VEKOsLoad(iPath);
       // The module's record, made now if its initialisation made none (it
       // registered nothing), while it still counts as being loaded here.
-      link_map* module = nullptr;
-      if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module != nullptr)
-        pin = VEKModulePin::ForCode(module->l_ld);
+      const VEKOsModule module = VEKOsModuleOfHandle(handle);
+      if (module) pin = VEKModulePin::ForCode(VEKOsAddressIn(module));
     } catch (const std::bad_alloc&) {
       // Without its record the module's registrations could not leave with
       // it: the load fails.
-      if (handle != nullptr) dlclose(handle);
+      if (handle != nullptr) VEKOsClose(handle);
       handle = nullptr;
       noRecord = true;
     }
     if (handle == nullptr) {
-      const char* reason = noRecord ? nullptr : dlerror();
+      const char* reason = noRecord ? nullptr : VEKOsLoadError();
       if (noRecord)
         NoteLoadError("%s: out of memory for the platform's record of the module", iPath, 0);
       else
@@ -92,7 +90,7 @@ VEKPlugin* VEKLoadPlugin(const char* iPath) noexcept {
       NoteLoadError("%s: the previous load is still in use by %ld objects", pin->Path().c_str(),
                     users);
     pin->Unref();
-    dlclose(handle);
+    VEKOsClose(handle);
     if (again) continue;
     VEKLoadedPlugins::NotLoaded(iPath);
     delete plugin;
@@ -111,7 +109,7 @@ void VEKUnloadPlugin(VEKPlugin* iPlugin) noexcept {
     iPlugin->pin->PlatformHold()->Unload(*iPlugin->pin);
     iPlugin->pin->Unref();
   }
-  if (iPlugin->handle != nullptr) dlclose(iPlugin->handle);
+  if (iPlugin->handle != nullptr) VEKOsClose(iPlugin->handle);
   delete iPlugin;
   VEKCloseQueuedModules(VEKClosePoint::kHostCall);
   VEKLoadedPlugins::Unloaded(unloading);

@@ -1,11 +1,9 @@
 #include <VEKSystem/VEKMetaClass.h>
 
-#include <dlfcn.h>
-#include <pthread.h>
-
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/internal/VEKLibraryTable.h>
+#include <VEKSystem/internal/VEKOs.h>
 
 #include "object/VEKLateTypeName.h"
 #include "object/VEKMetaClasses.h"
@@ -123,11 +121,9 @@ class VEKMetaClassTable {
   // The file of the module holding iCode, which tells two plugins of one
   // framework apart.
   static std::string ModulePathOf(const void* iCode) {
-    Dl_info info;
-    if (iCode == nullptr || dladdr(iCode, &info) == 0 || info.dli_fname == nullptr ||
-        info.dli_fname[0] == '\0')
-      return "an unknown module";
-    return info.dli_fname;
+    const char* const file = VEKOsFileOf(iCode);
+    if (file == nullptr || file[0] == '\0') return "an unknown module";
+    return file;
   }
 
   // Each declaration is named by its framework and the file of its module.
@@ -164,7 +160,7 @@ namespace {
 // The table's lock held across fork(); a table built or freed meanwhile is
 // not, hence the one noted at the prepare step.
 VEKMetaClassTable* gLockedForFork = nullptr;
-const int gMetaClassForkHandlers = pthread_atfork(
+const bool gMetaClassForkHandlers = VEKOsOnFork(
     [] {
       gLockedForFork = gMetaClasses.Find();
       if (gLockedForFork != nullptr) gLockedForFork->LockForFork();
