@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKMsgCatalog.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,36 +71,33 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (iParams == nullptr) iParamCount = 0;
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
-  // Every path answers this one object, built in the caller's place; a text
-  // without parameters is copied into it once, where it lies, under the
-  // tables' shared locks.
-  VEKUnicodeString answer;
-  const auto substituted = [&](const std::string& iText) {
-    answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
+  // Every path builds its answer in the caller's place: a text found is
+  // copied there once, under the tables' shared locks.
+  const auto withParameters = [&](const std::string& iText) {
+    return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
   };
-  const auto answerWithRegistered = [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
-    substituted(iEntry->text);
-    return true;
-  };
-  const auto answerWith = [&](const VEKUnicodeString& iText) {
-    if (iParamCount == 0)
-      answer = iText;
-    else
-      substituted(iText.Text());
-    return true;
-  };
-  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWithRegistered,
-                              false))
-    return answer;
+  if (const VEKCatalogTextTable* registered = VEKCatalogTextStore().Find()) {
+    std::optional<VEKUnicodeString> text;
+    if (registered->Visit(
+            VEKCatalogTextKeyLess::Probe(catalogName, key),
+            [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
+              text.emplace(withParameters(iEntry->text));
+              return true;
+            },
+            false))
+      return std::move(*text);
+  }
   // The name's check is only needed before it reaches the file system: a name
   // the cache knows passed it when it was first looked for.
-  if (VEKMsgCatalogCache::Get().UseText(catalogName, key, IsSafeCatalogName, answerWith))
-    return answer;
-  if (!iDefault.IsEmpty())
-    substituted(iDefault.Text());
-  else
-    answer = VEKUnicodeString(key);
-  return answer;
+  return VEKMsgCatalogCache::Get().UseText(
+      catalogName, key, IsSafeCatalogName, [&](const VEKUnicodeString* iText) {
+        if (iText != nullptr) {
+          if (iParamCount == 0) return *iText;
+          return withParameters(iText->Text());
+        }
+        if (!iDefault.IsEmpty()) return withParameters(iDefault.Text());
+        return VEKUnicodeString(key);
+      });
 }
 
 std::vector<std::string> VEKMsgCatalog::SearchDirectories() {

@@ -1,5 +1,6 @@
 #include "catalogs/VEKMsgCatalogCache.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -7,6 +8,12 @@
 #include "trace/VEKSystemTrace.h"
 
 VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
+__thread VEKMsgCatalogLastFound tVEKMsgCatalogLastFound;
+
+std::uint64_t VEKMsgCatalogCache::NextVersion() noexcept {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void VEKMsgCatalogCache::Leave() noexcept { gVEKMsgCatalogCache.Leave(true); }
 
@@ -14,6 +21,7 @@ void VEKMsgCatalogCache::TakeInSearchPath() {
   if (_searchPath.Unchanged() || !_searchPath.TakeIn()) return;
   // Entries read for another search path are of no more use.
   _found.Clear();
+  _version = NextVersion();
   _missing.Clear();
   ++_generation;
 }
@@ -42,7 +50,11 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
   if (outcome == VEKMsgCatalogFile::Outcome::kChanging) return loaded;
   std::unique_lock<VEKReadMostlyLock> lock(_mutex);
   if (iGeneration != _generation) return loaded;
-  if (loaded) return _found.Add(iName, std::move(loaded));
+  if (loaded) {
+    const std::shared_ptr<const Texts>& kept = _found.Add(iName, std::move(loaded));
+    _version = NextVersion();
+    return kept;
+  }
   _missing.Remember(iName);
   return nullptr;
 }

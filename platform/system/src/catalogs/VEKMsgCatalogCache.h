@@ -20,12 +20,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <VEKSystem/internal/VEKLibraryTable.h>
 #include <VEKSystem/internal/VEKReadMostlyLock.h>
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 #include "catalogs/VEKMsgCatalogFile.h"
 #include "catalogs/VEKMsgCatalogHashTable.h"
@@ -36,6 +37,15 @@ class VEKMsgCatalogCache;
 // Where the cache lives (VEKMsgCatalogCache.cpp); declared here so that a
 // lookup reaches it without a call.
 extern VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
+
+// The catalog a thread found last in the cache whose found catalogs had
+// that version: its name and texts, valid while the version holds.
+struct VEKMsgCatalogLastFound {
+  std::uint64_t version;
+  const std::string* name;
+  const VEKMsgCatalogTexts* texts;
+};
+extern __thread VEKMsgCatalogLastFound tVEKMsgCatalogLastFound __attribute__((visibility("hidden")));
 
 class VEKMsgCatalogCache {
  public:
@@ -52,37 +62,27 @@ class VEKMsgCatalogCache {
   /// Whether the cache holds nothing read or remembered.
   bool Empty() const { return _found.Empty() && _missing.Empty(); }
 
-  /// Calls iUse(text) with the text of iKey in catalog iName, under the
-  /// cache's lock when the catalog is kept, and gives what it returns; false
-  /// when the catalog or the key is missing. iIsFileName(iName) tells whether
-  /// iName may name a file; it is asked only when the cache knows nothing of
-  /// iName. iUse must not use the cache. Throws std::bad_alloc when memory
-  /// runs out; nothing is kept for iName then.
+  /// What iUse(text) gives, with text the text of iKey in catalog iName, or
+  /// null when the catalog or the key is missing. iUse is called once,
+  /// under the cache's shared lock when the catalog is kept or remembered
+  /// missing; what it gives is built in the caller's place. iIsFileName(iName)
+  /// tells whether iName may name a file; it is asked only when the cache
+  /// knows nothing of iName. iUse must be short and must not use the cache.
+  /// Throws std::bad_alloc when memory runs out; nothing is kept for iName
+  /// then.
   template <class IsFileName, class Use>
-  bool UseText(const std::string& iName, std::string_view iKey, IsFileName&& iIsFileName,
-               Use&& iUse) {
-    std::shared_ptr<const VEKMsgCatalogSearchPath::Directories> directories;
-    std::uint64_t generation;
+  std::invoke_result_t<Use&, const VEKUnicodeString*> UseText(const std::string& iName,
+                                                              std::string_view iKey,
+                                                              IsFileName&& iIsFileName,
+                                                              Use&& iUse) {
     {
-      std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+      const SharedReader reader(_mutex);
       if (_searchPath.Unchanged()) {
-        if (const auto* found = _found.Find(iName)) return UseIn(**found, iKey, iUse);
-        if (_missing.Contains(iName)) return false;
-        directories = _searchPath.GetDirectories();
-        generation = _generation;
+        if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
+        if (_missing.Contains(iName)) return iUse(nullptr);
       }
     }
-    if (!directories) {
-      std::unique_lock<VEKReadMostlyLock> lock(_mutex);
-      TakeInSearchPath();
-      if (const auto* found = _found.Find(iName)) return UseIn(**found, iKey, iUse);
-      if (_missing.Contains(iName)) return false;
-      directories = _searchPath.GetDirectories();
-      generation = _generation;
-    }
-    if (!iIsFileName(iName)) return false;
-    const std::shared_ptr<const Texts> texts = Find(*directories, generation, iName);
-    return texts != nullptr && UseIn(*texts, iKey, iUse);
+    return UseTextFromFile(iName, iKey, iIsFileName, iUse);
   }
 
   /// The directories searched now, in order (see VEKMsgCatalogSearchPath).
@@ -95,10 +95,56 @@ class VEKMsgCatalogCache {
   friend class VEKLibraryTable;
   VEKMsgCatalogCache() = default;
 
-  template <class Use>
-  static bool UseIn(const Texts& iTexts, std::string_view iKey, Use& iUse) {
-    const VEKUnicodeString* const text = iTexts.Find(iKey);
-    return text != nullptr && iUse(*text);
+  static std::uint64_t NextVersion() noexcept;
+
+  // The shared side of the lock, taken with the thread's stripe found once.
+  class SharedReader {
+   public:
+    explicit SharedReader(VEKReadMostlyLock& iLock) noexcept
+        : _lock(iLock), _slot(VEKThisThreadSlot()) {
+      _lock.LockSharedAt(_slot);
+    }
+    ~SharedReader() { _lock.UnlockSharedAt(_slot); }
+    SharedReader(const SharedReader&) = delete;
+    SharedReader& operator=(const SharedReader&) = delete;
+
+   private:
+    VEKReadMostlyLock& _lock;
+    const std::size_t _slot;
+  };
+
+  // The texts of catalog iName if it is kept, null otherwise. The catalog
+  // this thread found last is known without a search, and is remembered
+  // anew when found. Called with the lock held (either side).
+  const Texts* KeptTexts(const std::string& iName) const noexcept {
+    VEKMsgCatalogLastFound& last = tVEKMsgCatalogLastFound;
+    if (last.version == _version && Found::SameText(*last.name, iName)) return last.texts;
+    const auto found = _found.FindWithKey(iName);
+    if (found.value == nullptr) return nullptr;
+    last = VEKMsgCatalogLastFound{_version, found.key, found.value->get()};
+    return last.texts;
+  }
+
+  // UseText past what the shared lock answers: takes in a changed search
+  // path, then reads the catalog's file with no lock held.
+  template <class IsFileName, class Use>
+  std::invoke_result_t<Use&, const VEKUnicodeString*> UseTextFromFile(const std::string& iName,
+                                                                      std::string_view iKey,
+                                                                      IsFileName& iIsFileName,
+                                                                      Use& iUse) {
+    std::shared_ptr<const VEKMsgCatalogSearchPath::Directories> directories;
+    std::uint64_t generation;
+    {
+      std::unique_lock<VEKReadMostlyLock> lock(_mutex);
+      TakeInSearchPath();
+      if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
+      if (_missing.Contains(iName)) return iUse(nullptr);
+      directories = _searchPath.GetDirectories();
+      generation = _generation;
+    }
+    if (!iIsFileName(iName)) return iUse(nullptr);
+    const std::shared_ptr<const Texts> texts = Find(*directories, generation, iName);
+    return iUse(texts != nullptr ? texts->Find(iKey) : nullptr);
   }
   // Takes in the value of VEK_MSGCATALOG_PATH; drops what was kept when it
   // changed. Called with the lock held exclusively.
@@ -112,7 +158,11 @@ class VEKMsgCatalogCache {
   VEKReadMostlyLock _mutex;
   VEKMsgCatalogSearchPath _searchPath;
   std::uint64_t _generation = 0;  // counts the search paths taken in
-  VEKMsgCatalogHashTable<std::shared_ptr<const Texts>> _found;
+  // Changes whenever _found does and is never the same for two caches, so
+  // that what a thread remembers of _found holds while it is unchanged.
+  std::uint64_t _version = NextVersion();
+  using Found = VEKMsgCatalogHashTable<std::shared_ptr<const Texts>>;
+  Found _found;
   VEKMsgCatalogMissingNames _missing;
 };
 
