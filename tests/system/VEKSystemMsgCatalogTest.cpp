@@ -371,6 +371,37 @@ TEST_F(VEKSystemMsgCatalog, KeepsMissingNamesInUsePastTheBudget) {
   EXPECT_EQ(Build("Cold", "Greeting"), "Cold") << "the missing names grow without bound";
 }
 
+// A thread's next lookup of the catalog it found last follows what other
+// threads did meanwhile: catalogs read after it (which move the cache's
+// entries) and a search path changed and taken in by another thread.
+TEST_F(VEKSystemMsgCatalog, FollowsOtherThreadsAfterItsLastCatalog) {
+  Write(_first / "Kept.nls", "Greeting = \"Kept first\";\n");
+  Write(_first / "Next.nls", "Greeting = \"Next first\";\n");
+  Write(_second / "Kept.nls", "Greeting = \"Kept second\";\n");
+  Write(_second / "Next.nls", "Greeting = \"Next second\";\n");
+  const auto onAnotherThread = [](auto iWork) { std::thread(iWork).join(); };
+  ASSERT_EQ(Build("Kept", "Greeting"), "Kept first");
+
+  onAnotherThread([this] {
+    for (int i = 0; i < 100; ++i) {
+      const std::string name = "Many" + std::to_string(i);
+      Write(_first / (name + ".nls"), "Greeting = \"" + name + "\";\n");
+      ASSERT_EQ(Build(name, "Greeting"), name);
+    }
+  });
+  EXPECT_EQ(Build("Kept", "Greeting"), "Kept first");
+  EXPECT_EQ(Build("Next", "Greeting"), "Next first");
+  EXPECT_EQ(Build("Kept", "Greeting"), "Kept first");
+
+  const std::string second = _second.string();
+  onAnotherThread([&second] {
+    SetPath(second);
+    ASSERT_EQ(Build("Next", "Greeting"), "Next second");
+  });
+  EXPECT_EQ(Build("Kept", "Greeting"), "Kept second");
+  EXPECT_EQ(Build("Next", "Greeting"), "Next second");
+}
+
 // Lookups from several threads at once, of catalogs found and of more
 // missing catalogs than the cache remembers, each give their own answer.
 TEST_F(VEKSystemMsgCatalog, AnswersSeveralThreadsAtOnce) {

@@ -63,6 +63,22 @@ std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams
   return result;
 }
 
+// The registered text of iProbe with the parameters put in; empty when none
+// is registered (any more).
+__attribute__((noinline)) std::optional<VEKUnicodeString> RegisteredText(
+    const VEKCatalogTextTable& iTable, const VEKCatalogTextKeyLess::Probe& iProbe,
+    const VEKUnicodeString* iParams, int iParamCount) {
+  std::optional<VEKUnicodeString> text;
+  iTable.Visit(
+      iProbe,
+      [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
+        text.emplace(Substitute(iEntry->text, iParams, iParamCount));
+        return true;
+      },
+      false);
+  return text;
+}
+
 }  // namespace
 
 VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VEKString& iKey,
@@ -76,16 +92,16 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   const auto withParameters = [&](const std::string& iText) {
     return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
   };
+  // Texts registered in-process take precedence. Whether there is one is
+  // asked first, so that a call without one builds nothing for it; one
+  // removed between the two lookups is as if removed before the call.
   if (const VEKCatalogTextTable* registered = VEKCatalogTextStore().Find()) {
-    std::optional<VEKUnicodeString> text;
-    if (registered->Visit(
-            VEKCatalogTextKeyLess::Probe(catalogName, key),
-            [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
-              text.emplace(withParameters(iEntry->text));
-              return true;
-            },
-            false))
-      return std::move(*text);
+    const VEKCatalogTextKeyLess::Probe probe(catalogName, key);
+    if (registered->Visit(probe, [](const std::unique_ptr<VEKCatalogTextEntry>&) { return true; },
+                          false)) {
+      std::optional<VEKUnicodeString> text = RegisteredText(*registered, probe, iParams, iParamCount);
+      if (text) return std::move(*text);
+    }
   }
   // The name's check is only needed before it reaches the file system: a name
   // the cache knows passed it when it was first looked for.

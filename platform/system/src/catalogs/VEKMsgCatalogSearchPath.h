@@ -50,7 +50,8 @@ class VEKMsgCatalogSearchPath {
   /// the value. False before the first TakeIn.
   bool Unchanged() const noexcept {
     char** const variables = environ;
-    if (!_taken || variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
+    // Before the first TakeIn, _plugins holds a version that never occurs.
+    if (variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
     if (variables == nullptr) return true;
     if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
     return variables[_length] == nullptr &&
@@ -94,7 +95,8 @@ class VEKMsgCatalogSearchPath {
   // The text of the entry watched: the variable's own, or the last one.
   std::string _entryText;
 
-  std::uint64_t _plugins = 0;  // the version of the plugins' directories taken in
+  // The version of the plugins' directories taken in; none before TakeIn.
+  std::uint64_t _plugins = ~std::uint64_t{0};
   bool _set = false;           // whether the value taken in was set at all
   std::string _value;
   std::uint64_t _hash = 0;
