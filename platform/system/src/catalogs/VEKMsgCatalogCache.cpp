@@ -8,20 +8,22 @@
 #include "trace/VEKSystemTrace.h"
 
 VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
-__thread VEKMsgCatalogLastFound tVEKMsgCatalogLastFound;
 
 std::uint64_t VEKMsgCatalogCache::NextVersion() noexcept {
   static std::atomic<std::uint64_t> last{0};
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void VEKMsgCatalogCache::Leave() noexcept { gVEKMsgCatalogCache.Leave(true); }
+void VEKMsgCatalogCache::Leave() noexcept {
+  VEKMsgCatalogLastFound::Leave();
+  gVEKMsgCatalogCache.Leave(true);
+}
 
 void VEKMsgCatalogCache::TakeInSearchPath() {
   if (_searchPath.Unchanged() || !_searchPath.TakeIn()) return;
   // Entries read for another search path are of no more use.
   _found.Clear();
-  _version = NextVersion();
+  _version.store(NextVersion(), std::memory_order_release);
   _missing.Clear();
   ++_generation;
 }
@@ -52,7 +54,7 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
   if (iGeneration != _generation) return loaded;
   if (loaded) {
     const std::shared_ptr<const Texts>& kept = _found.Add(iName, std::move(loaded));
-    _version = NextVersion();
+    _version.store(NextVersion(), std::memory_order_release);
     return kept;
   }
   _missing.Remember(iName);

@@ -17,6 +17,7 @@
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 #define VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@
 
 #include "catalogs/VEKMsgCatalogFile.h"
 #include "catalogs/VEKMsgCatalogHashTable.h"
+#include "catalogs/VEKMsgCatalogLastFound.h"
 #include "catalogs/VEKMsgCatalogMissingNames.h"
 #include "catalogs/VEKMsgCatalogSearchPath.h"
 
@@ -37,15 +39,6 @@ class VEKMsgCatalogCache;
 // Where the cache lives (VEKMsgCatalogCache.cpp); declared here so that a
 // lookup reaches it without a call.
 extern VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
-
-// The catalog a thread found last in the cache whose found catalogs had
-// that version: its name and texts, valid while the version holds.
-struct VEKMsgCatalogLastFound {
-  std::uint64_t version;
-  const std::string* name;
-  const VEKMsgCatalogTexts* texts;
-};
-extern __thread VEKMsgCatalogLastFound tVEKMsgCatalogLastFound __attribute__((visibility("hidden")));
 
 class VEKMsgCatalogCache {
  public:
@@ -75,14 +68,10 @@ class VEKMsgCatalogCache {
                                                               std::string_view iKey,
                                                               IsFileName&& iIsFileName,
                                                               Use&& iUse) {
-    {
-      const SharedReader reader(_mutex);
-      if (_searchPath.Unchanged()) {
-        if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
-        if (_missing.Contains(iName)) return iUse(nullptr);
-      }
-    }
-    return UseTextFromFile(iName, iKey, iIsFileName, iUse);
+    const VEKMsgCatalogLastFound* const last = VEKMsgCatalogLastFound::OfThisThread();
+    if (last != nullptr && last->Holds(_version.load(std::memory_order_acquire), iName))
+      return iUse(last->Texts().Find(iKey));
+    return UseTextUnderLock(iName, iKey, iIsFileName, iUse);
   }
 
   /// The directories searched now, in order (see VEKMsgCatalogSearchPath).
@@ -113,16 +102,29 @@ class VEKMsgCatalogCache {
     const std::size_t _slot;
   };
 
-  // The texts of catalog iName if it is kept, null otherwise. The catalog
-  // this thread found last is known without a search, and is remembered
-  // anew when found. Called with the lock held (either side).
+  // The texts of catalog iName if it is kept, null otherwise; the calling
+  // thread remembers them. Called with the lock held (either side).
   const Texts* KeptTexts(const std::string& iName) const noexcept {
-    VEKMsgCatalogLastFound& last = tVEKMsgCatalogLastFound;
-    if (last.version == _version && Found::SameText(*last.name, iName)) return last.texts;
-    const auto found = _found.FindWithKey(iName);
-    if (found.value == nullptr) return nullptr;
-    last = VEKMsgCatalogLastFound{_version, found.key, found.value->get()};
-    return last.texts;
+    const std::shared_ptr<const Texts>* const found = _found.Find(iName);
+    if (found == nullptr) return nullptr;
+    VEKMsgCatalogLastFound::Remember(_version.load(std::memory_order_relaxed),
+                                     _searchPath.Watched(), iName, *found);
+    return found->get();
+  }
+
+  // UseText past what the calling thread found last: under the shared lock
+  // while the search path is in force, otherwise on.
+  template <class IsFileName, class Use>
+  __attribute__((noinline)) std::invoke_result_t<Use&, const VEKUnicodeString*> UseTextUnderLock(
+      const std::string& iName, std::string_view iKey, IsFileName& iIsFileName, Use& iUse) {
+    {
+      const SharedReader reader(_mutex);
+      if (_searchPath.Unchanged()) {
+        if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
+        if (_missing.Contains(iName)) return iUse(nullptr);
+      }
+    }
+    return UseTextFromFile(iName, iKey, iIsFileName, iUse);
   }
 
   // UseText past what the shared lock answers: takes in a changed search
@@ -159,8 +161,10 @@ class VEKMsgCatalogCache {
   VEKMsgCatalogSearchPath _searchPath;
   std::uint64_t _generation = 0;  // counts the search paths taken in
   // Changes whenever _found does and is never the same for two caches, so
-  // that what a thread remembers of _found holds while it is unchanged.
-  std::uint64_t _version = NextVersion();
+  // that what a thread remembers of _found holds while it is unchanged
+  // (VEKMsgCatalogLastFound). Changed under the exclusive lock, read
+  // without the lock.
+  std::atomic<std::uint64_t> _version{NextVersion()};
   using Found = VEKMsgCatalogHashTable<std::shared_ptr<const Texts>>;
   Found _found;
   VEKMsgCatalogMissingNames _missing;

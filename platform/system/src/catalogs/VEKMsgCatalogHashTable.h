@@ -61,28 +61,6 @@ class VEKMsgCatalogHashTable {
     _slots.clear();
   }
 
-  /// Whether the texts are equal. Names and keys are mostly short: up to
-  /// thirty-two bytes are compared in at most four loads a side, which may
-  /// overlap, without a call.
-  static bool SameText(std::string_view a, std::string_view b) noexcept {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    const char* const x = a.data();
-    const char* const y = b.data();
-    if (size > 32) return std::memcmp(x, y, size) == 0;
-    if (size > 16)
-      return Same<std::uint64_t>(x, y) && Same<std::uint64_t>(x + 8, y + 8) &&
-             Same<std::uint64_t>(x + size - 16, y + size - 16) &&
-             Same<std::uint64_t>(x + size - 8, y + size - 8);
-    if (size >= 8)
-      return Same<std::uint64_t>(x, y) && Same<std::uint64_t>(x + size - 8, y + size - 8);
-    if (size >= 4)
-      return Same<std::uint32_t>(x, y) && Same<std::uint32_t>(x + size - 4, y + size - 4);
-    for (std::size_t i = 0; i < size; ++i)
-      if (x[i] != y[i]) return false;
-    return true;
-  }
-
   /// The number of keys.
   std::size_t Size() const noexcept { return _entries.size(); }
   bool Empty() const noexcept { return _entries.empty(); }
@@ -107,16 +85,8 @@ class VEKMsgCatalogHashTable {
       const std::uint32_t held = _slots[slot];
       if (held == 0) return slot;
       const Entry& entry = _entries[held - 1];
-      if (entry.hash == iHash && SameText(entry.key, iKey)) return slot;
+      if (entry.hash == iHash && VEKMsgCatalogSameText(entry.key, iKey)) return slot;
     }
-  }
-
-  template <class Word>
-  static bool Same(const char* a, const char* b) noexcept {
-    Word x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
   }
 
   void Grow() {

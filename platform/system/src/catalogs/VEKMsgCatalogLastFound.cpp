@@ -1,0 +1,77 @@
+#include "catalogs/VEKMsgCatalogLastFound.h"
+
+#include <atomic>
+#include <new>
+
+#include <pthread.h>
+
+__thread VEKMsgCatalogLastFound* tVEKMsgCatalogLastFound = nullptr;
+
+namespace {
+
+// Frees a thread's when it ends. The key is deleted when the library leaves,
+// so that no thread's exit calls into it afterwards.
+struct LastFoundKey {
+  LastFoundKey() noexcept { made = pthread_key_create(&key, &Free) == 0; }
+  ~LastFoundKey() {
+    if (made.exchange(false)) pthread_key_delete(key);
+  }
+  LastFoundKey(const LastFoundKey&) = delete;
+  LastFoundKey& operator=(const LastFoundKey&) = delete;
+
+  static void Free(void* iLastFound) noexcept {
+    tVEKMsgCatalogLastFound = nullptr;
+    delete static_cast<VEKMsgCatalogLastFound*>(iLastFound);
+  }
+
+  pthread_key_t key{};
+  std::atomic<bool> made{false};
+};
+LastFoundKey gLastFoundKey;
+std::atomic<bool> gLeft{false};  // the library has left
+
+// The calling thread's, made on first use; null when it cannot be made.
+VEKMsgCatalogLastFound* MakeForThisThread() noexcept {
+  if (tVEKMsgCatalogLastFound != nullptr) return tVEKMsgCatalogLastFound;
+  if (gLeft.load(std::memory_order_acquire) ||
+      !gLastFoundKey.made.load(std::memory_order_acquire))
+    return nullptr;
+  auto* const made = new (std::nothrow) VEKMsgCatalogLastFound;
+  if (made == nullptr) return nullptr;
+  if (pthread_setspecific(gLastFoundKey.key, made) != 0) {
+    delete made;
+    return nullptr;
+  }
+  tVEKMsgCatalogLastFound = made;
+  return made;
+}
+
+}  // namespace
+
+void VEKMsgCatalogLastFound::Remember(std::uint64_t iVersion,
+                                      const VEKMsgCatalogSearchPath::Watch& iWatch,
+                                      const std::string& iName,
+                                      const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept {
+  VEKMsgCatalogLastFound* const last = MakeForThisThread();
+  if (last == nullptr) return;
+  // Forgotten first: a copy that fails part way must not look valid.
+  last->_version = 0;
+  try {
+    last->_watch = iWatch;
+    last->_name = iName;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  last->_texts = iTexts;
+  last->_version = iVersion;
+}
+
+void VEKMsgCatalogLastFound::Leave() noexcept {
+  gLeft.store(true, std::memory_order_release);
+  VEKMsgCatalogLastFound* const last = tVEKMsgCatalogLastFound;
+  if (last == nullptr) return;
+  if (gLastFoundKey.made.load(std::memory_order_acquire))
+    pthread_setspecific(gLastFoundKey.key, nullptr);
+  tVEKMsgCatalogLastFound = nullptr;
+  delete last;
+}
