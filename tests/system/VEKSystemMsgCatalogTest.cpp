@@ -373,13 +373,16 @@ TEST_F(VEKSystemMsgCatalog, KeepsMissingNamesInUsePastTheBudget) {
 
 // A thread's next lookup of the catalog it found last follows what other
 // threads did meanwhile: catalogs read after it (which move the cache's
-// entries) and a search path changed and taken in by another thread.
+// entries), a search path changed and taken in by another thread, and one
+// changed and changed back, which leaves the environment's entry as it was
+// (setenv keeps the strings of values it has seen) yet reads files again.
 TEST_F(VEKSystemMsgCatalog, FollowsOtherThreadsAfterItsLastCatalog) {
   Write(_first / "Kept.nls", "Greeting = \"Kept first\";\n");
   Write(_first / "Next.nls", "Greeting = \"Next first\";\n");
   Write(_second / "Kept.nls", "Greeting = \"Kept second\";\n");
   Write(_second / "Next.nls", "Greeting = \"Next second\";\n");
   const auto onAnotherThread = [](auto iWork) { std::thread(iWork).join(); };
+  ASSERT_EQ(Build("Kept", "Greeting"), "Kept first");
   ASSERT_EQ(Build("Kept", "Greeting"), "Kept first");
 
   onAnotherThread([this] {
@@ -400,6 +403,19 @@ TEST_F(VEKSystemMsgCatalog, FollowsOtherThreadsAfterItsLastCatalog) {
   });
   EXPECT_EQ(Build("Kept", "Greeting"), "Kept second");
   EXPECT_EQ(Build("Next", "Greeting"), "Next second");
+
+  const std::string first = _first.string();
+  SetPath(first);
+  ASSERT_EQ(Build("Kept", "Greeting"), "Kept first");  // read
+  ASSERT_EQ(Build("Kept", "Greeting"), "Kept first");  // found kept
+  onAnotherThread([this, &first, &second] {
+    SetPath(second);
+    ASSERT_EQ(Build("Next", "Greeting"), "Next second");
+    Write(_first / "Kept.nls", "Greeting = \"Kept first, rewritten\";\n");
+    SetPath(first);
+    ASSERT_EQ(Build("Next", "Greeting"), "Next first");
+  });
+  EXPECT_EQ(Build("Kept", "Greeting"), "Kept first, rewritten");
 }
 
 // Lookups from several threads at once, of catalogs found and of more

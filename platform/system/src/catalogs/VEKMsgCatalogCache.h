@@ -12,8 +12,9 @@
 // Threading: safe from several threads at once. A lookup while the search
 // path is unchanged, of a catalog kept or of a name remembered missing, takes
 // a shared lock only (VEKReadMostlyLock: lookups on several threads write no
-// common memory) and reads no environment variable; files are read with no
-// lock held.
+// common memory) and reads no environment variable; a lookup of the catalog
+// the thread found last takes no lock (VEKMsgCatalogLastFound); files are
+// read with no lock held.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 #define VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 
