@@ -79,6 +79,30 @@ __attribute__((noinline)) std::optional<VEKUnicodeString> RegisteredText(
   return text;
 }
 
+// The answer of the catalog files through the cache: the text found with
+// the parameters put in, or else the default text, or else the key. Every
+// path builds its answer in the caller's place.
+__attribute__((noinline)) VEKUnicodeString FromCache(VEKMsgCatalogCache& iCache,
+                                                     const std::string& iCatalog,
+                                                     const std::string& iKey,
+                                                     const VEKUnicodeString* iParams,
+                                                     int iParamCount,
+                                                     const VEKUnicodeString& iDefault) {
+  const auto withParameters = [&](const std::string& iText) {
+    return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
+  };
+  // The name's check is only needed before it reaches the file system: a name
+  // the cache knows passed it when it was first looked for.
+  return iCache.UseText(iCatalog, iKey, IsSafeCatalogName, [&](const VEKUnicodeString* iText) {
+    if (iText != nullptr) {
+      if (iParamCount == 0) return *iText;
+      return withParameters(iText->Text());
+    }
+    if (!iDefault.IsEmpty()) return withParameters(iDefault.Text());
+    return VEKUnicodeString(iKey);
+  });
+}
+
 }  // namespace
 
 VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VEKString& iKey,
@@ -87,11 +111,6 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (iParams == nullptr) iParamCount = 0;
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
-  // Every path builds its answer in the caller's place: a text found is
-  // copied there once, under the tables' shared locks.
-  const auto withParameters = [&](const std::string& iText) {
-    return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
-  };
   // Texts registered in-process take precedence. Whether there is one is
   // asked first, so that a call without one builds nothing for it; one
   // removed between the two lookups is as if removed before the call.
@@ -103,17 +122,12 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
       if (text) return std::move(*text);
     }
   }
-  // The name's check is only needed before it reaches the file system: a name
-  // the cache knows passed it when it was first looked for.
-  return VEKMsgCatalogCache::Get().UseText(
-      catalogName, key, IsSafeCatalogName, [&](const VEKUnicodeString* iText) {
-        if (iText != nullptr) {
-          if (iParamCount == 0) return *iText;
-          return withParameters(iText->Text());
-        }
-        if (!iDefault.IsEmpty()) return withParameters(iDefault.Text());
-        return VEKUnicodeString(key);
-      });
+  VEKMsgCatalogCache& cache = VEKMsgCatalogCache::Get();
+  // The common case first: a text without parameters of the catalog this
+  // thread found last, copied once into the caller's place.
+  if (iParamCount == 0)
+    if (const VEKUnicodeString* text = cache.TextFoundLast(catalogName, key)) return *text;
+  return FromCache(cache, catalogName, key, iParams, iParamCount, iDefault);
 }
 
 std::vector<std::string> VEKMsgCatalog::SearchDirectories() {

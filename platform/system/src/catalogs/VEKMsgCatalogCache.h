@@ -75,6 +75,18 @@ class VEKMsgCatalogCache {
     return UseTextUnderLock(iName, iKey, iIsFileName, iUse);
   }
 
+  /// The text of iKey in catalog iName when iName is the catalog the calling
+  /// thread found last and the cache would still answer it; null otherwise
+  /// (the key or the catalog missing, or not known so). Takes no lock; the
+  /// text stays valid until the thread's next lookup.
+  const VEKUnicodeString* TextFoundLast(const std::string& iName,
+                                        std::string_view iKey) const noexcept {
+    const VEKMsgCatalogLastFound* const last = VEKMsgCatalogLastFound::OfThisThread();
+    if (last == nullptr || !last->Holds(_version.load(std::memory_order_acquire), iName))
+      return nullptr;
+    return last->Texts().Find(iKey);
+  }
+
   /// The directories searched now, in order (see VEKMsgCatalogSearchPath).
   static VEKMsgCatalogSearchPath::Directories CurrentDirectories() {
     return VEKMsgCatalogSearchPath::Current();
@@ -116,7 +128,7 @@ class VEKMsgCatalogCache {
   // UseText past what the calling thread found last: under the shared lock
   // while the search path is in force, otherwise on.
   template <class IsFileName, class Use>
-  __attribute__((noinline)) std::invoke_result_t<Use&, const VEKUnicodeString*> UseTextUnderLock(
+  std::invoke_result_t<Use&, const VEKUnicodeString*> UseTextUnderLock(
       const std::string& iName, std::string_view iKey, IsFileName& iIsFileName, Use& iUse) {
     {
       const SharedReader reader(_mutex);
