@@ -123,10 +123,12 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
     }
   }
   VEKMsgCatalogCache& cache = VEKMsgCatalogCache::Get();
-  // The common case first: a text without parameters of the catalog this
-  // thread found last, copied once into the caller's place.
-  if (iParamCount == 0)
-    if (const VEKUnicodeString* text = cache.TextFoundLast(catalogName, key)) return *text;
+  // The common case first: a text of a catalog this thread found lately,
+  // copied once into the caller's place.
+  if (const VEKUnicodeString* text = cache.TextFoundLast(catalogName, key)) {
+    if (iParamCount == 0) return *text;
+    return VEKUnicodeString(Substitute(text->Text(), iParams, iParamCount));
+  }
   return FromCache(cache, catalogName, key, iParams, iParamCount, iDefault);
 }
 

@@ -12,9 +12,9 @@
 // Threading: safe from several threads at once. A lookup while the search
 // path is unchanged, of a catalog kept or of a name remembered missing, takes
 // a shared lock only (VEKReadMostlyLock: lookups on several threads write no
-// common memory) and reads no environment variable; a lookup of the catalog
-// the thread found last takes no lock (VEKMsgCatalogLastFound); files are
-// read with no lock held.
+// common memory) and reads no environment variable; a lookup of a catalog
+// the thread keeps takes no lock (VEKMsgCatalogLastFound); files are read
+// with no lock held.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 #define VEKSYSTEM_SRC_VEKMSGCATALOGCACHE_H
 
@@ -63,28 +63,32 @@ class VEKMsgCatalogCache {
   /// tells whether iName may name a file; it is asked only when the cache
   /// knows nothing of iName. iUse must be short and must not use the cache.
   /// Throws std::bad_alloc when memory runs out; nothing is kept for iName
-  /// then.
+  /// then. Callers ask TextFoundLast first: UseText does not.
   template <class IsFileName, class Use>
   std::invoke_result_t<Use&, const VEKUnicodeString*> UseText(const std::string& iName,
                                                               std::string_view iKey,
                                                               IsFileName&& iIsFileName,
                                                               Use&& iUse) {
-    const VEKMsgCatalogLastFound* const last = VEKMsgCatalogLastFound::OfThisThread();
-    if (last != nullptr && last->Holds(_version.load(std::memory_order_acquire), iName))
-      return iUse(last->Texts().Find(iKey));
-    return UseTextUnderLock(iName, iKey, iIsFileName, iUse);
+    {
+      const SharedReader reader(_mutex);
+      if (_searchPath.Unchanged()) {
+        if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
+        if (_missing.Contains(iName)) return iUse(nullptr);
+      }
+    }
+    return UseTextFromFile(iName, iKey, iIsFileName, iUse);
   }
 
-  /// The text of iKey in catalog iName when iName is the catalog the calling
-  /// thread found last and the cache would still answer it; null otherwise
-  /// (the key or the catalog missing, or not known so). Takes no lock; the
-  /// text stays valid until the thread's next lookup.
+  /// The text of iKey in catalog iName when the calling thread keeps that
+  /// catalog (VEKMsgCatalogLastFound) as the cache would still answer it;
+  /// null otherwise (the key or the catalog missing, or not known so). Takes
+  /// no lock; the text stays valid until the thread's next lookup.
   const VEKUnicodeString* TextFoundLast(const std::string& iName,
                                         std::string_view iKey) const noexcept {
     const VEKMsgCatalogLastFound* const last = VEKMsgCatalogLastFound::OfThisThread();
-    if (last == nullptr || !last->Holds(_version.load(std::memory_order_acquire), iName))
-      return nullptr;
-    return last->Texts().Find(iKey);
+    if (last == nullptr) return nullptr;
+    const Texts* const texts = last->TextsOf(_version.load(std::memory_order_acquire), iName);
+    return texts != nullptr ? texts->Find(iKey) : nullptr;
   }
 
   /// The directories searched now, in order (see VEKMsgCatalogSearchPath).
@@ -116,28 +120,13 @@ class VEKMsgCatalogCache {
   };
 
   // The texts of catalog iName if it is kept, null otherwise; the calling
-  // thread remembers them. Called with the lock held (either side).
+  // thread is told of them (VEKMsgCatalogLastFound::Found). Called with the lock held (either side).
   const Texts* KeptTexts(const std::string& iName) const noexcept {
     const std::shared_ptr<const Texts>* const found = _found.Find(iName);
     if (found == nullptr) return nullptr;
-    VEKMsgCatalogLastFound::Remember(_version.load(std::memory_order_relaxed),
-                                     _searchPath.Watched(), iName, *found);
+    VEKMsgCatalogLastFound::Found(_version.load(std::memory_order_relaxed), _searchPath.Watched(),
+                                  iName, *found, found);
     return found->get();
-  }
-
-  // UseText past what the calling thread found last: under the shared lock
-  // while the search path is in force, otherwise on.
-  template <class IsFileName, class Use>
-  std::invoke_result_t<Use&, const VEKUnicodeString*> UseTextUnderLock(
-      const std::string& iName, std::string_view iKey, IsFileName& iIsFileName, Use& iUse) {
-    {
-      const SharedReader reader(_mutex);
-      if (_searchPath.Unchanged()) {
-        if (const Texts* texts = KeptTexts(iName)) return iUse(texts->Find(iKey));
-        if (_missing.Contains(iName)) return iUse(nullptr);
-      }
-    }
-    return UseTextFromFile(iName, iKey, iIsFileName, iUse);
   }
 
   // UseText past what the shared lock answers: takes in a changed search

@@ -48,22 +48,40 @@ VEKMsgCatalogLastFound* MakeForThisThread() noexcept {
 
 }  // namespace
 
-void VEKMsgCatalogLastFound::Remember(std::uint64_t iVersion,
-                                      const VEKMsgCatalogSearchPath::Watch& iWatch,
-                                      const std::string& iName,
-                                      const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept {
+void VEKMsgCatalogLastFound::Found(std::uint64_t iVersion,
+                                   const VEKMsgCatalogSearchPath::Watch& iWatch,
+                                   const std::string& iName,
+                                   const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts,
+                                   const void* iEntry) noexcept {
   VEKMsgCatalogLastFound* const last = MakeForThisThread();
   if (last == nullptr) return;
+  Seen* const seen = last->_seen;
+  for (int i = 0; i < 2; ++i)
+    if (seen[i].entry == iEntry && seen[i].version == iVersion) {
+      seen[i] = Seen{};
+      last->TakeIn(iVersion, iWatch, iName, iTexts);
+      return;
+    }
+  seen[1] = seen[0];
+  seen[0] = Seen{iVersion, iEntry};
+}
+
+void VEKMsgCatalogLastFound::TakeIn(std::uint64_t iVersion,
+                                    const VEKMsgCatalogSearchPath::Watch& iWatch,
+                                    const std::string& iName,
+                                    const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept {
+  Kept& kept = _kept[_older];
+  _older = 1 - _older;
   // Forgotten first: a copy that fails part way must not look valid.
-  last->_version = 0;
+  kept.version = 0;
   try {
-    last->_watch = iWatch;
-    last->_name = iName;
+    kept.watch = iWatch;
+    kept.name = iName;
   } catch (const std::bad_alloc&) {
     return;
   }
-  last->_texts = iTexts;
-  last->_version = iVersion;
+  kept.texts = iTexts;
+  kept.version = iVersion;
 }
 
 void VEKMsgCatalogLastFound::Leave() noexcept {
