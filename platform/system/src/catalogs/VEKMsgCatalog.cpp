@@ -82,12 +82,9 @@ __attribute__((noinline)) std::optional<VEKUnicodeString> RegisteredText(
 // The answer of the catalog files through the cache: the text found with
 // the parameters put in, or else the default text, or else the key. Every
 // path builds its answer in the caller's place.
-__attribute__((noinline)) VEKUnicodeString FromCache(VEKMsgCatalogCache& iCache,
-                                                     const std::string& iCatalog,
-                                                     const std::string& iKey,
-                                                     const VEKUnicodeString* iParams,
-                                                     int iParamCount,
-                                                     const VEKUnicodeString& iDefault) {
+__attribute__((noinline)) VEKUnicodeString FromCache(
+    VEKMsgCatalogCache& iCache, const std::string& iCatalog, const std::string& iKey,
+    const VEKUnicodeString* iParams, int iParamCount, const VEKUnicodeString& iDefault) {
   const auto withParameters = [&](const std::string& iText) {
     return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
   };
@@ -116,9 +113,10 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   // removed between the two lookups is as if removed before the call.
   if (const VEKCatalogTextTable* registered = VEKCatalogTextStore().Find()) {
     const VEKCatalogTextKeyLess::Probe probe(catalogName, key);
-    if (registered->Visit(probe, [](const std::unique_ptr<VEKCatalogTextEntry>&) { return true; },
-                          false)) {
-      std::optional<VEKUnicodeString> text = RegisteredText(*registered, probe, iParams, iParamCount);
+    if (registered->Visit(
+            probe, [](const std::unique_ptr<VEKCatalogTextEntry>&) { return true; }, false)) {
+      std::optional<VEKUnicodeString> text =
+          RegisteredText(*registered, probe, iParams, iParamCount);
       if (text) return std::move(*text);
     }
   }

@@ -120,7 +120,8 @@ class VEKMsgCatalogCache {
   };
 
   // The texts of catalog iName if it is kept, null otherwise; the calling
-  // thread is told of them (VEKMsgCatalogLastFound::Found). Called with the lock held (either side).
+  // thread is told of them (VEKMsgCatalogLastFound::Found). Called with the
+  // lock held (either side).
   const Texts* KeptTexts(const std::string& iName) const noexcept {
     const std::shared_ptr<const Texts>* const found = _found.Find(iName);
     if (found == nullptr) return nullptr;

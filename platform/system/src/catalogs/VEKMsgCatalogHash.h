@@ -1,9 +1,9 @@
 // Internal: the hash of catalog names, keys, search paths and late-type
-// names, and the comparison of names and keys. Sixteen bytes a step, each step one 64 x 64 -> 128-bit product
-// folded to 64 bits; a text of at most sixteen bytes (most names and keys)
-// costs two such products and no loop, its bytes read in at most two loads,
-// which may overlap. The tables that use it take its low bits, which the
-// fold makes depend on every input bit.
+// names, and the comparison of names and keys. Sixteen bytes a step, each
+// step one 64 x 64 -> 128-bit product folded to 64 bits; a text of at most
+// sixteen bytes (most names and keys) costs two such products and no loop,
+// its bytes read in at most two loads, which may overlap. The tables that use
+// it take its low bits, which the fold makes depend on every input bit.
 //
 // Threading: stateless.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGHASH_H
@@ -92,7 +92,8 @@ inline bool VEKMsgCatalogSameText(std::string_view a, std::string_view b) noexce
   if (size > 32) return std::memcmp(x, y, size) == 0;
   if (size > 16)
     return Load8(x) == Load8(y) && Load8(x + 8) == Load8(y + 8) &&
-           Load8(x + size - 16) == Load8(y + size - 16) && Load8(x + size - 8) == Load8(y + size - 8);
+           Load8(x + size - 16) == Load8(y + size - 16) &&
+           Load8(x + size - 8) == Load8(y + size - 8);
   if (size >= 8) return Load8(x) == Load8(y) && Load8(x + size - 8) == Load8(y + size - 8);
   if (size >= 4) return Load4(x) == Load4(y) && Load4(x + size - 4) == Load4(y + size - 4);
   for (std::size_t i = 0; i < size; ++i)

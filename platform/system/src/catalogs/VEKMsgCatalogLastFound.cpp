@@ -33,8 +33,7 @@ std::atomic<bool> gLeft{false};  // the library has left
 // The calling thread's, made on first use; null when it cannot be made.
 VEKMsgCatalogLastFound* MakeForThisThread() noexcept {
   if (tVEKMsgCatalogLastFound != nullptr) return tVEKMsgCatalogLastFound;
-  if (gLeft.load(std::memory_order_acquire) ||
-      !gLastFoundKey.made.load(std::memory_order_acquire))
+  if (gLeft.load(std::memory_order_acquire) || !gLastFoundKey.made.load(std::memory_order_acquire))
     return nullptr;
   auto* const made = new (std::nothrow) VEKMsgCatalogLastFound;
   if (made == nullptr) return nullptr;
@@ -66,10 +65,9 @@ void VEKMsgCatalogLastFound::Found(std::uint64_t iVersion,
   seen[0] = Seen{iVersion, iEntry};
 }
 
-void VEKMsgCatalogLastFound::TakeIn(std::uint64_t iVersion,
-                                    const VEKMsgCatalogSearchPath::Watch& iWatch,
-                                    const std::string& iName,
-                                    const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept {
+void VEKMsgCatalogLastFound::TakeIn(
+    std::uint64_t iVersion, const VEKMsgCatalogSearchPath::Watch& iWatch, const std::string& iName,
+    const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept {
   Kept& kept = _kept[_older];
   _older = 1 - _older;
   // Forgotten first: a copy that fails part way must not look valid.

@@ -37,7 +37,8 @@
 class VEKMsgCatalogLastFound;
 // The calling thread's, null until it is made; declared here so that a
 // lookup reads it in place.
-extern __thread VEKMsgCatalogLastFound* tVEKMsgCatalogLastFound __attribute__((visibility("hidden")));
+extern __thread VEKMsgCatalogLastFound* tVEKMsgCatalogLastFound
+    __attribute__((visibility("hidden")));
 
 class VEKMsgCatalogLastFound {
  public:
@@ -60,7 +61,8 @@ class VEKMsgCatalogLastFound {
 
   /// The texts of catalog iName if kept here as the cache of version
   /// iVersion would answer them now; null otherwise.
-  const VEKMsgCatalogTexts* TextsOf(std::uint64_t iVersion, const std::string& iName) const noexcept {
+  const VEKMsgCatalogTexts* TextsOf(std::uint64_t iVersion,
+                                    const std::string& iName) const noexcept {
     for (const Kept& kept : _kept)
       if (kept.Holds(iVersion, iName)) return kept.texts.get();
     return nullptr;
@@ -77,7 +79,8 @@ class VEKMsgCatalogLastFound {
     std::shared_ptr<const VEKMsgCatalogTexts> texts;
   };
   void TakeIn(std::uint64_t iVersion, const VEKMsgCatalogSearchPath::Watch& iWatch,
-              const std::string& iName, const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept;
+              const std::string& iName,
+              const std::shared_ptr<const VEKMsgCatalogTexts>& iTexts) noexcept;
 
   Kept _kept[2];
   std::size_t _older = 0;  // the one the next catalog taken in replaces

@@ -114,7 +114,7 @@ class VEKMsgCatalogSearchPath {
 
   bool _taken = false;
   Watch _watch;
-  bool _set = false;           // whether the value taken in was set at all
+  bool _set = false;  // whether the value taken in was set at all
   std::string _value;
   std::uint64_t _hash = 0;
   std::shared_ptr<const Directories> _directories;
