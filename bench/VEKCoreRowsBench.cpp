@@ -371,6 +371,7 @@ int main(int argc, char** argv) {
        2},
       {"BuildMessage present, 40-char / unordered_map find+copy", BuildLong, RawMessageLong, 1, 1.5,
        0},
+      {"BuildMessage present, 40-char / unordered_map find+copy", BuildLong, RawMessageLong, 8},
       {"BuildMessage present, 11-char / short-text baseline", BuildShort, RawMessageShort, 1, 2, 0},
       {"plugin (VEKLoadPlugin) component / main-program copy", PluginComponent, MainComponent, 1,
        1.1, 1.1},

@@ -371,6 +371,55 @@ TEST_F(VEKSystemMsgCatalog, KeepsMissingNamesInUsePastTheBudget) {
   EXPECT_EQ(Build("Cold", "Greeting"), "Cold") << "the missing names grow without bound";
 }
 
+// The catalogs a thread uses over and over (here two, alternating) follow
+// what other threads did meanwhile: catalogs read after them (which move the
+// cache's entries), a search path changed and taken in by another thread, and
+// one changed and changed back, which leaves the environment's entry as it
+// was (setenv keeps the strings of values it has seen) yet reads files again.
+TEST_F(VEKSystemMsgCatalog, FollowsOtherThreadsAfterItsLastCatalogs) {
+  Write(_first / "Kept.nls", "Greeting = \"Kept first\";\n");
+  Write(_first / "Next.nls", "Greeting = \"Next first\";\n");
+  Write(_second / "Kept.nls", "Greeting = \"Kept second\";\n");
+  Write(_second / "Next.nls", "Greeting = \"Next second\";\n");
+  const auto onAnotherThread = [](auto iWork) { std::thread(iWork).join(); };
+  const auto useBoth = [](const char* iKept, const char* iNext) {
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_EQ(Build("Kept", "Greeting"), iKept);
+      ASSERT_EQ(Build("Next", "Greeting"), iNext);
+    }
+  };
+  useBoth("Kept first", "Next first");
+
+  onAnotherThread([this] {
+    for (int i = 0; i < 100; ++i) {
+      const std::string name = "Many" + std::to_string(i);
+      Write(_first / (name + ".nls"), "Greeting = \"" + name + "\";\n");
+      ASSERT_EQ(Build(name, "Greeting"), name);
+    }
+  });
+  useBoth("Kept first", "Next first");
+
+  const std::string first = _first.string();
+  const std::string second = _second.string();
+  onAnotherThread([&second] {
+    SetPath(second);
+    ASSERT_EQ(Build("Other", "Greeting"), "Greeting");
+  });
+  useBoth("Kept second", "Next second");
+
+  SetPath(first);
+  useBoth("Kept first", "Next first");
+  onAnotherThread([this, &first, &second] {
+    SetPath(second);
+    ASSERT_EQ(Build("Other", "Greeting"), "Greeting");
+    Write(_first / "Kept.nls", "Greeting = \"Kept first, rewritten\";\n");
+    Write(_first / "Next.nls", "Greeting = \"Next first, rewritten\";\n");
+    SetPath(first);
+    ASSERT_EQ(Build("Other", "Greeting"), "Greeting");
+  });
+  useBoth("Kept first, rewritten", "Next first, rewritten");
+}
+
 // Lookups from several threads at once, of catalogs found and of more
 // missing catalogs than the cache remembers, each give their own answer.
 TEST_F(VEKSystemMsgCatalog, AnswersSeveralThreadsAtOnce) {

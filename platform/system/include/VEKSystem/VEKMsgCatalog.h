@@ -47,7 +47,8 @@
 ///
 /// Threading: safe from several threads at once, but, like getenv, not while
 /// another thread changes the environment. A text already read takes a
-/// shared lock only.
+/// shared lock only, and no lock when the thread used the same catalog in
+/// its last lookups.
 #ifndef VEKSYSTEM_VEKMSGCATALOG_H
 #define VEKSYSTEM_VEKMSGCATALOG_H
 

@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKMsgCatalog.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,43 @@ std::string Substitute(const std::string& iText, const VEKUnicodeString* iParams
   return result;
 }
 
+// The registered text of iProbe with the parameters put in; empty when none
+// is registered (any more).
+__attribute__((noinline)) std::optional<VEKUnicodeString> RegisteredText(
+    const VEKCatalogTextTable& iTable, const VEKCatalogTextKeyLess::Probe& iProbe,
+    const VEKUnicodeString* iParams, int iParamCount) {
+  std::optional<VEKUnicodeString> text;
+  iTable.Visit(
+      iProbe,
+      [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
+        text.emplace(Substitute(iEntry->text, iParams, iParamCount));
+        return true;
+      },
+      false);
+  return text;
+}
+
+// The answer of the catalog files through the cache: the text found with
+// the parameters put in, or else the default text, or else the key. Every
+// path builds its answer in the caller's place.
+__attribute__((noinline)) VEKUnicodeString FromCache(
+    VEKMsgCatalogCache& iCache, const std::string& iCatalog, const std::string& iKey,
+    const VEKUnicodeString* iParams, int iParamCount, const VEKUnicodeString& iDefault) {
+  const auto withParameters = [&](const std::string& iText) {
+    return VEKUnicodeString(Substitute(iText, iParams, iParamCount));
+  };
+  // The name's check is only needed before it reaches the file system: a name
+  // the cache knows passed it when it was first looked for.
+  return iCache.UseText(iCatalog, iKey, IsSafeCatalogName, [&](const VEKUnicodeString* iText) {
+    if (iText != nullptr) {
+      if (iParamCount == 0) return *iText;
+      return withParameters(iText->Text());
+    }
+    if (!iDefault.IsEmpty()) return withParameters(iDefault.Text());
+    return VEKUnicodeString(iKey);
+  });
+}
+
 }  // namespace
 
 VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VEKString& iKey,
@@ -70,36 +108,26 @@ VEKUnicodeString VEKMsgCatalog::BuildMessage(const VEKString& iCatalog, const VE
   if (iParams == nullptr) iParamCount = 0;
   const std::string& catalogName = iCatalog.Text();
   const std::string& key = iKey.Text();
-  // Every path answers this one object, built in the caller's place; a text
-  // without parameters is copied into it once, where it lies, under the
-  // tables' shared locks.
-  VEKUnicodeString answer;
-  const auto substituted = [&](const std::string& iText) {
-    answer = VEKUnicodeString(Substitute(iText, iParams, iParamCount));
-  };
-  const auto answerWithRegistered = [&](const std::unique_ptr<VEKCatalogTextEntry>& iEntry) {
-    substituted(iEntry->text);
-    return true;
-  };
-  const auto answerWith = [&](const VEKUnicodeString& iText) {
-    if (iParamCount == 0)
-      answer = iText;
-    else
-      substituted(iText.Text());
-    return true;
-  };
-  if (VEKCatalogTexts().Visit(VEKCatalogTextKeyLess::Probe(catalogName, key), answerWithRegistered,
-                              false))
-    return answer;
-  // The name's check is only needed before it reaches the file system: a name
-  // the cache knows passed it when it was first looked for.
-  if (VEKMsgCatalogCache::Get().UseText(catalogName, key, IsSafeCatalogName, answerWith))
-    return answer;
-  if (!iDefault.IsEmpty())
-    substituted(iDefault.Text());
-  else
-    answer = VEKUnicodeString(key);
-  return answer;
+  // Texts registered in-process take precedence. Whether there is one is
+  // asked first, so that a call without one builds nothing for it; one
+  // removed between the two lookups is as if removed before the call.
+  if (const VEKCatalogTextTable* registered = VEKCatalogTextStore().Find()) {
+    const VEKCatalogTextKeyLess::Probe probe(catalogName, key);
+    if (registered->Visit(
+            probe, [](const std::unique_ptr<VEKCatalogTextEntry>&) { return true; }, false)) {
+      std::optional<VEKUnicodeString> text =
+          RegisteredText(*registered, probe, iParams, iParamCount);
+      if (text) return std::move(*text);
+    }
+  }
+  VEKMsgCatalogCache& cache = VEKMsgCatalogCache::Get();
+  // The common case first: a text of a catalog this thread found lately,
+  // copied once into the caller's place.
+  if (const VEKUnicodeString* text = cache.TextFoundLast(catalogName, key)) {
+    if (iParamCount == 0) return *text;
+    return VEKUnicodeString(Substitute(text->Text(), iParams, iParamCount));
+  }
+  return FromCache(cache, catalogName, key, iParams, iParamCount, iDefault);
 }
 
 std::vector<std::string> VEKMsgCatalog::SearchDirectories() {

@@ -1,5 +1,6 @@
 #include "catalogs/VEKMsgCatalogCache.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -8,12 +9,21 @@
 
 VEKLibraryTable<VEKMsgCatalogCache> gVEKMsgCatalogCache;
 
-void VEKMsgCatalogCache::Leave() noexcept { gVEKMsgCatalogCache.Leave(true); }
+std::uint64_t VEKMsgCatalogCache::NextVersion() noexcept {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void VEKMsgCatalogCache::Leave() noexcept {
+  VEKMsgCatalogLastFound::Leave();
+  gVEKMsgCatalogCache.Leave(true);
+}
 
 void VEKMsgCatalogCache::TakeInSearchPath() {
   if (_searchPath.Unchanged() || !_searchPath.TakeIn()) return;
   // Entries read for another search path are of no more use.
   _found.Clear();
+  _version.store(NextVersion(), std::memory_order_release);
   _missing.Clear();
   ++_generation;
 }
@@ -42,7 +52,11 @@ std::shared_ptr<const VEKMsgCatalogCache::Texts> VEKMsgCatalogCache::Find(
   if (outcome == VEKMsgCatalogFile::Outcome::kChanging) return loaded;
   std::unique_lock<VEKReadMostlyLock> lock(_mutex);
   if (iGeneration != _generation) return loaded;
-  if (loaded) return _found.Add(iName, std::move(loaded));
+  if (loaded) {
+    const std::shared_ptr<const Texts>& kept = _found.Add(iName, std::move(loaded));
+    _version.store(NextVersion(), std::memory_order_release);
+    return kept;
+  }
   _missing.Remember(iName);
   return nullptr;
 }

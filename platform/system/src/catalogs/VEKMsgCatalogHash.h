@@ -1,9 +1,9 @@
 // Internal: the hash of catalog names, keys, search paths and late-type
-// names. Sixteen bytes a step, each step one 64 x 64 -> 128-bit product
-// folded to 64 bits; a text of at most sixteen bytes (most names and keys)
-// costs two such products and no loop, its bytes read in at most two loads,
-// which may overlap. The tables that use it take its low bits, which the
-// fold makes depend on every input bit.
+// names, and the comparison of names and keys. Sixteen bytes a step, each
+// step one 64 x 64 -> 128-bit product folded to 64 bits; a text of at most
+// sixteen bytes (most names and keys) costs two such products and no loop,
+// its bytes read in at most two loads, which may overlap. The tables that use
+// it take its low bits, which the fold makes depend on every input bit.
 //
 // Threading: stateless.
 #ifndef VEKSYSTEM_SRC_VEKMSGCATALOGHASH_H
@@ -77,6 +77,28 @@ inline std::uint64_t VEKMsgCatalogHash(std::string_view iText) noexcept {
     second = Load8(at + left - 8);
   }
   return Fold(Fold(first ^ kOdd1, second ^ hash) ^ kOdd2, iText.size() ^ kOdd1);
+}
+
+// Whether the texts are equal. Names and keys are mostly short: up to
+// thirty-two bytes are compared in at most four loads a side, which may
+// overlap, without a call.
+inline bool VEKMsgCatalogSameText(std::string_view a, std::string_view b) noexcept {
+  using VEKMsgCatalogHashing::Load4;
+  using VEKMsgCatalogHashing::Load8;
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* const x = a.data();
+  const char* const y = b.data();
+  if (size > 32) return std::memcmp(x, y, size) == 0;
+  if (size > 16)
+    return Load8(x) == Load8(y) && Load8(x + 8) == Load8(y + 8) &&
+           Load8(x + size - 16) == Load8(y + size - 16) &&
+           Load8(x + size - 8) == Load8(y + size - 8);
+  if (size >= 8) return Load8(x) == Load8(y) && Load8(x + size - 8) == Load8(y + size - 8);
+  if (size >= 4) return Load4(x) == Load4(y) && Load4(x + size - 4) == Load4(y + size - 4);
+  for (std::size_t i = 0; i < size; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
 }
 
 #endif  // VEKSYSTEM_SRC_VEKMSGCATALOGHASH_H

@@ -40,9 +40,19 @@ class VEKMsgCatalogHashTable {
   /// The value of iKey, or null when the table lacks it. Valid until the
   /// table is changed.
   const Value* Find(std::string_view iKey) const noexcept {
-    if (_slots.empty()) return nullptr;
-    const std::uint32_t held = _slots[SlotOf(VEKMsgCatalogHash(iKey), iKey)];
-    return held != 0 ? &_entries[held - 1].value : nullptr;
+    const Entry* const entry = FindEntry(iKey);
+    return entry != nullptr ? &entry->value : nullptr;
+  }
+
+  /// The same with the key held for it, so that a caller may remember both
+  /// (valid until the table is changed); both null when the table lacks iKey.
+  struct Found {
+    const std::string* key;
+    const Value* value;
+  };
+  Found FindWithKey(std::string_view iKey) const noexcept {
+    const Entry* const entry = FindEntry(iKey);
+    return entry != nullptr ? Found{&entry->key, &entry->value} : Found{nullptr, nullptr};
   }
 
   /// Removes every entry.
@@ -62,6 +72,12 @@ class VEKMsgCatalogHashTable {
     Value value;
   };
 
+  const Entry* FindEntry(std::string_view iKey) const noexcept {
+    if (_slots.empty()) return nullptr;
+    const std::uint32_t held = _slots[SlotOf(VEKMsgCatalogHash(iKey), iKey)];
+    return held != 0 ? &_entries[held - 1] : nullptr;
+  }
+
   // The slot where iKey is or would go.
   std::size_t SlotOf(std::uint64_t iHash, std::string_view iKey) const noexcept {
     const std::size_t mask = _slots.size() - 1;
@@ -69,32 +85,8 @@ class VEKMsgCatalogHashTable {
       const std::uint32_t held = _slots[slot];
       if (held == 0) return slot;
       const Entry& entry = _entries[held - 1];
-      if (entry.hash == iHash && SameText(entry.key, iKey)) return slot;
+      if (entry.hash == iHash && VEKMsgCatalogSameText(entry.key, iKey)) return slot;
     }
-  }
-
-  // Whether the texts are equal. Names and keys are mostly short: up to
-  // sixteen bytes are compared in two loads a side, which may overlap,
-  // without a call.
-  static bool SameText(std::string_view a, std::string_view b) noexcept {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    if (size > 16) return std::memcmp(a.data(), b.data(), size) == 0;
-    if (size >= 8)
-      return Load<std::uint64_t>(a.data()) == Load<std::uint64_t>(b.data()) &&
-             Load<std::uint64_t>(a.data() + size - 8) == Load<std::uint64_t>(b.data() + size - 8);
-    if (size >= 4)
-      return Load<std::uint32_t>(a.data()) == Load<std::uint32_t>(b.data()) &&
-             Load<std::uint32_t>(a.data() + size - 4) == Load<std::uint32_t>(b.data() + size - 4);
-    for (std::size_t i = 0; i < size; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  template <class Word>
-  static Word Load(const char* iAt) noexcept {
-    Word word;
-    std::memcpy(&word, iAt, sizeof word);
-    return word;
   }
 
   void Grow() {

@@ -104,18 +104,18 @@ std::size_t VEKMsgCatalogSearchPath::InstalledCount() { return DirectoriesBeside
 
 bool VEKMsgCatalogSearchPath::TakeIn() {
   char** const variables = VEKOsEnvironment();
-  std::size_t slot = kUnset;
+  std::size_t slot = Watch::kUnset;
   std::size_t length = 0;
   if (variables != nullptr) {
     for (; variables[length] != nullptr; ++length)
-      if (slot == kUnset && IsTheVariable(variables[length])) slot = length;
+      if (slot == Watch::kUnset && IsTheVariable(variables[length])) slot = length;
   }
-  const char* const entry = slot != kUnset ? variables[slot] : nullptr;
+  const char* const entry = slot != Watch::kUnset ? variables[slot] : nullptr;
   const char* const value = entry != nullptr ? entry + kVariableLength + 1 : nullptr;
 
   // Read before the directories are: a plugin loaded meanwhile changes it again.
   const std::uint64_t plugins = VEKLoadedPlugins::Version();
-  bool changed = !_taken || (value != nullptr) != _set || plugins != _plugins;
+  bool changed = !_taken || (value != nullptr) != _set || plugins != _watch._plugins;
   std::uint64_t hash = _hash;
   if (!changed && value != nullptr) {
     // The entry may hold the same text, or, even at the address of the one
@@ -138,12 +138,12 @@ bool VEKMsgCatalogSearchPath::TakeIn() {
     _set = value != nullptr;
   }
   _taken = true;
-  _plugins = plugins;
-  _environ = variables;
-  _slot = slot;
-  _entry = entry;
-  _length = length;
-  _last = last;
-  _entryText = std::move(entryText);
+  _watch._plugins = plugins;
+  _watch._environ = variables;
+  _watch._slot = slot;
+  _watch._entry = entry;
+  _watch._length = length;
+  _watch._last = last;
+  _watch._entryText = std::move(entryText);
   return changed;
 }

@@ -46,16 +46,52 @@ class VEKMsgCatalogSearchPath {
     using std::vector<std::string>::vector;
   };
 
+  /// What shows, without reading the variable's value, that the value
+  /// taken in is still in force: where the variable's entry sits in
+  /// `environ` and its text, and the version of the plugins' directories.
+  /// A copy of it keeps telling so for as long as the original would.
+  class Watch {
+   public:
+    /// Whether the environment and the plugins are as they were when the
+    /// value was taken in. False before the first TakeIn.
+    bool Holds() const noexcept {
+      char** const variables = VEKOsEnvironment();
+      // Before the first TakeIn, _plugins holds a version that never occurs.
+      if (variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
+      if (variables == nullptr) return true;
+      if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
+      return variables[_length] == nullptr &&
+             (_length == 0 || (variables[_length - 1] == _last && HoldsEntryText(_last)));
+    }
+
+   private:
+    friend class VEKMsgCatalogSearchPath;
+
+    // Whether iEntry still holds the text taken in; one pass over it.
+    bool HoldsEntryText(const char* iEntry) const noexcept {
+      return std::strcmp(iEntry, _entryText.c_str()) == 0;
+    }
+
+    // Where the variable was found: the array, the entry's position in it
+    // (kUnset when absent) and its pointer; for an absent variable, the
+    // array's length and its last entry.
+    static constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
+    char** _environ = nullptr;
+    std::size_t _slot = kUnset;
+    const char* _entry = nullptr;
+    std::size_t _length = 0;
+    const char* _last = nullptr;
+    // The text of the entry watched: the variable's own, or the last one.
+    std::string _entryText;
+    // The version of the plugins' directories taken in; none before TakeIn.
+    std::uint64_t _plugins = ~std::uint64_t{0};
+  };
+
   /// Whether the environment shows the value taken in last, without reading
   /// the value. False before the first TakeIn.
-  bool Unchanged() const noexcept {
-    char** const variables = VEKOsEnvironment();
-    if (!_taken || variables != _environ || _plugins != VEKLoadedPlugins::Version()) return false;
-    if (variables == nullptr) return true;
-    if (_slot != kUnset) return variables[_slot] == _entry && HoldsEntryText(_entry);
-    return variables[_length] == nullptr &&
-           (_length == 0 || (variables[_length - 1] == _last && HoldsEntryText(_last)));
-  }
+  bool Unchanged() const noexcept { return _watch.Holds(); }
+  /// What Unchanged checks, to be copied.
+  const Watch& Watched() const noexcept { return _watch; }
 
   /// Takes in the value in force: true when it differs from the one taken in
   /// before (the directories are then those of the new value). Throws
@@ -76,26 +112,9 @@ class VEKMsgCatalogSearchPath {
  private:
   static Directories Resolve(const char* iValue);
 
-  // Whether iEntry still holds the text taken in; one pass over it.
-  bool HoldsEntryText(const char* iEntry) const noexcept {
-    return std::strcmp(iEntry, _entryText.c_str()) == 0;
-  }
-
-  // Where the variable was found: the array, the entry's position in it
-  // (kUnset when absent) and its pointer; for an absent variable, the
-  // array's length and its last entry.
-  static constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
   bool _taken = false;
-  char** _environ = nullptr;
-  std::size_t _slot = kUnset;
-  const char* _entry = nullptr;
-  std::size_t _length = 0;
-  const char* _last = nullptr;
-  // The text of the entry watched: the variable's own, or the last one.
-  std::string _entryText;
-
-  std::uint64_t _plugins = 0;  // the version of the plugins' directories taken in
-  bool _set = false;           // whether the value taken in was set at all
+  Watch _watch;
+  bool _set = false;  // whether the value taken in was set at all
   std::string _value;
   std::uint64_t _hash = 0;
   std::shared_ptr<const Directories> _directories;
