@@ -5,6 +5,7 @@
 #define VEKSYSTEM_SRC_LIFETIME_VEKMODULEHOLD_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -35,8 +36,10 @@ class VEKModuleHold {
 };
 
 // A module VEKLoadPlugin loaded: its users are counts on their thread's
-// stripe, so they cost what the main program's code costs, and the platform
-// holds the module with its own loader reference until it is closable.
+// stripe, so they cost what the main program's code costs: a thread on a
+// stripe of its own counts with a plain store and no fence, as a reader of
+// VEKReaderStripes does (I5). The platform holds the module with its own
+// loader reference until it is closable.
 class VEKPlatformHold final : public VEKModuleHold {
  public:
   bool AddCall(VEKModulePin& iPin) noexcept override;
@@ -51,11 +54,16 @@ class VEKPlatformHold final : public VEKModuleHold {
   // last user is gone (at once when there is none).
   void Unload(VEKModulePin& iPin) noexcept;
   VEKModuleState State() const noexcept { return _state.load(std::memory_order_acquire); }
-  // The users left, exact once unloading.
+  // The users left, once unloading (0 before the stripes are drained).
   long UsersLeft() const noexcept;
 
  private:
-  void Count(VEKModulePin& iPin, long iDelta) noexcept;
+  // Counts iDelta users on this thread's stripe, then reads the state (I5):
+  // true while loaded; otherwise the count is settled first.
+  bool Count(VEKModulePin& iPin, long iDelta) noexcept;
+  // Once unloading: what the stripe iStripe counted since it was last read
+  // goes into the exact count, and the module becomes closable at zero.
+  void Settle(VEKModulePin& iPin, std::size_t iStripe) noexcept;
   void BecomeClosable(VEKModulePin& iPin) noexcept;
 
   std::atomic<VEKModuleState> _state{VEKModuleState::kLoaded};
@@ -63,15 +71,18 @@ class VEKPlatformHold final : public VEKModuleHold {
 
   int _loads = 0;  // VEKLoadPlugin handles on the module, under _mutex
 
-  // Users counted on the caller's stripe while loaded; once unloading the
-  // stripes are drained into _drained, which alone counts from then on, so
-  // that the last user is known exactly. The counts are 64-bit wherever long
-  // is not: the drain's mark and bias need the room.
+  // Users counted on the caller's stripe, written only by its owner (or with
+  // read-modify-writes on a shared stripe), never reset. Once unloading, the
+  // stripes are read into _exact under _mutex (settled: the part of a stripe
+  // that _exact holds), so that the last user is known exactly. The counts
+  // are 64-bit wherever long is not.
   struct alignas(64) Stripe {
     std::atomic<std::int64_t> users{0};
+    std::int64_t settled = 0;  // under _mutex
   };
   Stripe _stripes[kVEKStripes];
-  std::atomic<std::int64_t> _drained{0};
+  bool _drained = false;  // under _mutex: the stripes were read into _exact
+  std::atomic<std::int64_t> _exact{0};  // written under _mutex
 };
 
 // A module opened with a raw dlopen: while it has users it is held with a

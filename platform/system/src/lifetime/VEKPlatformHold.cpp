@@ -7,22 +7,8 @@
 #include "lifetime/VEKModuleHold.h"
 #include "lifetime/VEKModulePin.h"
 
-namespace {
-
-// A stripe drained into the single count holds this mark, far below any
-// count; a user that finds it counts on the single count instead.
-constexpr std::int64_t kDrainedMark = INT64_MIN / 2;
-// Held on the single count while the stripes are drained into it, so that it
-// cannot reach zero before all of them are in.
-constexpr std::int64_t kDrainBias = std::int64_t{1} << 40;
-
-}  // namespace
-
 bool VEKPlatformHold::AddCall(VEKModulePin& iPin) noexcept {
-  // I5: counted first, then checked; Unload sets the state, then drains.
-  Count(iPin, 1);
-  if (_state.load(std::memory_order_seq_cst) == VEKModuleState::kLoaded && !iPin.Departed())
-    return true;
+  if (Count(iPin, 1) && !iPin.Departed()) return true;
   Count(iPin, -1);
   return false;
 }
@@ -31,13 +17,40 @@ void VEKPlatformHold::AddObject(VEKModulePin& iPin) noexcept { Count(iPin, 1); }
 
 void VEKPlatformHold::Drop(VEKModulePin& iPin, long iUsers) noexcept { Count(iPin, -iUsers); }
 
-void VEKPlatformHold::Count(VEKModulePin& iPin, long iDelta) noexcept {
-  std::atomic<std::int64_t>& mine = _stripes[VEKThisThreadSlot() % kVEKStripes].users;
-  const std::int64_t before = mine.fetch_add(iDelta, std::memory_order_acq_rel);
-  if (before > kDrainedMark / 2) return;
-  // Drained: the single count knows the exact number of users.
-  const std::int64_t now = _drained.fetch_add(iDelta, std::memory_order_acq_rel) + iDelta;
-  if (now == 0 && iDelta < 0) BecomeClosable(iPin);
+bool VEKPlatformHold::Count(VEKModulePin& iPin, long iDelta) noexcept {
+  // I5: counted first, then checked; Unload sets the state, runs the
+  // writer's barrier, then reads the stripes.
+  const std::size_t slot = VEKThisThreadSlot();
+  std::atomic<std::int64_t>& mine = _stripes[slot % kVEKStripes].users;
+  if ((slot & kVEKSharedStripe) == 0) {
+    // Only this thread writes its stripe; Unload's barrier orders the count
+    // before the check (VEKWriterBarrier). Release: a drop comes after every
+    // use of the module's code and data by this thread.
+    mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_release);
+    VEKReaderBarrier();
+    if (_state.load(std::memory_order_acquire) == VEKModuleState::kLoaded) return true;
+  } else {
+    mine.fetch_add(iDelta, std::memory_order_seq_cst);
+    if (_state.load(std::memory_order_seq_cst) == VEKModuleState::kLoaded) return true;
+  }
+  Settle(iPin, slot % kVEKStripes);
+  return false;
+}
+
+void VEKPlatformHold::Settle(VEKModulePin& iPin, std::size_t iStripe) noexcept {
+  std::int64_t users = 0;
+  {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    // Not drained yet: the drain, under this lock, finds the count on its
+    // stripe.
+    if (!_drained) return;
+    Stripe& stripe = _stripes[iStripe];
+    const std::int64_t counted = stripe.users.load(std::memory_order_acquire);
+    users = _exact.load(std::memory_order_relaxed) + (counted - stripe.settled);
+    stripe.settled = counted;
+    _exact.store(users, std::memory_order_relaxed);
+  }
+  if (users == 0) BecomeClosable(iPin);
 }
 
 void VEKPlatformHold::BecomeClosable(VEKModulePin& iPin) noexcept {
@@ -76,15 +89,22 @@ void VEKPlatformHold::Unload(VEKModulePin& iPin) noexcept {
     return;
   // Its registrations leave at once; calls in flight end first.
   VEKRetireRegistrationsOf(&iPin, true);
-  _drained.fetch_add(kDrainBias, std::memory_order_acq_rel);
-  for (Stripe& stripe : _stripes)
-    _drained.fetch_add(stripe.users.exchange(kDrainedMark, std::memory_order_acq_rel),
-                       std::memory_order_acq_rel);
-  if (_drained.fetch_sub(kDrainBias, std::memory_order_acq_rel) == kDrainBias)
-    BecomeClosable(iPin);  // no user left
+  // I5: every count made before its thread's next check of the state is
+  // visible from here on, or that check sees kUnloading and settles.
+  VEKWriterBarrier();
+  std::int64_t users = 0;
+  {
+    const std::lock_guard<std::mutex> lock(_mutex);
+    for (Stripe& stripe : _stripes) {
+      stripe.settled = stripe.users.load(std::memory_order_seq_cst);
+      users += stripe.settled;
+    }
+    _exact.store(users, std::memory_order_relaxed);
+    _drained = true;
+  }
+  if (users == 0) BecomeClosable(iPin);  // no user left
 }
 
 long VEKPlatformHold::UsersLeft() const noexcept {
-  const std::int64_t users = _drained.load(std::memory_order_acquire);
-  return static_cast<long>(users >= kDrainBias ? users - kDrainBias : users);
+  return static_cast<long>(_exact.load(std::memory_order_relaxed));
 }
