@@ -45,9 +45,21 @@ DropKey gDropKey;
 
 }  // namespace
 
-__thread VEKReleaseScope* tVEKReleaseScope = nullptr;
+__thread VEKLifetimeThread tVEKLifetime = {nullptr, nullptr, nullptr};
 
 void VEKReleaseScope::GiveBack() noexcept {
+  // The common death: one object of a module the platform holds, its
+  // Release called from outside the module and inside no other Release.
+  VEKModulePin* const first = _kept[0];
+  if (_count == 1 && _outer == nullptr && first->PlatformLoaded() && !first->Holds(_caller)) {
+    first->DropUsers(1);  // the deletion has returned, and so will this Release
+    return;
+  }
+  GiveBackEach();
+}
+
+// Apart from GiveBack, so that the common death saves no registers for it.
+__attribute__((noinline)) void VEKReleaseScope::GiveBackEach() noexcept {
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
     // Read first: a platform-held record may be freed as soon as its last
@@ -65,19 +77,7 @@ void VEKReleaseScope::GiveBack() noexcept {
   }
 }
 
-bool VEKReleaseScope::Keep(VEKModulePin* iPin) noexcept {
-  if (_count == kKept) return false;
-  // A raw module's record may lose its last other reference meanwhile; a
-  // platform-held one lives while it has users.
-  if (!iPin->PlatformLoaded()) iPin->Ref();
-  _kept[_count++] = iPin;
-  return true;
-}
-
-void VEKDeferDrop(VEKModulePin* iPin) noexcept {
-  if (tVEKReleaseScope != nullptr && tVEKReleaseScope->Keep(iPin)) return;
-  VEKDeferToQuiescence(iPin);
-}
+void VEKDeferDrop(VEKModulePin* iPin) noexcept { VEKDeferDropInline(iPin); }
 
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept {
   ThreadDrops& drops = tDrops;

@@ -7,13 +7,16 @@
 #ifndef VEKSYSTEM_SRC_LIFETIME_VEKDEFERREDDROPS_H
 #define VEKSYSTEM_SRC_LIFETIME_VEKDEFERREDDROPS_H
 
-class VEKModulePin;
+#include "lifetime/VEKLifetimeThread.h"
+#include "lifetime/VEKModulePin.h"
 
 // One user of iPin, given up by an object dying on this thread: kept by the
 // innermost Release running on this thread (VEKReleaseScope), or, for an
 // object that dies outside any Release (a plain delete), until the thread's
 // next quiescent point.
 void VEKDeferDrop(VEKModulePin* iPin) noexcept;
+// The same, inline, for the class-module API.
+inline void VEKDeferDropInline(VEKModulePin* iPin) noexcept;
 
 // The last Release of an object, around its deletion: the users its death
 // gave up are given back as the deletion has returned into the platform,
@@ -21,15 +24,11 @@ void VEKDeferDrop(VEKModulePin* iPin) noexcept;
 // the thread goes on running that module's code, and they wait for its next
 // quiescent point. Within another Release they go to that one, which judges
 // them by its own caller.
-class VEKReleaseScope;
-// This thread's innermost VEKReleaseScope, or null.
-extern __thread VEKReleaseScope* tVEKReleaseScope __attribute__((visibility("hidden")));
-
 class VEKReleaseScope {
  public:
   // Inline: every last Release opens one, and most keep nothing.
   explicit VEKReleaseScope(const void* iCaller) noexcept
-      : _caller(iCaller), _innermost(&tVEKReleaseScope), _outer(*_innermost) {
+      : _caller(iCaller), _innermost(&tVEKLifetime.scope), _outer(*_innermost) {
     *_innermost = this;
   }
   ~VEKReleaseScope() {
@@ -40,11 +39,19 @@ class VEKReleaseScope {
   VEKReleaseScope& operator=(const VEKReleaseScope&) = delete;
 
   // Whether this scope kept iPin's user (false when it has no room left).
-  bool Keep(VEKModulePin* iPin) noexcept;
+  bool Keep(VEKModulePin* iPin) noexcept {
+    if (_count == kKept) return false;
+    // A raw module's record may lose its last other reference meanwhile; a
+    // platform-held one lives while it has users.
+    if (!iPin->PlatformLoaded()) iPin->Ref();
+    _kept[_count++] = iPin;
+    return true;
+  }
 
  private:
   // The users kept, to the outer scope or back to their modules.
   void GiveBack() noexcept;
+  void GiveBackEach() noexcept;
 
   static constexpr int kKept = 4;
   const void* const _caller;
@@ -55,6 +62,11 @@ class VEKReleaseScope {
 };
 // Keeps one user of iPin until this thread's next quiescent point.
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept;
+
+inline void VEKDeferDropInline(VEKModulePin* iPin) noexcept {
+  VEKReleaseScope* const scope = tVEKLifetime.scope;
+  if (scope == nullptr || !scope->Keep(iPin)) VEKDeferToQuiescence(iPin);
+}
 // Gives back this thread's deferred users of iPin (of every module when
 // null): the caller is a point where this thread runs no code of them.
 void VEKGiveBackDeferredDrops(const VEKModulePin* iPin) noexcept;

@@ -43,8 +43,10 @@ class VEKModuleHold {
 class VEKPlatformHold final : public VEKModuleHold {
  public:
   bool AddCall(VEKModulePin& iPin) noexcept override;
-  void AddObject(VEKModulePin& iPin) noexcept override;
-  void Drop(VEKModulePin& iPin, long iUsers) noexcept override;
+  // Inline, with Count: every object of a plugin's class and every death of
+  // one counts here.
+  void AddObject(VEKModulePin& iPin) noexcept override { Count(iPin, 1); }
+  void Drop(VEKModulePin& iPin, long iUsers) noexcept override { Count(iPin, -iUsers); }
 
   // VEKLoadPlugin loaded the module (again): the platform holds iHandle, one
   // load more. False, with iHandle left to the caller, once it is unloading.
@@ -60,7 +62,25 @@ class VEKPlatformHold final : public VEKModuleHold {
  private:
   // Counts iDelta users on this thread's stripe, then reads the state (I5):
   // true while loaded; otherwise the count is settled first.
-  bool Count(VEKModulePin& iPin, long iDelta) noexcept;
+  bool Count(VEKModulePin& iPin, long iDelta) noexcept {
+    // Unload sets the state, runs the writer's barrier, then reads the
+    // stripes.
+    const std::size_t slot = VEKThisThreadSlot();
+    std::atomic<std::int64_t>& mine = _stripes[slot % kVEKStripes].users;
+    if ((slot & kVEKSharedStripe) == 0) {
+      // Only this thread writes its stripe; Unload's barrier orders the
+      // count before the check (VEKWriterBarrier). Release: a drop comes
+      // after every use of the module's code and data by this thread.
+      mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_release);
+      VEKReaderBarrier();
+      if (_state.load(std::memory_order_acquire) == VEKModuleState::kLoaded) return true;
+    } else {
+      mine.fetch_add(iDelta, std::memory_order_seq_cst);
+      if (_state.load(std::memory_order_seq_cst) == VEKModuleState::kLoaded) return true;
+    }
+    Settle(iPin, slot % kVEKStripes);
+    return false;
+  }
   // Once unloading: what the stripe iStripe counted since it was last read
   // goes into the exact count, and the module becomes closable at zero.
   void Settle(VEKModulePin& iPin, std::size_t iStripe) noexcept;

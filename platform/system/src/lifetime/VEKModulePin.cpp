@@ -201,12 +201,6 @@ void AfterFork() noexcept {
 }
 const int gForkHandlers = pthread_atfork(&PrepareFork, &AfterFork, &AfterFork);
 
-struct ClassPinnedBlock {
-  const void* block;
-  const VEKModulePin* module;
-};
-thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
-
 }  // namespace
 
 VEKModulePin::VEKModulePin(const link_map* iModule, std::string iPath, VEKModuleHold* iHold,
@@ -440,14 +434,3 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
   VEKRetireCatalogTextsOf(iModule);
 }
 
-void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  tClassPinned = ClassPinnedBlock{iBlock, iModule};
-}
-
-void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
-  if (tClassPinned.block == iBlock) tClassPinned = ClassPinnedBlock{nullptr, nullptr};
-}
-
-bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  return iBlock != nullptr && tClassPinned.block == iBlock && tClassPinned.module == iModule;
-}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lifetime/VEKLifetimeThread.h"
 #include "lifetime/VEKModuleHold.h"
 
 enum class VEKClosePoint;
@@ -147,9 +148,20 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
 // The block that VEKClassModuleNew last gave on this thread for a class of
 // iModule, until it is freed: an object made there is pinned by its class,
 // so that a registered call that made it need not pin it again.
-void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
-void VEKForgetClassPinnedBlock(const void* iBlock) noexcept;
-bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
+inline void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  VEKLifetimeThread& thread = tVEKLifetime;
+  thread.classPinnedBlock = iBlock;
+  thread.classPinnedModule = iModule;
+}
+inline void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
+  VEKLifetimeThread& thread = tVEKLifetime;
+  if (thread.classPinnedBlock == iBlock) thread = VEKLifetimeThread{thread.scope, nullptr, nullptr};
+}
+inline bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  const VEKLifetimeThread& thread = tVEKLifetime;
+  return iBlock != nullptr && thread.classPinnedBlock == iBlock &&
+         thread.classPinnedModule == iModule;
+}
 
 // The module records still held when the platform leaves are freed.
 void VEKLeaveModuleTable() noexcept;

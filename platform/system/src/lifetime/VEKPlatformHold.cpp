@@ -8,32 +8,9 @@
 #include "lifetime/VEKModulePin.h"
 
 bool VEKPlatformHold::AddCall(VEKModulePin& iPin) noexcept {
+  // I5: counted first, then checked.
   if (Count(iPin, 1) && !iPin.Departed()) return true;
   Count(iPin, -1);
-  return false;
-}
-
-void VEKPlatformHold::AddObject(VEKModulePin& iPin) noexcept { Count(iPin, 1); }
-
-void VEKPlatformHold::Drop(VEKModulePin& iPin, long iUsers) noexcept { Count(iPin, -iUsers); }
-
-bool VEKPlatformHold::Count(VEKModulePin& iPin, long iDelta) noexcept {
-  // I5: counted first, then checked; Unload sets the state, runs the
-  // writer's barrier, then reads the stripes.
-  const std::size_t slot = VEKThisThreadSlot();
-  std::atomic<std::int64_t>& mine = _stripes[slot % kVEKStripes].users;
-  if ((slot & kVEKSharedStripe) == 0) {
-    // Only this thread writes its stripe; Unload's barrier orders the count
-    // before the check (VEKWriterBarrier). Release: a drop comes after every
-    // use of the module's code and data by this thread.
-    mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_release);
-    VEKReaderBarrier();
-    if (_state.load(std::memory_order_acquire) == VEKModuleState::kLoaded) return true;
-  } else {
-    mine.fetch_add(iDelta, std::memory_order_seq_cst);
-    if (_state.load(std::memory_order_seq_cst) == VEKModuleState::kLoaded) return true;
-  }
-  Settle(iPin, slot % kVEKStripes);
   return false;
 }
 

@@ -22,11 +22,6 @@ void VEKRegistrationGate::Retire() noexcept {
 
 bool VEKRegistrationGate::TryEnter() noexcept { return _calls.TryEnter(_retired); }
 
-bool VEKRegistrationGate::TryEnterHeld() noexcept {
-  if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
-  return TryEnter();
-}
-
 void VEKRegistrationGate::Leave() noexcept { _calls.Leave(); }
 
 VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGate) {
@@ -37,18 +32,21 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGa
   _open = _gate.TryEnter();
 }
 
-VEKRegistrationGate::Pass::~Pass() {
-  if (_open) _gate.Leave();
-  if (!_pinned) return;
+namespace {
+
+// Apart from ~Pass, so that a call that pinned nothing pays nothing of it.
+__attribute__((noinline)) void DropCallUser(VEKModulePin* iModule) noexcept {
   // The registered call has returned into the platform (I2); a close its
   // module's last user queued may run now (I3).
-  _gate._module->DropUsers(1);
+  iModule->DropUsers(1);
   VEKCloseQueuedModulesInsideRelease();
 }
 
-void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
-  if (iMade == nullptr || !_open || _gate._module == nullptr) return;
-  iMade->KeepModule(_gate._module);
+}  // namespace
+
+VEKRegistrationGate::Pass::~Pass() {
+  if (_open) _gate.Leave();
+  if (_pinned) DropCallUser(_gate._module);
 }
 
 void VEKReportSelfRemoval(const std::string& iName) noexcept {

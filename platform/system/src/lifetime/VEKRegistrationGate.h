@@ -24,6 +24,8 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/internal/VEKThreadStripe.h>
 
+#include "lifetime/VEKModulePin.h"
+
 class VEKRegistrationGate {
  public:
   // iCode is the registered code, or an address inside the module that
@@ -53,7 +55,10 @@ class VEKRegistrationGate {
   // counted call alone keeps the module, since unloading retires the
   // module's registrations, which waits for their calls, before it lets the
   // module close. False, with nothing counted, for any other module's code.
-  bool TryEnterHeld() noexcept;
+  bool TryEnterHeld() noexcept {
+    if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
+    return TryEnter();
+  }
 
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
@@ -69,7 +74,14 @@ class VEKRegistrationGate {
     // False when the code may not be called: retired, or its module gone.
     explicit operator bool() const noexcept { return _open; }
     // Makes iMade (made by the code) keep the module open until destroyed.
-    void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept;
+    // Inline: most objects a plugin's code makes are of its own classes,
+    // which keep the module already.
+    void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
+      if (iMade == nullptr || !_open || _gate._module == nullptr ||
+          VEKIsClassPinnedBlock(iMade, _gate._module))
+        return;
+      iMade->KeepModule(_gate._module);
+    }
 
    private:
     VEKRegistrationGate& _gate;
