@@ -42,7 +42,10 @@ __attribute__((noinline)) void* NewCounted(VEKModulePin* iPin, std::size_t iSize
                                            const std::align_val_t* iAlignment) noexcept {
   void* const block = iAlignment != nullptr ? VEKBaseUnknown::operator new(iSize, *iAlignment)
                                             : VEKBaseUnknown::operator new(iSize);
-  if (block != nullptr) {
+  if (block == nullptr) return block;
+  if (VEKPlatformHold* const held = iPin->PlatformHold()) {
+    held->AddClassObject(*iPin, block);
+  } else {
     iPin->AddObject();
     VEKNoteClassPinnedBlock(block, iPin);
   }
@@ -51,10 +54,19 @@ __attribute__((noinline)) void* NewCounted(VEKModulePin* iPin, std::size_t iSize
 
 __attribute__((noinline)) void DeleteCounted(VEKModulePin* iPin, void* iPointer,
                                              const std::align_val_t* iAlignment) noexcept {
-  VEKForgetClassPinnedBlock(iPointer);
   // Kept before the block is freed (a tail call), but given back only after
   // the caller, the class's operator delete, has returned (I2).
-  VEKDeferDropInline(iPin);
+  if (VEKPlatformHold* const held = iPin->PlatformHold()) {
+    // The note of the block goes with the user, in the scope of the Release.
+    VEKReleaseScope* const scope = tVEKLifetime.scope;
+    if (scope == nullptr || !scope->Keep(iPin, iPointer)) {
+      held->ForgetClassBlock(VEKThisThreadSlot(), iPointer);
+      VEKDeferToQuiescence(iPin);
+    }
+  } else {
+    VEKForgetClassPinnedBlock(iPointer);
+    VEKDeferDropInline(iPin);
+  }
   if (iAlignment != nullptr)
     VEKBaseUnknown::operator delete(iPointer, *iAlignment);
   else

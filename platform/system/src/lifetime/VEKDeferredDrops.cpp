@@ -51,8 +51,10 @@ void VEKReleaseScope::GiveBack() noexcept {
   // The common death: one object of a module the platform holds, its
   // Release called from outside the module and inside no other Release.
   VEKModulePin* const first = _kept[0];
-  if (_count == 1 && _outer == nullptr && first->PlatformLoaded() && !first->Holds(_caller)) {
-    first->DropUsers(1);  // the deletion has returned, and so will this Release
+  VEKPlatformHold* const held = first->PlatformHold();
+  if (_count == 1 && _outer == nullptr && held != nullptr && !first->Holds(_caller)) {
+    // The deletion has returned, and so will this Release.
+    held->DropClassObject(_blocks[0]);
     return;
   }
   GiveBackEach();
@@ -60,6 +62,11 @@ void VEKReleaseScope::GiveBack() noexcept {
 
 // Apart from GiveBack, so that the common death saves no registers for it.
 __attribute__((noinline)) void VEKReleaseScope::GiveBackEach() noexcept {
+  // The blocks are freed: forgotten before this thread runs on (an outer
+  // scope's object may go on making objects).
+  const std::size_t slot = VEKThisThreadSlot();
+  for (int i = 0; i < _count; ++i)
+    if (VEKPlatformHold* held = _kept[i]->PlatformHold()) held->ForgetClassBlock(slot, _blocks[i]);
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
     // Read first: a platform-held record may be freed as soon as its last

@@ -39,11 +39,14 @@ class VEKReleaseScope {
   VEKReleaseScope& operator=(const VEKReleaseScope&) = delete;
 
   // Whether this scope kept iPin's user (false when it has no room left).
-  bool Keep(VEKModulePin* iPin) noexcept {
+  // iBlock: the freed block of an object of a class of a module the
+  // platform holds, still noted on this thread's stripe (AddClassObject).
+  bool Keep(VEKModulePin* iPin, const void* iBlock = nullptr) noexcept {
     if (_count == kKept) return false;
     // A raw module's record may lose its last other reference meanwhile; a
     // platform-held one lives while it has users.
     if (!iPin->PlatformLoaded()) iPin->Ref();
+    _blocks[_count] = iBlock;
     _kept[_count++] = iPin;
     return true;
   }
@@ -59,6 +62,7 @@ class VEKReleaseScope {
   VEKReleaseScope* const _outer;
   int _count = 0;
   VEKModulePin* _kept[kKept];  // the first _count are set
+  const void* _blocks[kKept];  // beside each, its block (Keep)
 };
 // Keeps one user of iPin until this thread's next quiescent point.
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept;

@@ -40,13 +40,52 @@ class VEKModuleHold {
 // stripe of its own counts with a plain store and no fence, as a reader of
 // VEKReaderStripes does (I5). The platform holds the module with its own
 // loader reference until it is closable.
+// How many platform holds are unloading and not yet destroyed: read after
+// every drop of a user (VEKPlatformHold::DropAt).
+extern std::atomic<int> gVEKHoldsUnloading;
+
 class VEKPlatformHold final : public VEKModuleHold {
  public:
+  VEKPlatformHold() noexcept = default;
+  ~VEKPlatformHold() override;
+  VEKPlatformHold(const VEKPlatformHold&) = delete;
+  VEKPlatformHold& operator=(const VEKPlatformHold&) = delete;
+  // The record whose users these are, set as it is made.
+  void BelongsTo(VEKModulePin& iPin) noexcept { _pin = &iPin; }
+
   bool AddCall(VEKModulePin& iPin) noexcept override;
   // Inline, with Count: every object of a plugin's class and every death of
   // one counts here.
-  void AddObject(VEKModulePin& iPin) noexcept override { Count(iPin, 1); }
-  void Drop(VEKModulePin& iPin, long iUsers) noexcept override { Count(iPin, -iUsers); }
+  void AddObject(VEKModulePin& iPin) noexcept override { AddAt(iPin, VEKThisThreadSlot()); }
+  void Drop(VEKModulePin&, long iUsers) noexcept override { DropAt(iUsers, VEKThisThreadSlot()); }
+
+  // One more object of a class of the module, in iBlock: counted, and noted
+  // on this thread's stripe (a stripe of its own only), so that the
+  // registered call that returns it need not count it again (IsClassBlock).
+  void AddClassObject(VEKModulePin& iPin, const void* iBlock) noexcept {
+    const std::size_t slot = VEKThisThreadSlot();
+    AddAt(iPin, slot);
+    if ((slot & kVEKSharedStripe) == 0) _stripes[slot].classBlock = iBlock;
+  }
+  // The death of such an object, iBlock freed, once its frames returned (I2).
+  void DropClassObject(const void* iBlock) noexcept {
+    const std::size_t slot = VEKThisThreadSlot();
+    ForgetClassBlock(slot, iBlock);
+    DropAt(1, slot);
+  }
+  // On iSlot, this thread's: whether iBlock is the block AddClassObject
+  // noted last, forgetting it (freed), and a registered call of the module
+  // starting, which forgets what an earlier one left noted.
+  bool IsClassBlock(std::size_t iSlot, const void* iBlock) const noexcept {
+    return (iSlot & kVEKSharedStripe) == 0 && _stripes[iSlot].classBlock == iBlock;
+  }
+  void ForgetClassBlock(std::size_t iSlot, const void* iBlock) noexcept {
+    if ((iSlot & kVEKSharedStripe) == 0 && _stripes[iSlot].classBlock == iBlock)
+      _stripes[iSlot].classBlock = nullptr;
+  }
+  void StartCall(std::size_t iSlot) noexcept {
+    if ((iSlot & kVEKSharedStripe) == 0) _stripes[iSlot].classBlock = nullptr;
+  }
 
   // VEKLoadPlugin loaded the module (again): the platform holds iHandle, one
   // load more. False, with iHandle left to the caller, once it is unloading.
@@ -60,32 +99,58 @@ class VEKPlatformHold final : public VEKModuleHold {
   long UsersLeft() const noexcept;
 
  private:
-  // Counts iDelta users on this thread's stripe, then reads the state (I5):
-  // true while loaded; otherwise the count is settled first.
-  bool Count(VEKModulePin& iPin, long iDelta) noexcept {
-    // Unload sets the state, runs the writer's barrier, then reads the
-    // stripes.
-    const std::size_t slot = VEKThisThreadSlot();
-    std::atomic<std::int64_t>& mine = _stripes[slot % kVEKStripes].users;
-    if ((slot & kVEKSharedStripe) == 0) {
+  // One more user on this thread's stripe (iSlot: VEKThisThreadSlot()),
+  // then the state is read (I5): true while loaded; otherwise the count is
+  // settled first. The caller holds the module, so this hold lives on.
+  bool AddAt(VEKModulePin& iPin, std::size_t iSlot) noexcept {
+    std::atomic<std::int64_t>& mine = _stripes[iSlot % kVEKStripes].users;
+    if ((iSlot & kVEKSharedStripe) == 0) {
       // Only this thread writes its stripe; Unload's barrier orders the
-      // count before the check (VEKWriterBarrier). Release: a drop comes
-      // after every use of the module's code and data by this thread.
-      mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_release);
+      // count before the check (VEKWriterBarrier).
+      mine.store(mine.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       VEKReaderBarrier();
       if (_state.load(std::memory_order_acquire) == VEKModuleState::kLoaded) return true;
     } else {
-      mine.fetch_add(iDelta, std::memory_order_seq_cst);
+      mine.fetch_add(1, std::memory_order_seq_cst);
       if (_state.load(std::memory_order_seq_cst) == VEKModuleState::kLoaded) return true;
     }
-    Settle(iPin, slot % kVEKStripes);
+    Settle(iPin, iSlot % kVEKStripes);
     return false;
   }
+  // iUsers users leave. The last of them may let the module close and this
+  // hold go at once, so after the count only a process-wide word is read
+  // (I5): while no hold is unloading, nothing else is left to do; otherwise
+  // DropWhileUnloading finds out, under a lock, whether this hold is still
+  // there and settles.
+  void DropAt(long iUsers, std::size_t iSlot) noexcept {
+    std::atomic<std::int64_t>& mine = _stripes[iSlot % kVEKStripes].users;
+    if ((iSlot & kVEKSharedStripe) == 0) {
+      // Release: a drop comes after every use of the module by this thread.
+      mine.store(mine.load(std::memory_order_relaxed) - iUsers, std::memory_order_release);
+      VEKReaderBarrier();
+      if (gVEKHoldsUnloading.load(std::memory_order_relaxed) == 0) return;
+    } else {
+      mine.fetch_sub(iUsers, std::memory_order_seq_cst);
+      if (gVEKHoldsUnloading.load(std::memory_order_seq_cst) == 0) return;
+    }
+    DropWhileUnloading(this, iSlot % kVEKStripes);
+  }
+  // iHold, which may be gone by now: settled when it is still unloading.
+  static void DropWhileUnloading(const VEKPlatformHold* iHold, std::size_t iStripe) noexcept;
+  // Under _mutex: iStripe into the exact count once drained; true at zero.
+  bool SettleLocked(std::size_t iStripe) noexcept;
+
   // Once unloading: what the stripe iStripe counted since it was last read
   // goes into the exact count, and the module becomes closable at zero.
   void Settle(VEKModulePin& iPin, std::size_t iStripe) noexcept;
   void BecomeClosable(VEKModulePin& iPin) noexcept;
+  // From its first Unload until it is destroyed, the hold is listed among
+  // the holds that are unloading (VEKPlatformHold.cpp).
+  void ListAsUnloading() noexcept;
+  bool _listed = false;  // under the list's lock
+  VEKPlatformHold* _nextUnloading = nullptr;
 
+  VEKModulePin* _pin = nullptr;  // whose users these are
   std::atomic<VEKModuleState> _state{VEKModuleState::kLoaded};
   void* _handle = nullptr;  // the platform's loader reference, under _mutex
 
@@ -99,6 +164,8 @@ class VEKPlatformHold final : public VEKModuleHold {
   struct alignas(64) Stripe {
     std::atomic<std::int64_t> users{0};
     std::int64_t settled = 0;  // under _mutex
+    // AddClassObject's note, read and written by the stripe's owner only.
+    const void* classBlock = nullptr;
   };
   Stripe _stripes[kVEKStripes];
   bool _drained = false;  // under _mutex: the stripes were read into _exact

@@ -189,6 +189,7 @@ std::vector<VEKModulePin*>* gTable = nullptr;
 // that the prepare step takes these after every table's writer lock.
 void PrepareFork() noexcept {
   gTableMutex.lock();
+  VEKLockUnloadingHolds();
   if (gTable != nullptr)
     for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().lock();
   gQueueMutex.lock();
@@ -197,6 +198,7 @@ void AfterFork() noexcept {
   gQueueMutex.unlock();
   if (gTable != nullptr)
     for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().unlock();
+  VEKUnlockUnloadingHolds();
   gTableMutex.unlock();
 }
 const int gForkHandlers = pthread_atfork(&PrepareFork, &AfterFork, &AfterFork);
@@ -251,7 +253,7 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
       new VEKModulePin(module, module->l_name, hold != nullptr ? hold.get() : platform.get(),
                        platform.get(), segments.begin, segments.end);
   hold.release();
-  platform.release();
+  if (platform != nullptr) platform.release()->BelongsTo(*pin);
   gTable->push_back(pin);  // the table's reference
   pin->Ref();
   return pin;

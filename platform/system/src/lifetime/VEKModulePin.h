@@ -163,6 +163,11 @@ inline bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModul
          thread.classPinnedModule == iModule;
 }
 
+// The lock of the holds that are unloading (VEKPlatformHold.cpp), for the
+// fork handlers: taken after the module table's, before any hold's.
+void VEKLockUnloadingHolds() noexcept;
+void VEKUnlockUnloadingHolds() noexcept;
+
 // The module records still held when the platform leaves are freed.
 void VEKLeaveModuleTable() noexcept;
 

@@ -1,5 +1,6 @@
 // The users of a module VEKLoadPlugin loaded (VEKModuleHold.h).
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cstdint>
 #include <utility>
@@ -7,27 +8,100 @@
 #include "lifetime/VEKModuleHold.h"
 #include "lifetime/VEKModulePin.h"
 
+std::atomic<int> gVEKHoldsUnloading{0};
+
+namespace {
+
+// The holds that are unloading, from their first Unload until they are
+// destroyed, linked through themselves: a drop that finds
+// gVEKHoldsUnloading set looks for its hold here, under the lock, before it
+// touches the hold again (DropAt). A bare pthread mutex: constant-initialised,
+// never destroyed; held across fork() (VEKModulePin.cpp).
+pthread_mutex_t gUnloadingLock = PTHREAD_MUTEX_INITIALIZER;
+VEKPlatformHold* gUnloading = nullptr;
+
+class UnloadingLock {
+ public:
+  UnloadingLock() noexcept { pthread_mutex_lock(&gUnloadingLock); }
+  ~UnloadingLock() { pthread_mutex_unlock(&gUnloadingLock); }
+  UnloadingLock(const UnloadingLock&) = delete;
+  UnloadingLock& operator=(const UnloadingLock&) = delete;
+};
+
+}  // namespace
+
+void VEKLockUnloadingHolds() noexcept { pthread_mutex_lock(&gUnloadingLock); }
+void VEKUnlockUnloadingHolds() noexcept { pthread_mutex_unlock(&gUnloadingLock); }
+
+VEKPlatformHold::~VEKPlatformHold() {
+  const UnloadingLock lock;
+  if (!_listed) return;
+  for (VEKPlatformHold** link = &gUnloading; *link != nullptr; link = &(*link)->_nextUnloading) {
+    if (*link == this) {
+      *link = _nextUnloading;
+      break;
+    }
+  }
+  gVEKHoldsUnloading.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void VEKPlatformHold::ListAsUnloading() noexcept {
+  const UnloadingLock lock;
+  if (_listed) return;
+  _listed = true;
+  _nextUnloading = gUnloading;
+  gUnloading = this;
+  // Before the state (I5): a drop that reads 0 after its count is seen by
+  // the drain.
+  gVEKHoldsUnloading.fetch_add(1, std::memory_order_seq_cst);
+}
+
 bool VEKPlatformHold::AddCall(VEKModulePin& iPin) noexcept {
   // I5: counted first, then checked.
-  if (Count(iPin, 1) && !iPin.Departed()) return true;
-  Count(iPin, -1);
+  const std::size_t slot = VEKThisThreadSlot();
+  if (AddAt(iPin, slot) && !iPin.Departed()) return true;
+  DropAt(1, slot);
   return false;
 }
 
 void VEKPlatformHold::Settle(VEKModulePin& iPin, std::size_t iStripe) noexcept {
-  std::int64_t users = 0;
+  bool closable = false;
   {
     const std::lock_guard<std::mutex> lock(_mutex);
-    // Not drained yet: the drain, under this lock, finds the count on its
-    // stripe.
-    if (!_drained) return;
-    Stripe& stripe = _stripes[iStripe];
-    const std::int64_t counted = stripe.users.load(std::memory_order_acquire);
-    users = _exact.load(std::memory_order_relaxed) + (counted - stripe.settled);
-    stripe.settled = counted;
-    _exact.store(users, std::memory_order_relaxed);
+    closable = SettleLocked(iStripe);
   }
-  if (users == 0) BecomeClosable(iPin);
+  if (closable) BecomeClosable(iPin);
+}
+
+bool VEKPlatformHold::SettleLocked(std::size_t iStripe) noexcept {
+  // Not drained yet: the drain, under this lock, finds the count on its
+  // stripe.
+  if (!_drained) return false;
+  Stripe& stripe = _stripes[iStripe];
+  const std::int64_t counted = stripe.users.load(std::memory_order_acquire);
+  const std::int64_t users = _exact.load(std::memory_order_relaxed) + (counted - stripe.settled);
+  stripe.settled = counted;
+  _exact.store(users, std::memory_order_relaxed);
+  return users == 0;
+}
+
+void VEKPlatformHold::DropWhileUnloading(const VEKPlatformHold* iHold,
+                                         std::size_t iStripe) noexcept {
+  // iHold is compared, not touched, until it is found listed: a hold that is
+  // not listed is loaded (its drain, under this lock later, sees the count)
+  // or gone (its drain saw it). A listed one is not destroyed while the lock
+  // is held; one made anew at the same place settles nothing of this count,
+  // which is not on its stripes.
+  const UnloadingLock lock;
+  VEKPlatformHold* hold = gUnloading;
+  while (hold != nullptr && hold != iHold) hold = hold->_nextUnloading;
+  if (hold == nullptr) return;
+  bool closable = false;
+  {
+    const std::lock_guard<std::mutex> holdLock(hold->_mutex);
+    closable = hold->SettleLocked(iStripe);
+  }
+  if (closable) hold->BecomeClosable(*hold->_pin);
 }
 
 void VEKPlatformHold::BecomeClosable(VEKModulePin& iPin) noexcept {
@@ -60,6 +134,7 @@ void VEKPlatformHold::Unload(VEKModulePin& iPin) noexcept {
     const std::lock_guard<std::mutex> lock(_mutex);
     if (--_loads > 0) return;  // another VEKLoadPlugin still holds it
   }
+  ListAsUnloading();
   VEKModuleState loaded = VEKModuleState::kLoaded;
   if (!_state.compare_exchange_strong(loaded, VEKModuleState::kUnloading,
                                       std::memory_order_seq_cst))

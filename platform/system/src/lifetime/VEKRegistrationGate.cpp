@@ -20,16 +20,13 @@ void VEKRegistrationGate::Retire() noexcept {
   _calls.WaitUntilEmpty();
 }
 
-bool VEKRegistrationGate::TryEnter() noexcept { return _calls.TryEnter(_retired); }
-
-void VEKRegistrationGate::Leave() noexcept { _calls.Leave(); }
-
-VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGate) {
+VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept
+    : _gate(iGate), _slot(VEKThisThreadSlot()) {
   if (_gate._module != nullptr) {
     _pinned = _gate._module->AddUser();
     if (!_pinned) return;
   }
-  _open = _gate.TryEnter();
+  _open = _gate.TryEnterAt(_slot);
 }
 
 namespace {
@@ -45,7 +42,7 @@ __attribute__((noinline)) void DropCallUser(VEKModulePin* iModule) noexcept {
 }  // namespace
 
 VEKRegistrationGate::Pass::~Pass() {
-  if (_open) _gate.Leave();
+  if (_open) _gate.LeaveAt(_slot);
   if (_pinned) DropCallUser(_gate._module);
 }
 

@@ -49,24 +49,28 @@ class VEKRegistrationGate {
   const VEKModulePin* Module() const noexcept { return _module; }
   // For code that holds no module: counts one call in flight unless the gate
   // is retired (then false, and nothing counted). May be called under a
-  // table's lock, as it calls no loader.
-  bool TryEnter() noexcept;
+  // table's lock, as it calls no loader. iSlot: VEKThisThreadSlot(), found
+  // once by the caller and kept by its Pass.
+  bool TryEnterAt(std::size_t iSlot) noexcept { return _calls.TryEnterAt(iSlot, _retired); }
   // The same for code whose module the platform holds (VEKLoadPlugin): the
   // counted call alone keeps the module, since unloading retires the
   // module's registrations, which waits for their calls, before it lets the
   // module close. False, with nothing counted, for any other module's code.
-  bool TryEnterHeld() noexcept {
+  bool TryEnterHeldAt(std::size_t iSlot) noexcept {
     if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
-    return TryEnter();
+    if (!TryEnterAt(iSlot)) return false;
+    _module->PlatformHold()->StartCall(iSlot);
+    return true;
   }
 
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
-    // Takes over a call that TryEnter or TryEnterHeld counted (iEntered
-    // true), or none.
-    Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
+    // Takes over a call that TryEnterAt or TryEnterHeldAt counted at iSlot
+    // (iEntered true), or none.
+    Pass(VEKRegistrationGate& iGate, bool iEntered, std::size_t iSlot) noexcept
+        : _gate(iGate), _slot(iSlot), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
@@ -77,20 +81,23 @@ class VEKRegistrationGate {
     // Inline: most objects a plugin's code makes are of its own classes,
     // which keep the module already.
     void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
-      if (iMade == nullptr || !_open || _gate._module == nullptr ||
-          VEKIsClassPinnedBlock(iMade, _gate._module))
+      VEKModulePin* const module = _gate._module;
+      if (iMade == nullptr || !_open || module == nullptr) return;
+      const VEKPlatformHold* const held = module->PlatformHold();
+      if (held != nullptr ? held->IsClassBlock(_slot, iMade) : VEKIsClassPinnedBlock(iMade, module))
         return;
-      iMade->KeepModule(_gate._module);
+      iMade->KeepModule(module);
     }
 
    private:
     VEKRegistrationGate& _gate;
+    std::size_t _slot;  // this thread's (VEKThisThreadSlot)
     bool _pinned = false;
     bool _open = false;
   };
 
  private:
-  void Leave() noexcept;
+  void LeaveAt(std::size_t iSlot) noexcept { _calls.LeaveAt(iSlot); }
 
   VEKModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
@@ -110,12 +117,13 @@ class VEKRegisteredCall {
   template <class Table, class Key>
   VEKRegisteredCall(Table& iTable, const Key& iKey) {
     const Entry* entered = nullptr;
+    const std::size_t slot = VEKThisThreadSlot();
     const bool known = iTable.Visit(
         iKey,
         [&](const std::shared_ptr<const Entry>& iEntry) {
           if (!iEntry) return false;
-          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnter()
-                                          : iEntry->gate.TryEnterHeld())
+          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnterAt(slot)
+                                          : iEntry->gate.TryEnterHeldAt(slot))
             entered = iEntry.get();
           else if (iEntry->gate.HoldsModule())
             _pinned = iEntry;
@@ -127,7 +135,7 @@ class VEKRegisteredCall {
     if (!known) return;
     _entry = entered != nullptr ? entered : _pinned.get();
     if (entered != nullptr)
-      _pass.emplace(_entry->gate, true);
+      _pass.emplace(_entry->gate, true, slot);
     else
       _pass.emplace(_entry->gate);
   }
