@@ -11,7 +11,7 @@ class VEKReleaseScope;
 struct VEKLifetimeThread {
   VEKReleaseScope* scope;  // the innermost VEKReleaseScope (VEKDeferredDrops.h), or null
   // The block VEKClassModuleNew last gave on this thread for a class of
-  // classPinnedModule, until it is freed (VEKModulePin.h).
+  // classPinnedModule, a raw-opened module, until it is freed (VEKModulePin.h).
   const void* classPinnedBlock;
   const VEKModulePin* classPinnedModule;
 };

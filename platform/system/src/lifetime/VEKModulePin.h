@@ -146,8 +146,10 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
 [[noreturn]] void VEKReportUnloadFromOwnCall(const VEKModulePin& iModule) noexcept;
 
 // The block that VEKClassModuleNew last gave on this thread for a class of
-// iModule, until it is freed: an object made there is pinned by its class,
-// so that a registered call that made it need not pin it again.
+// iModule, a raw-opened module, until it is freed: an object made there is
+// pinned by its class, so that a registered call that made it need not pin
+// it again. (A module the platform holds notes it on the thread's stripe:
+// VEKPlatformHold::AddClassObject.)
 inline void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
   VEKLifetimeThread& thread = tVEKLifetime;
   thread.classPinnedBlock = iBlock;
