@@ -58,8 +58,9 @@ __attribute__((noinline)) void DeleteCounted(VEKModulePin* iPin, void* iPointer,
   // the caller, the class's operator delete, has returned (I2).
   if (VEKPlatformHold* const held = iPin->PlatformHold()) {
     // The note of the block goes with the user, in the scope of the Release.
-    VEKReleaseScope* const scope = tVEKLifetime.scope;
-    if (scope == nullptr || !scope->Keep(iPin, iPointer)) {
+    VEKThreadWords& thread = tVEKThreadWords;
+    VEKReleaseScope* const scope = VEKReleaseScope::Innermost(thread);
+    if (scope == nullptr || !scope->KeepClassObject(iPin, iPointer, thread.slot)) {
       held->ForgetClassBlock(VEKThisThreadSlot(), iPointer);
       VEKDeferToQuiescence(iPin);
     }

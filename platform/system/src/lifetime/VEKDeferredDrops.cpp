@@ -45,16 +45,15 @@ DropKey gDropKey;
 
 }  // namespace
 
-__thread VEKLifetimeThread tVEKLifetime = {nullptr, nullptr, nullptr};
-
 void VEKReleaseScope::GiveBack() noexcept {
   // The common death: one object of a module the platform holds, its
   // Release called from outside the module and inside no other Release.
   VEKModulePin* const first = _kept[0];
   VEKPlatformHold* const held = first->PlatformHold();
-  if (_count == 1 && _outer == nullptr && held != nullptr && !first->Holds(_caller)) {
+  if (_count == 1 && _outer == nullptr && held != nullptr && _blocks[0] != nullptr &&
+      !first->Holds(_caller)) {
     // The deletion has returned, and so will this Release.
-    held->DropClassObject(_blocks[0]);
+    held->DropClassObjectAt(_blocks[0], _slot != kVEKNoStripe ? _slot : VEKThreadSlot());
     return;
   }
   GiveBackEach();

@@ -28,8 +28,14 @@ class VEKReleaseScope {
  public:
   // Inline: every last Release opens one, and most keep nothing.
   explicit VEKReleaseScope(const void* iCaller) noexcept
-      : _caller(iCaller), _innermost(&tVEKLifetime.scope), _outer(*_innermost) {
+      : _caller(iCaller),
+        _innermost(&VEKLifetimeWordOf(tVEKThreadWords, kVEKReleaseScopeWord)),
+        _outer(static_cast<VEKReleaseScope*>(*_innermost)) {
     *_innermost = this;
+  }
+  // This thread's innermost scope, or null.
+  static VEKReleaseScope* Innermost(VEKThreadWords& iThread) noexcept {
+    return static_cast<VEKReleaseScope*>(VEKLifetimeWordOf(iThread, kVEKReleaseScopeWord));
   }
   ~VEKReleaseScope() {
     *_innermost = _outer;
@@ -41,11 +47,21 @@ class VEKReleaseScope {
   // Whether this scope kept iPin's user (false when it has no room left).
   // iBlock: the freed block of an object of a class of a module the
   // platform holds, still noted on this thread's stripe (AddClassObject).
-  bool Keep(VEKModulePin* iPin, const void* iBlock = nullptr) noexcept {
+  bool Keep(VEKModulePin* iPin) noexcept {
     if (_count == kKept) return false;
     // A raw module's record may lose its last other reference meanwhile; a
     // platform-held one lives while it has users.
     if (!iPin->PlatformLoaded()) iPin->Ref();
+    _blocks[_count] = nullptr;
+    _kept[_count++] = iPin;
+    return true;
+  }
+  // The same for an object of a class of iPin's module, a module the
+  // platform holds, whose block iBlock is still noted on this thread's
+  // stripe iSlot (tVEKThreadWords.slot, as the caller read it).
+  bool KeepClassObject(VEKModulePin* iPin, const void* iBlock, std::size_t iSlot) noexcept {
+    if (_count == kKept) return false;
+    _slot = iSlot;
     _blocks[_count] = iBlock;
     _kept[_count++] = iPin;
     return true;
@@ -58,17 +74,18 @@ class VEKReleaseScope {
 
   static constexpr int kKept = 4;
   const void* const _caller;
-  VEKReleaseScope** const _innermost;  // this thread's innermost scope
+  void** const _innermost;  // this thread's innermost scope
   VEKReleaseScope* const _outer;
   int _count = 0;
   VEKModulePin* _kept[kKept];  // the first _count are set
-  const void* _blocks[kKept];  // beside each, its block (Keep)
+  const void* _blocks[kKept];  // beside each, its block (KeepClassObject), or null
+  std::size_t _slot;           // set with the first block
 };
 // Keeps one user of iPin until this thread's next quiescent point.
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept;
 
 inline void VEKDeferDropInline(VEKModulePin* iPin) noexcept {
-  VEKReleaseScope* const scope = tVEKLifetime.scope;
+  VEKReleaseScope* const scope = VEKReleaseScope::Innermost(tVEKThreadWords);
   if (scope == nullptr || !scope->Keep(iPin)) VEKDeferToQuiescence(iPin);
 }
 // Gives back this thread's deferred users of iPin (of every module when

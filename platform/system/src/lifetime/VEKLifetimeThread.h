@@ -1,20 +1,23 @@
-// Internal: what the module-lifetime code keeps per thread, in one record, so
-// that a function touching several of its fields finds the thread's storage
-// once (every access to a library's thread-local storage is a call here).
+// Internal: what the module-lifetime code keeps per thread, in the words that
+// the thread's stripe keeps beside it (VEKThreadWords, VEKThreadStripe.h), so
+// that a function that needs the stripe too finds the thread's storage once.
 #ifndef VEKSYSTEM_SRC_LIFETIME_VEKLIFETIMETHREAD_H
 #define VEKSYSTEM_SRC_LIFETIME_VEKLIFETIMETHREAD_H
+
+#include <VEKSystem/internal/VEKThreadStripe.h>
 
 class VEKModulePin;
 class VEKReleaseScope;
 
-// Trivially destructible: no exit-time handler of a thread holds the library.
-struct VEKLifetimeThread {
-  VEKReleaseScope* scope;  // the innermost VEKReleaseScope (VEKDeferredDrops.h), or null
-  // The block VEKClassModuleNew last gave on this thread for a class of
-  // classPinnedModule, a raw-opened module, until it is freed (VEKModulePin.h).
-  const void* classPinnedBlock;
-  const VEKModulePin* classPinnedModule;
-};
-extern __thread VEKLifetimeThread tVEKLifetime __attribute__((visibility("hidden")));
+// The words, by use:
+//  - the innermost VEKReleaseScope (VEKDeferredDrops.h), or null;
+//  - the block VEKClassModuleNew last gave on this thread for a class of a
+//    raw-opened module, and that module, until the block is freed
+//    (VEKModulePin.h).
+enum VEKLifetimeWord : int { kVEKReleaseScopeWord, kVEKClassBlockWord, kVEKClassModuleWord };
+
+inline void*& VEKLifetimeWordOf(VEKThreadWords& iThread, VEKLifetimeWord iWord) noexcept {
+  return iThread.words[iWord];
+}
 
 #endif  // VEKSYSTEM_SRC_LIFETIME_VEKLIFETIMETHREAD_H

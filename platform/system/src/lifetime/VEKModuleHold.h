@@ -54,7 +54,7 @@ class VEKPlatformHold final : public VEKModuleHold {
   void BelongsTo(VEKModulePin& iPin) noexcept { _pin = &iPin; }
 
   bool AddCall(VEKModulePin& iPin) noexcept override;
-  // Inline, with Count: every object of a plugin's class and every death of
+  // Inline: every object of a plugin's class and every death of
   // one counts here.
   void AddObject(VEKModulePin& iPin) noexcept override { AddAt(iPin, VEKThisThreadSlot()); }
   void Drop(VEKModulePin&, long iUsers) noexcept override { DropAt(iUsers, VEKThisThreadSlot()); }
@@ -68,10 +68,10 @@ class VEKPlatformHold final : public VEKModuleHold {
     if ((slot & kVEKSharedStripe) == 0) _stripes[slot].classBlock = iBlock;
   }
   // The death of such an object, iBlock freed, once its frames returned (I2).
-  void DropClassObject(const void* iBlock) noexcept {
-    const std::size_t slot = VEKThisThreadSlot();
-    ForgetClassBlock(slot, iBlock);
-    DropAt(1, slot);
+  // iSlot: VEKThisThreadSlot().
+  void DropClassObjectAt(const void* iBlock, std::size_t iSlot) noexcept {
+    ForgetClassBlock(iSlot, iBlock);
+    DropAt(1, iSlot);
   }
   // On iSlot, this thread's: whether iBlock is the block AddClassObject
   // noted last, forgetting it (freed), and a registered call of the module

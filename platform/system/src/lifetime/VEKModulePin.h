@@ -151,18 +151,20 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
 // it again. (A module the platform holds notes it on the thread's stripe:
 // VEKPlatformHold::AddClassObject.)
 inline void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  VEKLifetimeThread& thread = tVEKLifetime;
-  thread.classPinnedBlock = iBlock;
-  thread.classPinnedModule = iModule;
+  VEKThreadWords& thread = tVEKThreadWords;
+  VEKLifetimeWordOf(thread, kVEKClassBlockWord) = const_cast<void*>(iBlock);
+  VEKLifetimeWordOf(thread, kVEKClassModuleWord) = const_cast<VEKModulePin*>(iModule);
 }
 inline void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
-  VEKLifetimeThread& thread = tVEKLifetime;
-  if (thread.classPinnedBlock == iBlock) thread = VEKLifetimeThread{thread.scope, nullptr, nullptr};
+  VEKThreadWords& thread = tVEKThreadWords;
+  if (VEKLifetimeWordOf(thread, kVEKClassBlockWord) != iBlock) return;
+  VEKLifetimeWordOf(thread, kVEKClassBlockWord) = nullptr;
+  VEKLifetimeWordOf(thread, kVEKClassModuleWord) = nullptr;
 }
 inline bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  const VEKLifetimeThread& thread = tVEKLifetime;
-  return iBlock != nullptr && thread.classPinnedBlock == iBlock &&
-         thread.classPinnedModule == iModule;
+  VEKThreadWords& thread = tVEKThreadWords;
+  return iBlock != nullptr && VEKLifetimeWordOf(thread, kVEKClassBlockWord) == iBlock &&
+         VEKLifetimeWordOf(thread, kVEKClassModuleWord) == iModule;
 }
 
 // The lock of the holds that are unloading (VEKPlatformHold.cpp), for the
