@@ -15,10 +15,10 @@
 #include <ctime>
 #include <type_traits>
 
-// The thread's stripe, kVEKSharedStripe set when shared, and the words kept
-// beside it; the default model of the build (TLS descriptors where the
-// compiler has them), which unlike initial-exec never makes a dlopen of the
-// library fail for want of static TLS room.
+// The thread's stripe, kVEKSharedStripe set when shared; the default model
+// of the build (TLS descriptors where the compiler has them), which unlike
+// initial-exec never makes a dlopen of the library fail for want of static
+// TLS room.
 __thread VEKThreadWords tVEKThreadWords = {kVEKNoStripe, {nullptr, nullptr, nullptr}};
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <VEKSystem/internal/VEKThreadStripe.h>
 
+#include "lifetime/VEKLifetimeThread.h"
 #include "lifetime/VEKModuleLifetime.h"
 
 class VEKModulePin;

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-#include "lifetime/VEKLifetimeThread.h"
 #include "lifetime/VEKModuleHold.h"
 
 enum class VEKClosePoint;

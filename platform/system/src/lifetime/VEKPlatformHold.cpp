@@ -1,6 +1,5 @@
 // The users of a module VEKLoadPlugin loaded (VEKModuleHold.h).
 #include <dlfcn.h>
-#include <pthread.h>
 
 #include <cstdint>
 #include <utility>
@@ -15,26 +14,18 @@ namespace {
 // The holds that are unloading, from their first Unload until they are
 // destroyed, linked through themselves: a drop that finds
 // gVEKHoldsUnloading set looks for its hold here, under the lock, before it
-// touches the hold again (DropAt). A bare pthread mutex: constant-initialised,
-// never destroyed; held across fork() (VEKModulePin.cpp).
-pthread_mutex_t gUnloadingLock = PTHREAD_MUTEX_INITIALIZER;
+// touches the hold again (DropAt). Held across fork() (VEKModulePin.cpp).
+std::mutex gUnloadingMutex;
 VEKPlatformHold* gUnloading = nullptr;
-
-class UnloadingLock {
- public:
-  UnloadingLock() noexcept { pthread_mutex_lock(&gUnloadingLock); }
-  ~UnloadingLock() { pthread_mutex_unlock(&gUnloadingLock); }
-  UnloadingLock(const UnloadingLock&) = delete;
-  UnloadingLock& operator=(const UnloadingLock&) = delete;
-};
+using UnloadingLock = std::lock_guard<std::mutex>;
 
 }  // namespace
 
-void VEKLockUnloadingHolds() noexcept { pthread_mutex_lock(&gUnloadingLock); }
-void VEKUnlockUnloadingHolds() noexcept { pthread_mutex_unlock(&gUnloadingLock); }
+void VEKLockUnloadingHolds() noexcept { gUnloadingMutex.lock(); }
+void VEKUnlockUnloadingHolds() noexcept { gUnloadingMutex.unlock(); }
 
 VEKPlatformHold::~VEKPlatformHold() {
-  const UnloadingLock lock;
+  const UnloadingLock lock(gUnloadingMutex);
   if (!_listed) return;
   for (VEKPlatformHold** link = &gUnloading; *link != nullptr; link = &(*link)->_nextUnloading) {
     if (*link == this) {
@@ -46,7 +37,7 @@ VEKPlatformHold::~VEKPlatformHold() {
 }
 
 void VEKPlatformHold::ListAsUnloading() noexcept {
-  const UnloadingLock lock;
+  const UnloadingLock lock(gUnloadingMutex);
   if (_listed) return;
   _listed = true;
   _nextUnloading = gUnloading;
@@ -92,7 +83,7 @@ void VEKPlatformHold::DropWhileUnloading(const VEKPlatformHold* iHold,
   // or gone (its drain saw it). A listed one is not destroyed while the lock
   // is held; one made anew at the same place settles nothing of this count,
   // which is not on its stripes.
-  const UnloadingLock lock;
+  const UnloadingLock lock(gUnloadingMutex);
   VEKPlatformHold* hold = gUnloading;
   while (hold != nullptr && hold != iHold) hold = hold->_nextUnloading;
   if (hold == nullptr) return;
