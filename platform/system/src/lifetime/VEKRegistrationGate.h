@@ -118,8 +118,8 @@ class VEKRegisteredCall {
   VEKRegisteredCall(Table& iTable, const Key& iKey) {
     const Entry* entered = nullptr;
     const std::size_t slot = VEKThisThreadSlot();
-    const bool known = iTable.Visit(
-        iKey,
+    const bool known = VisitAt(
+        iTable, slot, iKey,
         [&](const std::shared_ptr<const Entry>& iEntry) {
           if (!iEntry) return false;
           if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnterAt(slot)
@@ -130,8 +130,7 @@ class VEKRegisteredCall {
           else
             return false;
           return true;
-        },
-        false);
+        });
     if (!known) return;
     _entry = entered != nullptr ? entered : _pinned.get();
     if (entered != nullptr)
@@ -151,6 +150,18 @@ class VEKRegisteredCall {
   void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept { _pass->KeepModuleFor(iMade); }
 
  private:
+  // The table's VisitAt, where it has one (its read then takes no second
+  // look at the thread's slot), else its Visit.
+  template <class Table, class Key, class Visitor>
+  static auto VisitAt(Table& iTable, std::size_t iSlot, const Key& iKey, Visitor&& iVisit)
+      -> decltype(iTable.VisitAt(iSlot, iKey, std::forward<Visitor>(iVisit), false)) {
+    return iTable.VisitAt(iSlot, iKey, std::forward<Visitor>(iVisit), false);
+  }
+  template <class Table, class Key, class Visitor, class... Unused>
+  static bool VisitAt(Table& iTable, std::size_t, const Key& iKey, Visitor&& iVisit, Unused...) {
+    return iTable.Visit(iKey, std::forward<Visitor>(iVisit), false);
+  }
+
   std::shared_ptr<const Entry> _pinned;
   const Entry* _entry = nullptr;
   std::optional<VEKRegistrationGate::Pass> _pass;  // left before the copy goes
