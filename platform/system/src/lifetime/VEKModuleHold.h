@@ -149,6 +149,7 @@ class VEKPlatformHold final : public VEKModuleHold {
   // the holds that are unloading (VEKPlatformHold.cpp).
   void ListAsUnloading() noexcept;
   bool _listed = false;  // under the list's lock
+  std::size_t _seenAt = 0;  // its place in the table of those seen, when listed
   VEKPlatformHold* _nextUnloading = nullptr;
 
   VEKModulePin* _pin = nullptr;  // whose users these are

@@ -19,6 +19,23 @@ std::mutex gUnloadingMutex;
 VEKPlatformHold* gUnloading = nullptr;
 using UnloadingLock = std::lock_guard<std::mutex>;
 
+// The first of them also in a table that a drop reads without the lock, so
+// that a hold unloading for long (one of its objects kept by the host) sends
+// no other module's drops to the lock: a hold that is not found there is not
+// listed, unless gOverflow says some are listed beyond it. Its places are
+// taken and given back under the lock.
+constexpr std::size_t kSeen = 16;
+std::atomic<const VEKPlatformHold*> gSeen[kSeen];
+std::atomic<int> gOverflow{0};
+
+// Whether the drop that counted on iHold's stripe must look under the lock.
+bool MayBeListed(const VEKPlatformHold* iHold) noexcept {
+  if (gOverflow.load(std::memory_order_seq_cst) != 0) return true;
+  for (const std::atomic<const VEKPlatformHold*>& seen : gSeen)
+    if (seen.load(std::memory_order_seq_cst) == iHold) return true;
+  return false;
+}
+
 }  // namespace
 
 void VEKLockUnloadingHolds() noexcept { gUnloadingMutex.lock(); }
@@ -33,6 +50,10 @@ VEKPlatformHold::~VEKPlatformHold() {
       break;
     }
   }
+  if (_seenAt < kSeen)
+    gSeen[_seenAt].store(nullptr, std::memory_order_seq_cst);
+  else
+    gOverflow.fetch_sub(1, std::memory_order_seq_cst);
   gVEKHoldsUnloading.fetch_sub(1, std::memory_order_seq_cst);
 }
 
@@ -42,8 +63,14 @@ void VEKPlatformHold::ListAsUnloading() noexcept {
   _listed = true;
   _nextUnloading = gUnloading;
   gUnloading = this;
-  // Before the state (I5): a drop that reads 0 after its count is seen by
-  // the drain.
+  // Before the state (I5): a drop that reads 0, or does not find this hold
+  // seen, after its count is seen by the drain.
+  _seenAt = 0;
+  while (_seenAt < kSeen && gSeen[_seenAt].load(std::memory_order_relaxed) != nullptr) ++_seenAt;
+  if (_seenAt < kSeen)
+    gSeen[_seenAt].store(this, std::memory_order_seq_cst);
+  else
+    gOverflow.fetch_add(1, std::memory_order_seq_cst);
   gVEKHoldsUnloading.fetch_add(1, std::memory_order_seq_cst);
 }
 
@@ -79,10 +106,11 @@ bool VEKPlatformHold::SettleLocked(std::size_t iStripe) noexcept {
 void VEKPlatformHold::DropWhileUnloading(const VEKPlatformHold* iHold,
                                          std::size_t iStripe) noexcept {
   // iHold is compared, not touched, until it is found listed: a hold that is
-  // not listed is loaded (its drain, under this lock later, sees the count)
+  // not listed is loaded (its drain, after its listing, sees the count: I5)
   // or gone (its drain saw it). A listed one is not destroyed while the lock
   // is held; one made anew at the same place settles nothing of this count,
   // which is not on its stripes.
+  if (!MayBeListed(iHold)) return;
   const UnloadingLock lock(gUnloadingMutex);
   VEKPlatformHold* hold = gUnloading;
   while (hold != nullptr && hold != iHold) hold = hold->_nextUnloading;
