@@ -45,8 +45,6 @@ class VEKReleaseScope {
   VEKReleaseScope& operator=(const VEKReleaseScope&) = delete;
 
   // Whether this scope kept iPin's user (false when it has no room left).
-  // iBlock: the freed block of an object of a class of a module the
-  // platform holds, still noted on this thread's stripe (AddClassObject).
   bool Keep(VEKModulePin* iPin) noexcept {
     if (_count == kKept) return false;
     // A raw module's record may lose its last other reference meanwhile; a

@@ -36,15 +36,15 @@ class VEKModuleHold {
   std::mutex _mutex;  // guards the loader reference the hold keeps
 };
 
+// How many platform holds are unloading and not yet destroyed: read after
+// every drop of a user (VEKPlatformHold::DropAt).
+extern std::atomic<int> gVEKHoldsUnloading;
+
 // A module VEKLoadPlugin loaded: its users are counts on their thread's
 // stripe, so they cost what the main program's code costs: a thread on a
 // stripe of its own counts with a plain store and no fence, as a reader of
 // VEKReaderStripes does (I5). The platform holds the module with its own
 // loader reference until it is closable.
-// How many platform holds are unloading and not yet destroyed: read after
-// every drop of a user (VEKPlatformHold::DropAt).
-extern std::atomic<int> gVEKHoldsUnloading;
-
 class VEKPlatformHold final : public VEKModuleHold {
  public:
   VEKPlatformHold() noexcept = default;
