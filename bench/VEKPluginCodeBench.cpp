@@ -53,7 +53,8 @@ void InstantiateRelease(long iCount) {
 // batch (outside the counted one) and released as the thread ends.
 class Owner {
  public:
-  explicit Owner(const std::string& iLateType) : _object(new VEKObject(iLateType.c_str(), nullptr)) {}
+  explicit Owner(const std::string& iLateType)
+      : _object(new VEKObject(iLateType.c_str(), nullptr)) {}
   ~Owner() { _object->Release(); }
   Owner(const Owner&) = delete;
   Owner& operator=(const Owner&) = delete;

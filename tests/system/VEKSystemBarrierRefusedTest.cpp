@@ -33,8 +33,8 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
 #include <VEKSystem/VEKPlugin.h>
-#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <VEKSystem/VEKSystemRegistration.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <VEKSystem/internal/VEKThreadStripe.h>
 
 #include "support/VEKSystemFakes.h"

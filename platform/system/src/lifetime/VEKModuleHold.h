@@ -148,7 +148,7 @@ class VEKPlatformHold final : public VEKModuleHold {
   // From its first Unload until it is destroyed, the hold is listed among
   // the holds that are unloading (VEKPlatformHold.cpp).
   void ListAsUnloading() noexcept;
-  bool _listed = false;  // under the list's lock
+  bool _listed = false;     // under the list's lock
   std::size_t _seenAt = 0;  // its place in the table of those seen, when listed
   VEKPlatformHold* _nextUnloading = nullptr;
 
@@ -170,7 +170,7 @@ class VEKPlatformHold final : public VEKModuleHold {
     const void* classBlock = nullptr;
   };
   Stripe _stripes[kVEKStripes];
-  bool _drained = false;  // under _mutex: the stripes were read into _exact
+  bool _drained = false;                // under _mutex: the stripes were read into _exact
   std::atomic<std::int64_t> _exact{0};  // written under _mutex
 };
 

@@ -435,4 +435,3 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
   VEKImplementationStore().Released();
   VEKRetireCatalogTextsOf(iModule);
 }
-

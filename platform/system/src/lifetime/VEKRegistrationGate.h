@@ -118,19 +118,17 @@ class VEKRegisteredCall {
   VEKRegisteredCall(Table& iTable, const Key& iKey) {
     const Entry* entered = nullptr;
     const std::size_t slot = VEKThisThreadSlot();
-    const bool known = VisitAt(
-        iTable, slot, iKey,
-        [&](const std::shared_ptr<const Entry>& iEntry) {
-          if (!iEntry) return false;
-          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnterAt(slot)
-                                          : iEntry->gate.TryEnterHeldAt(slot))
-            entered = iEntry.get();
-          else if (iEntry->gate.HoldsModule())
-            _pinned = iEntry;
-          else
-            return false;
-          return true;
-        });
+    const bool known = VisitAt(iTable, slot, iKey, [&](const std::shared_ptr<const Entry>& iEntry) {
+      if (!iEntry) return false;
+      if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnterAt(slot)
+                                      : iEntry->gate.TryEnterHeldAt(slot))
+        entered = iEntry.get();
+      else if (iEntry->gate.HoldsModule())
+        _pinned = iEntry;
+      else
+        return false;
+      return true;
+    });
     if (!known) return;
     _entry = entered != nullptr ? entered : _pinned.get();
     if (entered != nullptr)
