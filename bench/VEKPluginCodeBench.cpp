@@ -6,16 +6,16 @@
 // library the program links, loaded before main ("Needed"), into a plugin
 // the program opens with a raw dlopen ("Raw") and into one it loads with
 // VEKLoadPlugin ("Loaded"). Every object made dies in the loop, so each call
-// is a plugin's first user again. One thread, and eight at once in real
-// time (time per call); the summary gives each copy's median over the main
-// program's.
+// is a plugin's first user again. Each copy is a row over the main program's
+// copy, interleaved in one process, on one thread and on eight at once, with
+// instructions and atomic read-modify-writes beside time
+// (support/VEKInterleavedRows.h).
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 #include <string>
-
-#include <benchmark/benchmark.h>
+#include <vector>
 
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/VEKIAlias.h>
@@ -23,84 +23,103 @@
 #include <VEKSystem/VEKObject.h>
 #include <VEKSystem/VEKPlugin.h>
 
-#include "support/VEKRatioReporter.h"
+#include "support/VEKInterleavedRows.h"
 
 // The library linked to the program: its registrations are made before main.
 extern "C" int VEKBenchNeededAnchor();
 
 namespace {
 
-void InstantiateRelease(benchmark::State& ioState, const char* iName) {
-  for (auto _ : ioState) {
+// Each copy's names, by copy: "VEKBench<Copy>_Component", "..._LateType".
+enum Copy { kMain, kNeeded, kRaw, kLoaded, kCopies };
+const char* const kCopyNames[kCopies] = {"Main", "Needed", "Raw", "Loaded"};
+std::string gComponent[kCopies];
+std::string gLateType[kCopies];
+
+template <int kCopy>
+void InstantiateRelease(long iCount) {
+  const char* const name = gComponent[kCopy].c_str();
+  for (long i = 0; i < iCount; ++i) {
     void* found = nullptr;
-    if (FAILED(VEKInstantiateComponent(iName, IID_VEKIAlias, &found))) {
-      ioState.SkipWithError("no component");
-      break;
+    if (FAILED(VEKInstantiateComponent(name, IID_VEKIAlias, &found))) {
+      std::fprintf(stderr, "VEKPluginCodeBench: no component %s\n", name);
+      std::abort();
     }
     static_cast<IUnknown*>(found)->Release();
   }
 }
 
-void LateTypeQueryRelease(benchmark::State& ioState, const char* iLateType) {
-  VEKObject* owner = new VEKObject(iLateType, nullptr);
-  for (auto _ : ioState) {
+// The late type's object each thread queries, made on the thread's first
+// batch (outside the counted one) and released as the thread ends.
+class Owner {
+ public:
+  explicit Owner(const std::string& iLateType)
+      : _object(new VEKObject(iLateType.c_str(), nullptr)) {}
+  ~Owner() { _object->Release(); }
+  Owner(const Owner&) = delete;
+  Owner& operator=(const Owner&) = delete;
+  VEKObject* Get() const { return _object; }
+
+ private:
+  VEKObject* const _object;
+};
+
+template <int kCopy>
+void LateTypeQueryRelease(long iCount) {
+  thread_local const Owner owner(gLateType[kCopy]);
+  VEKObject* const object = owner.Get();
+  for (long i = 0; i < iCount; ++i) {
     void* found = nullptr;
-    if (FAILED(owner->QueryInterface(IID_VEKIAlias, &found))) {
-      ioState.SkipWithError("no implementation");
-      break;
+    if (FAILED(object->QueryInterface(IID_VEKIAlias, &found))) {
+      std::fprintf(stderr, "VEKPluginCodeBench: no implementation for %s\n",
+                   gLateType[kCopy].c_str());
+      std::abort();
     }
     static_cast<IUnknown*>(found)->Release();
   }
-  owner->Release();
 }
-
-const char* const kCopies[] = {"Main", "Needed", "Raw", "Loaded"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   (void)VEKBenchNeededAnchor();
   void* raw = dlopen(VEK_BENCH_RAW_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
   VEKPlugin* loaded = VEKLoadPlugin(VEK_BENCH_LOADED_PLUGIN_PATH);
   if (raw == nullptr || loaded == nullptr) {
-    std::fprintf(stderr, "cannot load the benchmark's plugins: %s\n", dlerror());
+    std::fprintf(stderr, "cannot load the benchmark's plugins: %s\n",
+                 raw == nullptr ? dlerror() : VEKPluginLoadError());
     return 1;
   }
-  static std::string names[4][2];
-  for (int copy = 0; copy < 4; ++copy) {
-    const std::string prefix = std::string("VEKBench") + kCopies[copy];
-    names[copy][0] = prefix + "_Component";
-    names[copy][1] = prefix + "_LateType";
-    benchmark::RegisterBenchmark(("BM_Component_" + std::string(kCopies[copy])).c_str(),
-                                 InstantiateRelease, names[copy][0].c_str())
-        ->Threads(1)
-        ->Threads(8)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_LateType_" + std::string(kCopies[copy])).c_str(),
-                                 LateTypeQueryRelease, names[copy][1].c_str())
-        ->Threads(1)
-        ->Threads(8)
-        ->UseRealTime();
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const std::string prefix = std::string("VEKBench") + kCopyNames[copy];
+    gComponent[copy] = prefix + "_Component";
+    gLateType[copy] = prefix + "_LateType";
   }
-  VEKRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::vector<VEKRatioReporter::Ratio> ratios;
-  for (const char* operation : {"Component", "LateType"}) {
-    for (int copy = 1; copy < 4; ++copy) {
-      for (const char* threads : {"/real_time/threads:1", "/real_time/threads:8"}) {
-        const std::string run = std::string("BM_") + operation + "_";
-        ratios.push_back({std::string(operation) + " " + kCopies[copy] + " / Main" + threads,
-                          run + kCopies[copy] + threads, run + "Main" + threads});
-      }
-    }
-  }
-  reporter.PrintSummary(std::cout,
-                        "Ratios of medians (time per call of the copy over the main program's):",
-                        ratios, 56);
+
+  // The bound that plugin code is held to: 1.2x the main program's copy.
+  const std::vector<VEKInterleavedRow> rows = {
+      {"component, VEKLoadPlugin plugin / main program", InstantiateRelease<kLoaded>,
+       InstantiateRelease<kMain>, 1, 1.2, 1.2},
+      {"component, VEKLoadPlugin plugin / main program", InstantiateRelease<kLoaded>,
+       InstantiateRelease<kMain>, 8},
+      {"late type, VEKLoadPlugin plugin / main program", LateTypeQueryRelease<kLoaded>,
+       LateTypeQueryRelease<kMain>, 1, 1.2, 1.2},
+      {"late type, VEKLoadPlugin plugin / main program", LateTypeQueryRelease<kLoaded>,
+       LateTypeQueryRelease<kMain>, 8},
+      {"component, library loaded before main / main program", InstantiateRelease<kNeeded>,
+       InstantiateRelease<kMain>, 1},
+      {"late type, library loaded before main / main program", LateTypeQueryRelease<kNeeded>,
+       LateTypeQueryRelease<kMain>, 1},
+      {"component, raw-opened plugin / main program", InstantiateRelease<kRaw>,
+       InstantiateRelease<kMain>, 1},
+      {"component, raw-opened plugin / main program", InstantiateRelease<kRaw>,
+       InstantiateRelease<kMain>, 8},
+      {"late type, raw-opened plugin / main program", LateTypeQueryRelease<kRaw>,
+       LateTypeQueryRelease<kMain>, 1},
+  };
+  const int result = VEKRunInterleavedRows(
+      argc, argv, "Registered code of a plugin / the same code in the main program:", rows);
   VEKUnloadPlugin(loaded);
   dlclose(raw);
-  benchmark::Shutdown();
-  return 0;
+  return result;
 }

@@ -14,7 +14,7 @@ vek_bench_code(vek_bench_code_main OBJECT Main)
 vek_bench_code(VEKBenchNeeded SHARED Needed plugin/VEKBenchNeededAnchor.cpp)
 vek_bench_code(VEKBenchRawPlugin MODULE Raw)
 vek_bench_code(VEKBenchLoadedPlugin MODULE Loaded)
-vek_add_benchmark(VEKPluginCodeBench VEKPluginCodeBench.cpp)
+vek_add_benchmark(VEKPluginCodeBench VEKPluginCodeBench.cpp support/VEKInterleavedRows.cpp)
 target_link_libraries(VEKPluginCodeBench PRIVATE VEKSystem vek_bench_code_main VEKBenchNeeded
                       ${CMAKE_DL_LIBS})
 target_compile_definitions(VEKPluginCodeBench PRIVATE

@@ -30,8 +30,11 @@ gtest_discover_tests(VEKSystemForkTest DISCOVERY_TIMEOUT 60 TEST_PREFIX "VEKSyst
 
 # membarrier refused once threads run (a sandbox entered after start-up):
 # readers and writers stay correct. Stands alone: the sandbox is for good.
-vek_add_test(VEKSystemBarrierRefusedTest LIBS vek_internal_headers vek_thread_stripe SOURCES
-  system/VEKSystemBarrierRefusedTest.cpp)
+vek_add_test(VEKSystemBarrierRefusedTest LIBS vek_internal_headers vek_thread_stripe ${CMAKE_DL_LIBS}
+  SOURCES system/VEKSystemBarrierRefusedTest.cpp)
+target_compile_definitions(VEKSystemBarrierRefusedTest PRIVATE
+  VEK_TEST_PLUGIN_PATH="$<TARGET_FILE:VEKTestPlugin>")
+add_dependencies(VEKSystemBarrierRefusedTest VEKTestPlugin)
 
 # A host whose static TLS reserve is used up still opens the libraries. It
 # links none of them, and the module it fills the reserve with is its own.

@@ -2,7 +2,10 @@
 // platform's writers use to see the counts of readers that take no fence, is
 // refused from then on. Readers that counted themselves in before must still
 // keep writers out, and writers must neither stall nor let a reader in.
-// Stands alone: the sandbox cannot be left, and it covers every thread.
+// The same holds for the users of a plugin, which such threads count with
+// plain stores too. Stands alone: the sandbox cannot be left, and it covers
+// every thread.
+#include <dlfcn.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/membarrier.h>
@@ -29,9 +32,12 @@
 #include <VEKSystem/VEKIAlias.h>
 #include <VEKSystem/VEKInstantiateComponent.h>
 #include <VEKSystem/VEKMetaClass.h>
-#include <VEKSystem/internal/VEKReadMostlyLock.h>
+#include <VEKSystem/VEKPlugin.h>
 #include <VEKSystem/VEKSystemRegistration.h>
+#include <VEKSystem/internal/VEKReadMostlyLock.h>
 #include <VEKSystem/internal/VEKThreadStripe.h>
+
+#include "support/VEKSystemFakes.h"
 
 // The component the test's factories make.
 class VEKBarrierTestAlias : public VEKIAlias {
@@ -235,6 +241,89 @@ TEST(VEKSystemBarrierRefused, ReadersStartedBeforeTheSandboxStillKeepWritersOut)
   EXPECT_GT(reads.load(), 0);
   EXPECT_GT(made.load(), 0);
   EXPECT_GT(generation.load(), 2);
+  EXPECT_EQ(liveBefore, VEKLiveObjectCount());
+}
+
+bool PluginIsLoaded() {
+  void* handle = dlopen(VEK_TEST_PLUGIN_PATH, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  return true;
+}
+
+// Threads that counted the objects of a plugin on stripes of their own
+// before the sandbox, and threads started after it (on shared stripes),
+// make and release its components while the host unloads it, each keeping
+// one object across the unloading. The plugin stays mapped while any of
+// them lives (a count lost to the unloading would unmap it under their
+// code) and leaves with the last (a count it missed would keep it for good).
+TEST(VEKSystemBarrierRefused, PluginObjectsCountedOnPlainStripesKeepItUntilTheLast) {
+  if (Membarrier(MEMBARRIER_CMD_QUERY) <= 0) GTEST_SKIP() << "the system has no membarrier";
+  if (!SandboxCanBeEntered())
+    GTEST_SKIP() << "the system refuses a seccomp filter, so membarrier cannot be refused here";
+  const std::size_t liveBefore = VEKLiveObjectCount();
+  ASSERT_FALSE(PluginIsLoaded());
+  VEKPlugin* plugin = VEKLoadPlugin(VEK_TEST_PLUGIN_PATH);
+  ASSERT_NE(plugin, nullptr) << VEKPluginLoadError();
+
+  std::atomic<bool> stop{false}, unloaded{false};
+  std::atomic<long> made{0}, madeAfterUnload{0}, wrongAnswers{0};
+  std::atomic<int> holding{0};
+  auto user = [&] {
+    std::vector<VEKBaseUnknown*> held;
+    while (!stop.load(std::memory_order_relaxed)) {
+      const bool afterUnload = unloaded.load();
+      void* found = nullptr;
+      if (VEKInstantiateComponent("VEKTestPlugin_Component", IID_VEKIAlias, &found) == S_OK) {
+        if (held.empty()) ++holding;
+        held.push_back(static_cast<VEKBaseUnknown*>(found));
+        ++made;
+        if (afterUnload) ++madeAfterUnload;
+      }
+      // The first is kept across the unloading; the others die in turn,
+      // each running the plugin's code first.
+      while (held.size() > 4) {
+        if (VEKAliasOf(held.back()) != "from the plugin") ++wrongAnswers;
+        held.back()->Release();
+        held.pop_back();
+      }
+    }
+    for (VEKBaseUnknown* object : held) {
+      if (VEKAliasOf(object) != "from the plugin") ++wrongAnswers;
+      object->Release();
+    }
+  };
+
+  constexpr int kEarly = 6, kLate = 2;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kEarly; ++i) threads.emplace_back(user);
+  while (holding.load() < kEarly) std::this_thread::yield();
+
+  ASSERT_TRUE(RefuseMembarrier()) << "the system refused the sandbox: errno " << errno;
+  // A removal's writer meets the refusal first: threads that start now
+  // share their stripes in the platform (the test's own VEKThreadSlot is
+  // another library's).
+  reg::UnregisterComponentFactory(reg::RegisterComponentFactory(
+      "VEKTestBarrierRefusedProbe", []() -> VEKBaseUnknown* { return new VEKBarrierTestAlias; }));
+  for (int i = kEarly; i < kEarly + kLate; ++i) threads.emplace_back(user);
+  while (holding.load() < kEarly + kLate) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  {
+    const Watchdog watchdog;
+    VEKUnloadPlugin(plugin);
+  }
+  unloaded = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(PluginIsLoaded()) << "unmapped under the objects of " << kEarly + kLate << " threads";
+  stop = true;
+  for (std::thread& thread : threads) thread.join();
+  VEKCloseUnusedPlugins();
+
+  EXPECT_GT(made.load(), 0);
+  EXPECT_EQ(0, madeAfterUnload.load());
+  EXPECT_EQ(0, wrongAnswers.load());
+  EXPECT_FALSE(PluginIsLoaded()) << "a user of the plugin was never given back";
   EXPECT_EQ(liveBefore, VEKLiveObjectCount());
 }
 

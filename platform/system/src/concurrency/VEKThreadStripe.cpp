@@ -17,7 +17,7 @@
 // of the build (TLS descriptors where the compiler has them), which unlike
 // initial-exec never makes a dlopen of the library fail for want of static
 // TLS room.
-__thread std::size_t tVEKThreadSlot = kVEKNoStripe;
+__thread VEKThreadWords tVEKThreadWords = {kVEKNoStripe, {nullptr, nullptr, nullptr}};
 
 namespace {
 
@@ -98,7 +98,7 @@ void FullFence() noexcept {
 std::atomic<int> gUnfenced[kOwnableStripes];
 
 void FenceOnSignal(int) noexcept {
-  const std::size_t stripe = tVEKThreadSlot % kVEKStripes;
+  const std::size_t stripe = tVEKThreadWords.slot % kVEKStripes;
   FullFence();
   if (stripe < kOwnableStripes) gUnfenced[stripe].store(0, std::memory_order_seq_cst);
 }
@@ -209,7 +209,7 @@ struct StripeKey {
     const OwnersLock lock;
     gOwners[stripe] = Owner{};
     // Code that runs later in this thread's exit counts on a shared stripe.
-    tVEKThreadSlot = NextSharedSlot();
+    tVEKThreadWords.slot = NextSharedSlot();
     gUnfenced[stripe].store(0, std::memory_order_seq_cst);
     gOwnedStripes.fetch_and(~(std::uint64_t{1} << stripe), std::memory_order_release);
   }
@@ -256,8 +256,8 @@ void WakeWaitingWriters() noexcept {
 }  // namespace
 
 std::size_t VEKThreadSlot() noexcept {
-  std::size_t slot = tVEKThreadSlot;
-  if (slot == kVEKNoStripe) tVEKThreadSlot = slot = ChooseSlot();
+  std::size_t slot = tVEKThreadWords.slot;
+  if (slot == kVEKNoStripe) tVEKThreadWords.slot = slot = ChooseSlot();
   return slot;
 }
 
@@ -313,7 +313,7 @@ struct VEKReaderStripes::Registry {
   // and their owned stripes are free again.
   static void Child() noexcept {
     Registry& registry = Get();
-    const std::size_t slot = tVEKThreadSlot;
+    const std::size_t slot = tVEKThreadWords.slot;
     const bool owned = slot != kVEKNoStripe && (slot & kVEKSharedStripe) == 0;
     const std::size_t kept = slot % kVEKStripes;
     gOwnedStripes.store(kNeverOwned | (owned ? std::uint64_t{1} << slot : 0),

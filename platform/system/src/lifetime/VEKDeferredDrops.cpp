@@ -45,9 +45,27 @@ DropKey gDropKey;
 
 }  // namespace
 
-__thread VEKReleaseScope* tVEKReleaseScope = nullptr;
-
 void VEKReleaseScope::GiveBack() noexcept {
+  // The common death: one object of a module the platform holds, its
+  // Release called from outside the module and inside no other Release.
+  VEKModulePin* const first = _kept[0];
+  VEKPlatformHold* const held = first->PlatformHold();
+  if (_count == 1 && _outer == nullptr && held != nullptr && _blocks[0] != nullptr &&
+      !first->Holds(_caller)) {
+    // The deletion has returned, and so will this Release.
+    held->DropClassObjectAt(_blocks[0], _slot != kVEKNoStripe ? _slot : VEKThreadSlot());
+    return;
+  }
+  GiveBackEach();
+}
+
+// Apart from GiveBack, so that the common death saves no registers for it.
+__attribute__((noinline)) void VEKReleaseScope::GiveBackEach() noexcept {
+  // The blocks are freed: forgotten before this thread runs on (an outer
+  // scope's object may go on making objects).
+  const std::size_t slot = VEKThisThreadSlot();
+  for (int i = 0; i < _count; ++i)
+    if (VEKPlatformHold* held = _kept[i]->PlatformHold()) held->ForgetClassBlock(slot, _blocks[i]);
   for (int i = 0; i < _count; ++i) {
     VEKModulePin* const pin = _kept[i];
     // Read first: a platform-held record may be freed as soon as its last
@@ -65,19 +83,7 @@ void VEKReleaseScope::GiveBack() noexcept {
   }
 }
 
-bool VEKReleaseScope::Keep(VEKModulePin* iPin) noexcept {
-  if (_count == kKept) return false;
-  // A raw module's record may lose its last other reference meanwhile; a
-  // platform-held one lives while it has users.
-  if (!iPin->PlatformLoaded()) iPin->Ref();
-  _kept[_count++] = iPin;
-  return true;
-}
-
-void VEKDeferDrop(VEKModulePin* iPin) noexcept {
-  if (tVEKReleaseScope != nullptr && tVEKReleaseScope->Keep(iPin)) return;
-  VEKDeferToQuiescence(iPin);
-}
+void VEKDeferDrop(VEKModulePin* iPin) noexcept { VEKDeferDropInline(iPin); }
 
 void VEKDeferToQuiescence(VEKModulePin* iPin) noexcept {
   ThreadDrops& drops = tDrops;

@@ -82,9 +82,19 @@
 //     on itself, given back at the host's next call, whose caller holds the
 //     platform. So no close unmaps the platform under its own frames, with
 //     no code particular to an architecture.
-//  [I5 count-then-check] A call counts itself, then reads the state;
-//     unloading sets the state, then drains the counts: either the call sees
-//     kUnloading and leaves, or the drain sees its count.
+//  [I5 count-then-check] A user is counted on its thread's stripe, then
+//     checked (a thread on a stripe of its own counts with a plain store and
+//     no fence); unloading lists the hold among those unloading, sets the
+//     state, runs the writer's process-wide barrier (VEKWriterBarrier, also
+//     where membarrier is refused), then reads the stripes into one exact
+//     count: either the drain sees a count, or its thread sees the check
+//     fail and settles its stripe into the exact count under the hold's
+//     lock. A new user checks the state (the caller holds the module, so
+//     the hold lives); a user given back checks only the process-wide number
+//     of unloading holds, since the hold may go as soon as its count is in,
+//     and settles under the list's lock only if its hold is still listed. No
+//     thread but a stripe's owner writes it (a shared stripe:
+//     read-modify-writes), so no count is lost.
 //  [I6 no-lock-over-loader] No lock of ours is held while the loader is
 //     called: the loader's own lock is held while a module's destructors
 //     run, and those may release objects or remove registrations.

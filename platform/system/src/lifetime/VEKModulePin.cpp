@@ -83,6 +83,7 @@ std::vector<VEKModulePin*>* gTable = nullptr;
 // that the prepare step takes these after every table's writer lock.
 void PrepareFork() noexcept {
   gTableMutex.lock();
+  VEKLockUnloadingHolds();
   if (gTable != nullptr)
     for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().lock();
   gQueueMutex.lock();
@@ -91,15 +92,10 @@ void AfterFork() noexcept {
   gQueueMutex.unlock();
   if (gTable != nullptr)
     for (VEKModulePin* pin : *gTable) pin->Hold().Mutex().unlock();
+  VEKUnlockUnloadingHolds();
   gTableMutex.unlock();
 }
 const bool gForkHandlers = VEKOsOnFork(&PrepareFork, &AfterFork, &AfterFork);
-
-struct ClassPinnedBlock {
-  const void* block;
-  const VEKModulePin* module;
-};
-thread_local ClassPinnedBlock tClassPinned = {nullptr, nullptr};
 
 }  // namespace
 
@@ -150,7 +146,7 @@ VEKModulePin* VEKModulePin::ForCode(const void* iAddress) {
                                hold != nullptr ? hold.get() : platform.get(), platform.get(),
                                segments.begin, segments.end);
   hold.release();
-  platform.release();
+  if (platform != nullptr) platform.release()->BelongsTo(*pin);
   gTable->push_back(pin);  // the table's reference
   pin->Ref();
   return pin;
@@ -329,16 +325,4 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
     });
   VEKImplementationStore().Released();
   VEKRetireCatalogTextsOf(iModule);
-}
-
-void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  tClassPinned = ClassPinnedBlock{iBlock, iModule};
-}
-
-void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
-  if (tClassPinned.block == iBlock) tClassPinned = ClassPinnedBlock{nullptr, nullptr};
-}
-
-bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
-  return iBlock != nullptr && tClassPinned.block == iBlock && tClassPinned.module == iModule;
 }

@@ -144,11 +144,31 @@ void VEKRetireRegistrationsOf(const VEKModulePin* iModule, bool iUnloading) noex
 [[noreturn]] void VEKReportUnloadFromOwnCall(const VEKModulePin& iModule) noexcept;
 
 // The block that VEKClassModuleNew last gave on this thread for a class of
-// iModule, until it is freed: an object made there is pinned by its class,
-// so that a registered call that made it need not pin it again.
-void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
-void VEKForgetClassPinnedBlock(const void* iBlock) noexcept;
-bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept;
+// iModule, a raw-opened module, until it is freed: an object made there is
+// pinned by its class, so that a registered call that made it need not pin
+// it again. (A module the platform holds notes it on the thread's stripe:
+// VEKPlatformHold::AddClassObject.)
+inline void VEKNoteClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  VEKThreadWords& thread = tVEKThreadWords;
+  VEKLifetimeWordOf(thread, kVEKClassBlockWord) = const_cast<void*>(iBlock);
+  VEKLifetimeWordOf(thread, kVEKClassModuleWord) = const_cast<VEKModulePin*>(iModule);
+}
+inline void VEKForgetClassPinnedBlock(const void* iBlock) noexcept {
+  VEKThreadWords& thread = tVEKThreadWords;
+  if (VEKLifetimeWordOf(thread, kVEKClassBlockWord) != iBlock) return;
+  VEKLifetimeWordOf(thread, kVEKClassBlockWord) = nullptr;
+  VEKLifetimeWordOf(thread, kVEKClassModuleWord) = nullptr;
+}
+inline bool VEKIsClassPinnedBlock(const void* iBlock, const VEKModulePin* iModule) noexcept {
+  VEKThreadWords& thread = tVEKThreadWords;
+  return iBlock != nullptr && VEKLifetimeWordOf(thread, kVEKClassBlockWord) == iBlock &&
+         VEKLifetimeWordOf(thread, kVEKClassModuleWord) == iModule;
+}
+
+// The lock of the holds that are unloading (VEKPlatformHold.cpp), for the
+// fork handlers: taken after the module table's, before any hold's.
+void VEKLockUnloadingHolds() noexcept;
+void VEKUnlockUnloadingHolds() noexcept;
 
 // The module records still held when the platform leaves are freed.
 void VEKLeaveModuleTable() noexcept;

@@ -20,35 +20,30 @@ void VEKRegistrationGate::Retire() noexcept {
   _calls.WaitUntilEmpty();
 }
 
-bool VEKRegistrationGate::TryEnter() noexcept { return _calls.TryEnter(_retired); }
-
-bool VEKRegistrationGate::TryEnterHeld() noexcept {
-  if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
-  return TryEnter();
-}
-
-void VEKRegistrationGate::Leave() noexcept { _calls.Leave(); }
-
-VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept : _gate(iGate) {
+VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept
+    : _gate(iGate), _slot(VEKThisThreadSlot()) {
   if (_gate._module != nullptr) {
     _pinned = _gate._module->AddUser();
     if (!_pinned) return;
   }
-  _open = _gate.TryEnter();
+  _open = _gate.TryEnterAt(_slot);
 }
 
-VEKRegistrationGate::Pass::~Pass() {
-  if (_open) _gate.Leave();
-  if (!_pinned) return;
+namespace {
+
+// Apart from ~Pass, so that a call that pinned nothing pays nothing of it.
+__attribute__((noinline)) void DropCallUser(VEKModulePin* iModule) noexcept {
   // The registered call has returned into the platform (I2); a close its
   // module's last user queued may run now (I3).
-  _gate._module->DropUsers(1);
+  iModule->DropUsers(1);
   VEKCloseQueuedModulesInsideRelease();
 }
 
-void VEKRegistrationGate::Pass::KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
-  if (iMade == nullptr || !_open || _gate._module == nullptr) return;
-  iMade->KeepModule(_gate._module);
+}  // namespace
+
+VEKRegistrationGate::Pass::~Pass() {
+  if (_open) _gate.LeaveAt(_slot);
+  if (_pinned) DropCallUser(_gate._module);
 }
 
 void VEKReportSelfRemoval(const std::string& iName) noexcept {

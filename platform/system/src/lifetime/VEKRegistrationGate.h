@@ -24,6 +24,8 @@
 #include <VEKSystem/VEKBaseUnknown.h>
 #include <VEKSystem/internal/VEKThreadStripe.h>
 
+#include "lifetime/VEKModulePin.h"
+
 class VEKRegistrationGate {
  public:
   // iCode is the registered code, or an address inside the module that
@@ -47,21 +49,28 @@ class VEKRegistrationGate {
   const VEKModulePin* Module() const noexcept { return _module; }
   // For code that holds no module: counts one call in flight unless the gate
   // is retired (then false, and nothing counted). May be called under a
-  // table's lock, as it calls no loader.
-  bool TryEnter() noexcept;
+  // table's lock, as it calls no loader. iSlot: VEKThisThreadSlot(), found
+  // once by the caller and kept by its Pass.
+  bool TryEnterAt(std::size_t iSlot) noexcept { return _calls.TryEnterAt(iSlot, _retired); }
   // The same for code whose module the platform holds (VEKLoadPlugin): the
   // counted call alone keeps the module, since unloading retires the
   // module's registrations, which waits for their calls, before it lets the
   // module close. False, with nothing counted, for any other module's code.
-  bool TryEnterHeld() noexcept;
+  bool TryEnterHeldAt(std::size_t iSlot) noexcept {
+    if (_module == nullptr || !_module->PlatformLoaded() || _module->Departed()) return false;
+    if (!TryEnterAt(iSlot)) return false;
+    _module->PlatformHold()->StartCall(iSlot);
+    return true;
+  }
 
   // One call of the registered code, for the lifetime of the pass.
   class Pass {
    public:
     explicit Pass(VEKRegistrationGate& iGate) noexcept;
-    // Takes over a call that TryEnter or TryEnterHeld counted (iEntered
-    // true), or none.
-    Pass(VEKRegistrationGate& iGate, bool iEntered) noexcept : _gate(iGate), _open(iEntered) {}
+    // Takes over a call that TryEnterAt or TryEnterHeldAt counted at iSlot
+    // (iEntered true), or none.
+    Pass(VEKRegistrationGate& iGate, bool iEntered, std::size_t iSlot) noexcept
+        : _gate(iGate), _slot(iSlot), _open(iEntered) {}
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
@@ -69,16 +78,26 @@ class VEKRegistrationGate {
     // False when the code may not be called: retired, or its module gone.
     explicit operator bool() const noexcept { return _open; }
     // Makes iMade (made by the code) keep the module open until destroyed.
-    void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept;
+    // Inline: most objects a plugin's code makes are of its own classes,
+    // which keep the module already.
+    void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept {
+      VEKModulePin* const module = _gate._module;
+      if (iMade == nullptr || !_open || module == nullptr) return;
+      const VEKPlatformHold* const held = module->PlatformHold();
+      if (held != nullptr ? held->IsClassBlock(_slot, iMade) : VEKIsClassPinnedBlock(iMade, module))
+        return;
+      iMade->KeepModule(module);
+    }
 
    private:
     VEKRegistrationGate& _gate;
+    std::size_t _slot;  // this thread's (VEKThisThreadSlot)
     bool _pinned = false;
     bool _open = false;
   };
 
  private:
-  void Leave() noexcept;
+  void LeaveAt(std::size_t iSlot) noexcept { _calls.LeaveAt(iSlot); }
 
   VEKModulePin* const _module;  // null: code that never leaves
   std::atomic<bool> _retired{false};
@@ -98,24 +117,22 @@ class VEKRegisteredCall {
   template <class Table, class Key>
   VEKRegisteredCall(Table& iTable, const Key& iKey) {
     const Entry* entered = nullptr;
-    const bool known = iTable.Visit(
-        iKey,
-        [&](const std::shared_ptr<const Entry>& iEntry) {
-          if (!iEntry) return false;
-          if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnter()
-                                          : iEntry->gate.TryEnterHeld())
-            entered = iEntry.get();
-          else if (iEntry->gate.HoldsModule())
-            _pinned = iEntry;
-          else
-            return false;
-          return true;
-        },
-        false);
+    const std::size_t slot = VEKThisThreadSlot();
+    const bool known = VisitAt(iTable, slot, iKey, [&](const std::shared_ptr<const Entry>& iEntry) {
+      if (!iEntry) return false;
+      if (!iEntry->gate.HoldsModule() ? iEntry->gate.TryEnterAt(slot)
+                                      : iEntry->gate.TryEnterHeldAt(slot))
+        entered = iEntry.get();
+      else if (iEntry->gate.HoldsModule())
+        _pinned = iEntry;
+      else
+        return false;
+      return true;
+    });
     if (!known) return;
     _entry = entered != nullptr ? entered : _pinned.get();
     if (entered != nullptr)
-      _pass.emplace(_entry->gate, true);
+      _pass.emplace(_entry->gate, true, slot);
     else
       _pass.emplace(_entry->gate);
   }
@@ -131,6 +148,18 @@ class VEKRegisteredCall {
   void KeepModuleFor(VEKBaseUnknown* iMade) const noexcept { _pass->KeepModuleFor(iMade); }
 
  private:
+  // The table's VisitAt, where it has one (its read then takes no second
+  // look at the thread's slot), else its Visit.
+  template <class Table, class Key, class Visitor>
+  static auto VisitAt(Table& iTable, std::size_t iSlot, const Key& iKey, Visitor&& iVisit)
+      -> decltype(iTable.VisitAt(iSlot, iKey, std::forward<Visitor>(iVisit), false)) {
+    return iTable.VisitAt(iSlot, iKey, std::forward<Visitor>(iVisit), false);
+  }
+  template <class Table, class Key, class Visitor, class... Unused>
+  static bool VisitAt(Table& iTable, std::size_t, const Key& iKey, Visitor&& iVisit, Unused...) {
+    return iTable.Visit(iKey, std::forward<Visitor>(iVisit), false);
+  }
+
   std::shared_ptr<const Entry> _pinned;
   const Entry* _entry = nullptr;
   std::optional<VEKRegistrationGate::Pass> _pass;  // left before the copy goes

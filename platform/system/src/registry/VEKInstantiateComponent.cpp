@@ -1,5 +1,6 @@
 #include <VEKSystem/VEKInstantiateComponent.h>
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -58,10 +59,11 @@ bool AnswersItself(VEKBaseUnknown*, const IID&) { return false; }
 class RememberingLookup {
  public:
   explicit RememberingLookup(const VEKComponentTable& iTable) noexcept : _table(iTable) {}
+  // iSlot: VEKThisThreadSlot(), which the call's pass keeps too.
   template <class Visitor>
-  bool Visit(const char* iName, Visitor&& iVisit, bool iMissing) const {
+  bool VisitAt(std::size_t iSlot, const char* iName, Visitor&& iVisit, bool iMissing) const {
     thread_local VEKComponentTable::Found tFound;
-    return _table.VisitText(iName, tFound, std::forward<Visitor>(iVisit), iMissing);
+    return _table.VisitText(iName, tFound, std::forward<Visitor>(iVisit), iMissing, iSlot);
   }
 
  private:

@@ -152,11 +152,14 @@ class VEKRegistrationStack {
 
   // Visit for a key given as text, with ioFound the caller's memory of its
   // last lookup in this table: a lookup of the same text, with the table
-  // unchanged since, compares the text once instead of searching.
+  // unchanged since, compares the text once instead of searching. iSlot:
+  // VEKThisThreadSlot(), found once by the caller.
   template <class Visitor, class Result>
-  Result VisitText(const char* iKey, Found& ioFound, Visitor&& iVisit, Result iMissing) const {
+  Result VisitText(const char* iKey, Found& ioFound, Visitor&& iVisit, Result iMissing,
+                   std::size_t iSlot) const {
     if (_count.load(std::memory_order_acquire) == 0) return iMissing;
-    std::shared_lock<VEKReadMostlyLock> lock(_mutex);
+    _mutex.LockSharedAt(iSlot);
+    const SharedAt unlock{_mutex, iSlot};
     const std::uint64_t generation = Generation();
     if (ioFound.generation != generation || std::strcmp(ioFound.key->c_str(), iKey) != 0) {
       const auto it = _entries.find(std::string_view(iKey));
@@ -225,6 +228,13 @@ class VEKRegistrationStack {
   }
 
  private:
+  // Leaves a read entered with LockSharedAt.
+  struct SharedAt {
+    VEKReadMostlyLock& lock;
+    std::size_t slot;
+    ~SharedAt() { lock.UnlockSharedAt(slot); }
+  };
+
   struct Node {
     Token token;
     Value value;

@@ -72,12 +72,21 @@ std::size_t VEKThreadStripe() noexcept;
 // write it too.
 std::size_t VEKThreadSlot() noexcept;
 
+// The thread's words of one library: its stripe and, in the same
+// thread-local block, words that other parts of the library keep per thread,
+// so that code that needs both finds the thread's storage once (each access
+// to a library's thread-local storage is a call).
+struct VEKThreadWords {
+  std::size_t slot;  // kVEKNoStripe until VEKThreadSlot hands one out
+  void* words[3];    // the other parts', null at the thread's start
+};
+
 #if defined(VEKSystem_EXPORTS)
-// Inside the platform library: the thread's word itself, read in place
-// (VEKThreadStripe.cpp), kVEKNoStripe until VEKThreadSlot hands one out.
-extern __thread std::size_t tVEKThreadSlot __attribute__((visibility("hidden")));
+// Inside the platform library: the thread's words themselves, read in place
+// (VEKThreadStripe.cpp).
+extern __thread VEKThreadWords tVEKThreadWords __attribute__((visibility("hidden")));
 inline std::size_t VEKThisThreadSlot() noexcept {
-  const std::size_t slot = tVEKThreadSlot;
+  const std::size_t slot = tVEKThreadWords.slot;
   return slot != kVEKNoStripe ? slot : VEKThreadSlot();
 }
 #else
