@@ -229,24 +229,23 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
 // IID_VEKBaseUnknown) and the rest apart, and the dictionary's filter an
 // identifier that no implementation was ever entered for.
 __attribute__((always_inline)) inline VEKBaseUnknown::OwnAnswer VEKBaseUnknown::AnswerFromOwnClass(
-    const VEKMetaClass& iMeta, bool iExtension, const IID& iIID) noexcept {
-  const std::uint64_t mix = VEKIdentifierMix(iIID);
-  const VEKMetaClass::Answer answer = iMeta.AnswerFor(iIID, mix);
+    const VEKMetaClass& iMeta, bool iExtension, const IID& iIID, std::uint64_t iMix) noexcept {
+  const VEKMetaClass::Answer answer = iMeta.AnswerFor(iIID, iMix);
   if (answer == VEKMetaClass::kAnswerOwn || (answer != VEKMetaClass::kAnswerNone && !iExtension))
     return OwnAnswer::kFound;
   if (iExtension) return OwnAnswer::kAskFurther;
   // Only a query for an interface the dictionary may hold goes on to it.
-  if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & VEKIdentifierBitOfMix(mix)) == 0)
+  if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & VEKIdentifierBitOfMix(iMix)) == 0)
     return OwnAnswer::kNone;
   return OwnAnswer::kAskFurther;
 }
 
 __attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(const VEKMetaClass& iMeta,
-                                                                        const IID& iIID) const
+                                                                        std::uint64_t iMix) const
     noexcept {
   const VEKLateTypeName* const interned = iMeta._asLateType;
   return interned != nullptr &&
-         interned->Lookup(VEKIdentifierBit(iIID), VEKDictionaryGenerationNow()) ==
+         interned->Lookup(VEKIdentifierBitOfMix(iMix), VEKDictionaryGenerationNow()) ==
              VEKLateTypeName::Known::kLacks &&
          IsA() == iMeta.ClassName();
 }
@@ -264,7 +263,8 @@ HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID)) {
+  const std::uint64_t mix = VEKIdentifierMix(iIID);
+  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID, mix)) {
     case OwnAnswer::kFound:
       AddRef();
       *oPPV = static_cast<VEKBaseUnknown*>(this);
@@ -274,10 +274,6 @@ HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
     case OwnAnswer::kAskFurther:
       break;
   }
-  if (_impl == nullptr && iInterned != nullptr &&
-      iInterned->Lookup(VEKIdentifierBit(iIID), VEKDictionaryGenerationNow()) ==
-          VEKLateTypeName::Known::kLacks)
-    return E_NOINTERFACE;
   return QueryBeyondOwnChain(iLateType, iInterned, meta, iIID, oPPV);
 }
 
@@ -328,7 +324,8 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID)) {
+  const std::uint64_t mix = VEKIdentifierMix(iIID);
+  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID, mix)) {
     case OwnAnswer::kFound:
       AddRef();
       *oPPV = static_cast<VEKBaseUnknown*>(this);
@@ -342,7 +339,7 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   // identifier that the dictionary holds for other late types only. The
   // object's late type is its class name, whose record its meta-class keeps,
   // unless the class names itself otherwise.
-  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, iIID)) return E_NOINTERFACE;
+  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, mix)) return E_NOINTERFACE;
   return QueryBeyondOwnChain(nullptr, nullptr, meta, iIID, oPPV);
 }
 
