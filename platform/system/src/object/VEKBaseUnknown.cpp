@@ -240,9 +240,8 @@ __attribute__((always_inline)) inline VEKBaseUnknown::OwnAnswer VEKBaseUnknown::
   return OwnAnswer::kAskFurther;
 }
 
-__attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(const VEKMetaClass& iMeta,
-                                                                        std::uint64_t iMix) const
-    noexcept {
+__attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
+    const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept {
   const VEKLateTypeName* const interned = iMeta._asLateType;
   return interned != nullptr &&
          interned->Lookup(VEKIdentifierBitOfMix(iMix), VEKDictionaryGenerationNow()) ==
@@ -250,9 +249,8 @@ __attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(const VEKM
          IsA() == iMeta.ClassName();
 }
 
-HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
-                                           const VEKLateTypeName* iInterned, const IID& iIID,
-                                           void** oPPV) {
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const VEKLateTypeName* iInterned,
+                                           const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
   // The meta-class is built on the first query of its class, which can run

@@ -229,8 +229,7 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
 void VEKMetaClass::EnterAnswer(const GUID& iIID, Answer iAnswer) {
   AnswerSlot entry{{0, 0}, iAnswer};
   std::memcpy(entry.words, &iIID, sizeof(entry.words));
-  for (std::size_t i = SlotOf(MixOf(iIID));;
-       i = (i + 1) & _answerMask) {
+  for (std::size_t i = SlotOf(MixOf(iIID));; i = (i + 1) & _answerMask) {
     AnswerSlot& slot = _answers[i];
     if (slot.answer == kAnswerNone) {
       slot = entry;
