@@ -183,10 +183,22 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
   /// iInterned, when given, is iLateType's record (VEKLateTypeName.h).
   HRESULT QueryOwnChainFirst(const char* iLateType, const VEKLateTypeName* iInterned,
                              const IID& iIID, void** oPPV);
+  /// What the class's own table answers for iIID: the object itself, surely
+  /// nothing, or ask further (QueryBeyondOwnChain).
+  enum class OwnAnswer : unsigned char { kFound, kNone, kAskFurther };
+  /// iMix: the identifier's mix (VEKMetaClass::MixOf).
+  static OwnAnswer AnswerFromOwnClass(const VEKMetaClass& iMeta, bool iExtension, const IID& iIID,
+                                      std::uint64_t iMix) noexcept;
+  /// True when the record of the object's late type, its class name, tells
+  /// that the dictionary holds no implementation of iIID for it (while the
+  /// dictionary is unchanged); iMeta is the object's meta-class, iMix the
+  /// identifier's mix (VEKMetaClass::MixOf).
+  bool OwnLateTypeSurelyLacks(const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept;
   /// The part of a query that the class's own table does not answer: the
-  /// owner of an extension, else the dictionary.
+  /// owner of an extension, else the dictionary; iMeta is the object's
+  /// meta-class.
   HRESULT QueryBeyondOwnChain(const char* iLateType, const VEKLateTypeName* iInterned,
-                              const IID& iIID, void** oPPV);
+                              const VEKMetaClass* iMeta, const IID& iIID, void** oPPV);
 
   /// Keeps the module of iPin open until this object is destroyed (first
   /// module only); called for objects made by a plugin's registered code.

@@ -83,33 +83,41 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
     std::uint64_t words[2];
     Answer answer;
   };
-  /// The slot where the search for an identifier of these two words starts.
-  static std::size_t SlotOf(std::uint64_t iLow, std::uint64_t iHigh, std::size_t iMask) noexcept {
-    // Every byte of the identifier reaches the bits the slot is taken from:
-    // identifiers often differ in their last byte only.
-    std::uint64_t mixed = iLow ^ iHigh;
-    mixed ^= mixed >> 32;
-    return static_cast<std::size_t>((mixed * 0x9E3779B97F4A7C15ull) >> 40) & iMask;
-  }
-  /// The answer for iIID: one probe of _answers (a few on a collision).
-  Answer AnswerFor(const GUID& iIID) const noexcept {
+  /// The identifier's two words folded and multiplied; the slot where its
+  /// search starts is taken from the product's middle bits.
+  static std::uint64_t MixOf(const GUID& iIID) noexcept {
     static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t), "an identifier is two 64-bit words");
     std::uint64_t words[2];
     std::memcpy(words, &iIID, sizeof(words));
+    // Every byte of the identifier reaches the bits the slot is taken from:
+    // identifiers often differ in their last byte only.
+    std::uint64_t mixed = words[0] ^ words[1];
+    mixed ^= mixed >> 32;
+    return mixed * 0x9E3779B97F4A7C15ull;
+  }
+  std::size_t SlotOf(std::uint64_t iMix) const noexcept {
+    return static_cast<std::size_t>(iMix >> 40) & _answerMask;
+  }
+  /// The answer for iIID, whose MixOf is iMix: one probe of _answers (a few
+  /// on a collision).
+  Answer AnswerFor(const GUID& iIID, std::uint64_t iMix) const noexcept {
+    std::uint64_t words[2];
+    std::memcpy(words, &iIID, sizeof(words));
     const AnswerSlot* const slots = _answers.data();
-    for (std::size_t i = SlotOf(words[0], words[1], _answerMask);; i = (i + 1) & _answerMask) {
+    for (std::size_t i = SlotOf(iMix);; i = (i + 1) & _answerMask) {
       const AnswerSlot& slot = slots[i];
       if (slot.words[0] == words[0] && slot.words[1] == words[1]) return slot.answer;
       if (slot.answer == kAnswerNone) return kAnswerNone;
     }
   }
+  Answer AnswerFor(const GUID& iIID) const noexcept { return AnswerFor(iIID, MixOf(iIID)); }
   void EnterAnswer(const GUID& iIID, Answer iAnswer);
 
   /// Identifiers of this class and of every base, most-derived first.
   std::vector<GUID> _implemented;
   /// The identifiers the class answers, built with the meta-class: every one
   /// of _implemented and IID_IUnknown, open-addressed in a table of a power
-  /// of two slots at most half full, so that a hit and a miss are one probe.
+  /// of two slots at most a quarter full, so that a hit and a miss are one probe.
   std::vector<AnswerSlot> _answers;
   std::size_t _answerMask = 0;
   /// The class name as a late type, interned by the platform: what the

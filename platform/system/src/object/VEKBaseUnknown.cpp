@@ -223,47 +223,61 @@ HRESULT VEKBaseUnknown::QueryInterfaceForLateType(const char* iLateType, const I
   return result;
 }
 
-HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType,
-                                           const VEKLateTypeName* iInterned, const IID& iIID,
-                                           void** oPPV) {
+// The part of every query that the class's own table answers, inline in each
+// caller so that the common query keeps few registers: one probe of the
+// table tells the object's own interfaces, the identity (IID_IUnknown,
+// IID_VEKBaseUnknown) and the rest apart, and the dictionary's filter an
+// identifier that no implementation was ever entered for.
+__attribute__((always_inline)) inline VEKBaseUnknown::OwnAnswer VEKBaseUnknown::AnswerFromOwnClass(
+    const VEKMetaClass& iMeta, bool iExtension, const IID& iIID, std::uint64_t iMix) noexcept {
+  const VEKMetaClass::Answer answer = iMeta.AnswerFor(iIID, iMix);
+  if (answer == VEKMetaClass::kAnswerOwn || (answer != VEKMetaClass::kAnswerNone && !iExtension))
+    return OwnAnswer::kFound;
+  if (iExtension) return OwnAnswer::kAskFurther;
+  // Only a query for an interface the dictionary may hold goes on to it.
+  if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & VEKIdentifierBitOfMix(iMix)) == 0)
+    return OwnAnswer::kNone;
+  return OwnAnswer::kAskFurther;
+}
+
+__attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
+    const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept {
+  const VEKLateTypeName* const interned = iMeta._asLateType;
+  return interned != nullptr &&
+         interned->Lookup(VEKIdentifierBitOfMix(iMix), VEKDictionaryGenerationNow()) ==
+             VEKLateTypeName::Known::kLacks &&
+         IsA() == iMeta.ClassName();
+}
+
+HRESULT VEKBaseUnknown::QueryOwnChainFirst(const char* iLateType, const VEKLateTypeName* iInterned,
+                                           const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
-  // One probe of the class's table tells the object's own interfaces, the
-  // identity (IID_IUnknown, IID_VEKBaseUnknown) and the rest apart. The
-  // meta-class is built on the first query of its class, which can run out
-  // of memory like a creation.
+  // The meta-class is built on the first query of its class, which can run
+  // out of memory like a creation.
   const VEKMetaClass* meta;
   try {
     meta = GetMetaObject();
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }
-  const VEKMetaClass::Answer answer = meta->AnswerFor(iIID);
-  if (answer == VEKMetaClass::kAnswerOwn ||
-      (answer != VEKMetaClass::kAnswerNone && _impl == nullptr)) {
-    AddRef();
-    *oPPV = static_cast<VEKBaseUnknown*>(this);
-    return S_OK;
-  }
-  if (_impl == nullptr) {
-    // Only a query for an interface the dictionary may hold goes on to it;
-    // the late type's record tells, while the dictionary is unchanged, one
-    // that the dictionary holds for other late types only. An object's own
-    // late type is its class name, whose record its meta-class keeps
-    // (unless the class names itself otherwise).
-    const std::uint64_t bit = VEKIdentifierBit(iIID);
-    if ((gVEKEnteredIdentifiers.load(std::memory_order_acquire) & bit) == 0) return E_NOINTERFACE;
-    const VEKLateTypeName* interned = iLateType != nullptr ? iInterned : meta->_asLateType;
-    if (interned != nullptr &&
-        interned->Lookup(bit, VEKDictionaryGenerationNow()) == VEKLateTypeName::Known::kLacks &&
-        (iLateType != nullptr || IsA() == meta->ClassName()))
+  const std::uint64_t mix = VEKIdentifierMix(iIID);
+  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID, mix)) {
+    case OwnAnswer::kFound:
+      AddRef();
+      *oPPV = static_cast<VEKBaseUnknown*>(this);
+      return S_OK;
+    case OwnAnswer::kNone:
       return E_NOINTERFACE;
+    case OwnAnswer::kAskFurther:
+      break;
   }
-  return QueryBeyondOwnChain(iLateType, iInterned, iIID, oPPV);
+  return QueryBeyondOwnChain(iLateType, iInterned, meta, iIID, oPPV);
 }
 
 __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
-    const char* iLateType, const VEKLateTypeName* iInterned, const IID& iIID, void** oPPV) {
+    const char* iLateType, const VEKLateTypeName* iInterned, const VEKMetaClass* iMeta,
+    const IID& iIID, void** oPPV) {
   // An extension keeps its owner's identity, as an aggregated object does:
   // the owner answers IID_IUnknown and every interface the extension lacks.
   if (_impl != nullptr) return _impl->QueryInterface(iIID, oPPV);
@@ -273,17 +287,20 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
   const VEKLateTypeName* interned = iInterned;
   if (lateType == nullptr) {
     lateType = IsA();
-    const VEKMetaClass* meta = GetMetaObject();
-    if (lateType == meta->ClassName()) interned = meta->_asLateType;
+    if (lateType == iMeta->ClassName()) interned = iMeta->_asLateType;
   }
-  // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
-  // interface": a base object it asked for gave null, or an allocation threw.
-  const unsigned failedBefore = tFailedAllocations;
   try {
     // The late type's record tells, while the dictionary is unchanged, an
     // identifier the dictionary holds only for other late types.
     if (interned != nullptr && VEKDictionarySurelyLacks(*interned, VEKIdentifierBit(iIID)))
       return E_NOINTERFACE;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  // A creation that ran out of memory answers E_OUTOFMEMORY, not "no such
+  // interface": a base object it asked for gave null, or an allocation threw.
+  const unsigned failedBefore = tFailedAllocations;
+  try {
     if (IUnknown* made = VEKMakeImplementation(lateType, interned, iIID, this)) {
       *oPPV = made;
       return S_OK;
@@ -294,9 +311,34 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
   return tFailedAllocations != failedBefore ? E_OUTOFMEMORY : E_NOINTERFACE;
 }
 
-// The common query, with the late-type arguments known to be null.
-__attribute__((flatten)) HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
-  return QueryOwnChainFirst(nullptr, nullptr, iIID, oPPV);
+// The common query: the late type is the class name, asked only when the
+// query reaches the dictionary.
+HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
+  if (oPPV == nullptr) return E_INVALIDARG;
+  *oPPV = nullptr;
+  const VEKMetaClass* meta;
+  try {
+    meta = GetMetaObject();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  const std::uint64_t mix = VEKIdentifierMix(iIID);
+  switch (AnswerFromOwnClass(*meta, _impl != nullptr, iIID, mix)) {
+    case OwnAnswer::kFound:
+      AddRef();
+      *oPPV = static_cast<VEKBaseUnknown*>(this);
+      return S_OK;
+    case OwnAnswer::kNone:
+      return E_NOINTERFACE;
+    case OwnAnswer::kAskFurther:
+      break;
+  }
+  // The late type's record tells, while the dictionary is unchanged, an
+  // identifier that the dictionary holds for other late types only. The
+  // object's late type is its class name, whose record its meta-class keeps,
+  // unless the class names itself otherwise.
+  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, mix)) return E_NOINTERFACE;
+  return QueryBeyondOwnChain(nullptr, nullptr, meta, iIID, oPPV);
 }
 
 namespace {

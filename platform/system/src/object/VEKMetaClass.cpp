@@ -213,7 +213,7 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
   std::size_t slots = 4;
-  while (slots < 2 * (_implemented.size() + 2)) slots *= 2;
+  while (slots < 4 * (_implemented.size() + 2)) slots *= 2;
   _answers.assign(slots, AnswerSlot{{0, 0}, kAnswerNone});
   _answerMask = slots - 1;
   for (const GUID& id : _implemented) EnterAnswer(id, kAnswerOwn);
@@ -225,8 +225,7 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
 void VEKMetaClass::EnterAnswer(const GUID& iIID, Answer iAnswer) {
   AnswerSlot entry{{0, 0}, iAnswer};
   std::memcpy(entry.words, &iIID, sizeof(entry.words));
-  for (std::size_t i = SlotOf(entry.words[0], entry.words[1], _answerMask);;
-       i = (i + 1) & _answerMask) {
+  for (std::size_t i = SlotOf(MixOf(iIID));; i = (i + 1) & _answerMask) {
     AnswerSlot& slot = _answers[i];
     if (slot.answer == kAnswerNone) {
       slot = entry;

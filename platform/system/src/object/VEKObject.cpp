@@ -7,7 +7,8 @@ VEK_IMPLEMENT_CLASS(VEKObject, VEKImplementationAdapter, VEKClassKindImplementat
                     VEK_NULL_LATE_TYPE, "VEKSystem")
 
 VEKObject::VEKObject(const char* iLateType, const char* iName)
-    : _lateType(&VEKInternLateType(iLateType)), _name(iName != nullptr ? iName : "") {}
+    : _lateType(&VEKInternLateType(iLateType)),
+      _name(iName != nullptr ? std::string(iName) : std::string()) {}
 
 VEKObject::~VEKObject() = default;
 

@@ -13,14 +13,27 @@
 
 #include <VEKSystem/VEKGuid.h>
 
+// The identifier's two words folded and multiplied: the same mix as the
+// meta-classes' tables of identifiers (VEKMetaClass.h), so that a query
+// computes it once for its probe and for the bit below.
+inline std::uint64_t VEKIdentifierMix(const IID& iIID) noexcept {
+  static_assert(sizeof(IID) == 16, "an identifier is two 64-bit words");
+  std::uint64_t words[2];
+  std::memcpy(words, &iIID, sizeof(words));
+  std::uint64_t mixed = words[0] ^ words[1];
+  mixed ^= mixed >> 32;
+  return mixed * 0x9E3779B97F4A7C15ull;
+}
+
+// One of 64 bits for the identifier of mix iMix (its top six bits).
+inline std::uint64_t VEKIdentifierBitOfMix(std::uint64_t iMix) noexcept {
+  return std::uint64_t{1} << (iMix >> 58);
+}
+
 // One of 64 bits for iIID, for sets of identifiers that answer "surely not
 // there" without a lookup.
 inline std::uint64_t VEKIdentifierBit(const IID& iIID) noexcept {
-  static_assert(sizeof(IID) == 16, "an identifier is four 32-bit words");
-  std::uint32_t words[4];
-  std::memcpy(words, &iIID, sizeof(words));
-  const std::uint32_t mixed = (words[0] ^ words[1] ^ words[2] ^ words[3]) * 0x9E3779B1u;
-  return std::uint64_t{1} << (mixed >> 26);
+  return VEKIdentifierBitOfMix(VEKIdentifierMix(iIID));
 }
 
 // The bits of every identifier ever entered in the dictionary, never cleared.
