@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKFillDictionary.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -95,9 +96,11 @@ class RememberedImplementations {
   RememberedImplementations(const VEKImplementationTable& iTable, const VEKLateTypeName* iInterned)
       : _table(iTable), _interned(iInterned) {}
 
+  // iSlot: VEKThisThreadSlot(), which the call's pass keeps too.
   template <class Visitor>
-  bool Visit(const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit, bool iMissing) const {
-    return _table.Read([&](const VEKImplementationTable& iRead) {
+  bool VisitAt(std::size_t iSlot, const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit,
+               bool iMissing) const {
+    return _table.ReadAt(iSlot, [&](const VEKImplementationTable& iRead) {
       const std::shared_ptr<const VEKImplementationEntry>* entry =
           _interned != nullptr ? FindForInterned(iRead, *_interned, iKey) : Find(iRead, iKey);
       return entry != nullptr ? iVisit(*entry) : iMissing;
