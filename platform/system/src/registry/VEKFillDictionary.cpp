@@ -68,23 +68,27 @@ struct DictionaryThreadState {
 };
 thread_local DictionaryThreadState tDictionary;
 
-bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
-  for (const MakingFrame* frame = tDictionary.making; frame != nullptr; frame = frame->outer)
+bool IsBeingMade(const DictionaryThreadState& iThread, const VEKBaseUnknown* iOwner,
+                 const IID& iIID) {
+  for (const MakingFrame* frame = iThread.making; frame != nullptr; frame = frame->outer)
     if (frame->owner == iOwner && *frame->iid == iIID) return true;
   return false;
 }
 
 class MakingScope {
  public:
-  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
-      : _frame{iOwner, &iIID, tDictionary.making} {
-    tDictionary.making = &_frame;
+  // iThread: this thread's tDictionary, found once by the caller.
+  MakingScope(DictionaryThreadState& iThread, const VEKBaseUnknown* iOwner,
+              const IID& iIID) noexcept
+      : _thread(iThread), _frame{iOwner, &iIID, iThread.making} {
+    _thread.making = &_frame;
   }
-  ~MakingScope() { tDictionary.making = _frame.outer; }
+  ~MakingScope() { _thread.making = _frame.outer; }
   MakingScope(const MakingScope&) = delete;
   MakingScope& operator=(const MakingScope&) = delete;
 
  private:
+  DictionaryThreadState& _thread;
   MakingFrame _frame;
 };
 
@@ -156,12 +160,13 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const VEKLateTypeName* iI
                                 const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
-  if (IsBeingMade(iOwner, iIID)) return nullptr;
+  DictionaryThreadState& thread = tDictionary;  // one look-up of the thread's block
+  if (IsBeingMade(thread, iOwner, iIID)) return nullptr;
   const RememberedImplementations dictionary(VEKImplementations(), iInterned);
   const VEKRegisteredCall<VEKImplementationEntry> call(
       dictionary, VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!call) return nullptr;
-  const MakingScope making(iOwner, iIID);
+  const MakingScope making(thread, iOwner, iIID);
   // The maker runs outside the dictionary's lock (it may itself query
   // objects), with its module held open; what it made keeps it open.
   IUnknown* made = (*call->call)(iOwner);
