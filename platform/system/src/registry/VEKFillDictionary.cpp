@@ -14,6 +14,7 @@
 #include "registry/VEKDictionaryDeclarationLog.h"
 #include "registry/VEKIdentifierFilter.h"
 #include "registry/VEKImplementationTable.h"
+#include "registry/VEKPlatformQuery.h"
 #include "registry/VEKRegisteredCode.h"
 
 namespace {
@@ -198,11 +199,33 @@ bool VEKDictionaryLearnLacks(const VEKLateTypeName& iLateType, std::uint64_t iII
   return (bits & iIIDBit) == 0;
 }
 
+namespace {
+
+// True when iObject's query for iIID would answer with iObject itself: the
+// platform's query and one of its class's own interfaces (not the identity,
+// which an extension leaves to its owner). May run out of memory: the
+// meta-class is built on its first use.
+bool AnswersWithItself(VEKBaseUnknown* iObject, const IID& iIID) {
+  return iIID != IID_IUnknown && iIID != IID_VEKBaseUnknown && VEKKeepsPlatformQuery(iObject) &&
+         iObject->GetMetaObject()->Implements(iIID);
+}
+
+}  // namespace
+
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
+  if (iObject == nullptr) return nullptr;
+  // The caller's reference is then the interface's, with no query.
+  bool itself = false;
+  try {
+    itself = AnswersWithItself(iObject, iIID);
+  } catch (...) {
+    iObject->Release();
+    throw;
+  }
+  if (itself) return static_cast<IUnknown*>(iObject);
   // The handle drops the caller's reference however the query ends, also
   // when it throws.
   const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
-  if (iObject == nullptr) return nullptr;
   void* found = nullptr;
   const HRESULT rc = iObject->QueryInterface(iIID, &found);
   // The made object's own query ran out of memory (its meta-class is built
