@@ -10,8 +10,8 @@
 #include <VEKSystem/VEKMetaClass.h>
 
 #include "process/VEKTestKitSlot.h"
-#include "registry/VEKPlatformQuery.h"
 #include "registry/VEKComponentTable.h"
+#include "registry/VEKPlatformQuery.h"
 #include "trace/VEKSystemTrace.h"
 
 namespace {
