@@ -46,6 +46,18 @@ const VEKFillDictionary gAliasForLoadTimeType(VEKSystemTestAliasExtension::MetaO
                                               VEKIAlias::MetaObject(), &CreateAliasForLoadTimeType,
                                               nullptr, 1);
 
+// Answers VEKIAlias, which its class implements, with another object: what
+// its maker made must be handed on through its own query.
+class RedirectingAlias : public VEKFakeAlias {
+ public:
+  RedirectingAlias() : VEKFakeAlias("not the answer") {}
+  HRESULT QueryInterface(const IID& iIID, void** oPPV) override {
+    if (oPPV == nullptr || iIID != IID_VEKIAlias) return VEKFakeAlias::QueryInterface(iIID, oPPV);
+    *oPPV = static_cast<VEKBaseUnknown*>(new VEKFakeAlias("redirected alias"));
+    return S_OK;
+  }
+};
+
 HRESULT QueryAlias(const VEKBaseUnknown_var& iObject, void** oPPV) {
   return iObject->QueryInterface(IID_VEKIAlias, oPPV);
 }
@@ -94,6 +106,8 @@ TEST(VEKSystemLateType, ObjectReachesARunTimeImplementationOnlyWhileItIsRegister
       {"object with the interface", [] { return new VEKFakeAlias("run-time alias"); },
        "run-time alias"},
       {"object lacking the interface", [] { return new VEKBaseUnknown; }, "<no alias>"},
+      {"object answering with another one",
+       []() -> VEKBaseUnknown* { return new RedirectingAlias; }, "redirected alias"},
       {"factory making nothing", []() -> VEKBaseUnknown* { return nullptr; }, "<no alias>"},
       {"empty factory", VEKSystemRegistration::ObjectFactory(), "<no alias>"},
   };

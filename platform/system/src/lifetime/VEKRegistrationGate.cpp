@@ -29,21 +29,11 @@ VEKRegistrationGate::Pass::Pass(VEKRegistrationGate& iGate) noexcept
   _open = _gate.TryEnterAt(_slot);
 }
 
-namespace {
-
-// Apart from ~Pass, so that a call that pinned nothing pays nothing of it.
-__attribute__((noinline)) void DropCallUser(VEKModulePin* iModule) noexcept {
+void VEKRegistrationGate::Pass::DropCallUser(VEKModulePin* iModule) noexcept {
   // The registered call has returned into the platform (I2); a close its
   // module's last user queued may run now (I3).
   iModule->DropUsers(1);
   VEKCloseQueuedModulesInsideRelease();
-}
-
-}  // namespace
-
-VEKRegistrationGate::Pass::~Pass() {
-  if (_open) _gate.LeaveAt(_slot);
-  if (_pinned) DropCallUser(_gate._module);
 }
 
 void VEKReportSelfRemoval(const std::string& iName) noexcept {

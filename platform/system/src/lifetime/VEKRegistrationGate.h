@@ -71,7 +71,11 @@ class VEKRegistrationGate {
     // (iEntered true), or none.
     Pass(VEKRegistrationGate& iGate, bool iEntered, std::size_t iSlot) noexcept
         : _gate(iGate), _slot(iSlot), _open(iEntered) {}
-    ~Pass();
+    // Inline: every registered call ends here, and most pinned nothing.
+    ~Pass() {
+      if (_open) _gate.LeaveAt(_slot);
+      if (_pinned) DropCallUser(_gate._module);
+    }
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
 
@@ -90,6 +94,9 @@ class VEKRegistrationGate {
     }
 
    private:
+    // Apart from ~Pass, so that a call that pinned nothing pays nothing of it.
+    __attribute__((noinline)) static void DropCallUser(VEKModulePin* iModule) noexcept;
+
     VEKRegistrationGate& _gate;
     std::size_t _slot;  // this thread's (VEKThisThreadSlot)
     bool _pinned = false;

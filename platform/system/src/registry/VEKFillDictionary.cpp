@@ -1,6 +1,7 @@
 #include <VEKSystem/VEKFillDictionary.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -13,6 +14,7 @@
 #include "registry/VEKDictionaryDeclarationLog.h"
 #include "registry/VEKIdentifierFilter.h"
 #include "registry/VEKImplementationTable.h"
+#include "registry/VEKPlatformQuery.h"
 #include "registry/VEKRegisteredCode.h"
 
 namespace {
@@ -67,23 +69,27 @@ struct DictionaryThreadState {
 };
 thread_local DictionaryThreadState tDictionary;
 
-bool IsBeingMade(const VEKBaseUnknown* iOwner, const IID& iIID) {
-  for (const MakingFrame* frame = tDictionary.making; frame != nullptr; frame = frame->outer)
+bool IsBeingMade(const DictionaryThreadState& iThread, const VEKBaseUnknown* iOwner,
+                 const IID& iIID) {
+  for (const MakingFrame* frame = iThread.making; frame != nullptr; frame = frame->outer)
     if (frame->owner == iOwner && *frame->iid == iIID) return true;
   return false;
 }
 
 class MakingScope {
  public:
-  MakingScope(const VEKBaseUnknown* iOwner, const IID& iIID) noexcept
-      : _frame{iOwner, &iIID, tDictionary.making} {
-    tDictionary.making = &_frame;
+  // iThread: this thread's tDictionary, found once by the caller.
+  MakingScope(DictionaryThreadState& iThread, const VEKBaseUnknown* iOwner,
+              const IID& iIID) noexcept
+      : _thread(iThread), _frame{iOwner, &iIID, iThread.making} {
+    _thread.making = &_frame;
   }
-  ~MakingScope() { tDictionary.making = _frame.outer; }
+  ~MakingScope() { _thread.making = _frame.outer; }
   MakingScope(const MakingScope&) = delete;
   MakingScope& operator=(const MakingScope&) = delete;
 
  private:
+  DictionaryThreadState& _thread;
   MakingFrame _frame;
 };
 
@@ -95,9 +101,11 @@ class RememberedImplementations {
   RememberedImplementations(const VEKImplementationTable& iTable, const VEKLateTypeName* iInterned)
       : _table(iTable), _interned(iInterned) {}
 
+  // iSlot: VEKThisThreadSlot(), which the call's pass keeps too.
   template <class Visitor>
-  bool Visit(const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit, bool iMissing) const {
-    return _table.Read([&](const VEKImplementationTable& iRead) {
+  bool VisitAt(std::size_t iSlot, const VEKImplementationKeyLess::Probe& iKey, Visitor&& iVisit,
+               bool iMissing) const {
+    return _table.ReadAt(iSlot, [&](const VEKImplementationTable& iRead) {
       const std::shared_ptr<const VEKImplementationEntry>* entry =
           _interned != nullptr ? FindForInterned(iRead, *_interned, iKey) : Find(iRead, iKey);
       return entry != nullptr ? iVisit(*entry) : iMissing;
@@ -153,12 +161,13 @@ IUnknown* VEKMakeImplementation(const char* iLateType, const VEKLateTypeName* iI
                                 const IID& iIID, VEKBaseUnknown* iOwner) {
   if (iLateType == nullptr) return nullptr;
   // A query that comes back to the pair being made has no answer.
-  if (IsBeingMade(iOwner, iIID)) return nullptr;
+  DictionaryThreadState& thread = tDictionary;  // one look-up of the thread's block
+  if (IsBeingMade(thread, iOwner, iIID)) return nullptr;
   const RememberedImplementations dictionary(VEKImplementations(), iInterned);
   const VEKRegisteredCall<VEKImplementationEntry> call(
       dictionary, VEKImplementationKeyLess::Probe(iLateType, &iIID));
   if (!call) return nullptr;
-  const MakingScope making(iOwner, iIID);
+  const MakingScope making(thread, iOwner, iIID);
   // The maker runs outside the dictionary's lock (it may itself query
   // objects), with its module held open; what it made keeps it open.
   IUnknown* made = (*call->call)(iOwner);
@@ -190,11 +199,33 @@ bool VEKDictionaryLearnLacks(const VEKLateTypeName& iLateType, std::uint64_t iII
   return (bits & iIIDBit) == 0;
 }
 
+namespace {
+
+// True when iObject's query for iIID would answer with iObject itself: the
+// platform's query and one of its class's own interfaces (not the identity,
+// which an extension leaves to its owner). May run out of memory: the
+// meta-class is built on its first use.
+bool AnswersWithItself(VEKBaseUnknown* iObject, const IID& iIID) {
+  return iIID != IID_IUnknown && iIID != IID_VEKBaseUnknown && VEKKeepsPlatformQuery(iObject) &&
+         iObject->GetMetaObject()->Implements(iIID);
+}
+
+}  // namespace
+
 IUnknown* VEKExchangeForInterface(VEKBaseUnknown* iObject, const IID& iIID) {
+  if (iObject == nullptr) return nullptr;
+  // The caller's reference is then the interface's, with no query.
+  bool itself = false;
+  try {
+    itself = AnswersWithItself(iObject, iIID);
+  } catch (...) {
+    iObject->Release();
+    throw;
+  }
+  if (itself) return static_cast<IUnknown*>(iObject);
   // The handle drops the caller's reference however the query ends, also
   // when it throws.
   const VEKBaseUnknown_var made(iObject, VEKAdoptRef);
-  if (iObject == nullptr) return nullptr;
   void* found = nullptr;
   const HRESULT rc = iObject->QueryInterface(iIID, &found);
   // The made object's own query ran out of memory (its meta-class is built

@@ -11,6 +11,7 @@
 
 #include "process/VEKTestKitSlot.h"
 #include "registry/VEKComponentTable.h"
+#include "registry/VEKPlatformQuery.h"
 #include "trace/VEKSystemTrace.h"
 
 namespace {
@@ -22,7 +23,6 @@ VEKLibraryTable<VEKComponentTable>& VEKComponentStore() { return gComponents; }
 void VEKLeaveComponentTables() noexcept { gComponents.Leave(); }
 
 namespace {
-
 using QueryFunction = HRESULT (*)(VEKBaseUnknown*, const IID&, void**);
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -36,21 +36,31 @@ QueryFunction QueryOf(VEKBaseUnknown* iObject) noexcept {
 }
 #pragma GCC diagnostic pop
 
+}  // namespace
+
+bool VEKKeepsPlatformQuery(VEKBaseUnknown* iObject) noexcept {
+  static const QueryFunction baseQuery = [] {
+    VEKBaseUnknown probe;
+    return QueryOf(&probe);
+  }();
+  return QueryOf(iObject) == baseQuery;
+}
+#else
+}  // namespace
+
+bool VEKKeepsPlatformQuery(VEKBaseUnknown*) noexcept { return false; }
+#endif
+
+namespace {
+
 // True when iComponent's answer to a query for iIID is iComponent itself:
 // it keeps the platform's own QueryInterface, has no owner to defer to and
 // its class implements iIID. The factory's reference can then be handed
 // out as it is, instead of taking one more and dropping the factory's.
 bool AnswersItself(VEKBaseUnknown* iComponent, const IID& iIID) {
-  static const QueryFunction baseQuery = [] {
-    VEKBaseUnknown probe;
-    return QueryOf(&probe);
-  }();
-  return QueryOf(iComponent) == baseQuery && iComponent->GetImpl() == iComponent &&
+  return VEKKeepsPlatformQuery(iComponent) && iComponent->GetImpl() == iComponent &&
          (iIID == IID_IUnknown || iComponent->GetMetaObject()->Implements(iIID));
 }
-#else
-bool AnswersItself(VEKBaseUnknown*, const IID&) { return false; }
-#endif
 
 // The component table as VEKRegisteredCall looks it up, with the thread's
 // memory of the factory it found last: a program asks for one component

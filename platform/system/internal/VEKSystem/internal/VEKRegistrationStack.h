@@ -190,6 +190,14 @@ class VEKRegistrationStack {
     std::shared_lock<VEKReadMostlyLock> lock(_mutex);
     return iRead(*this);
   }
+  // Read with the lock's stripe at iSlot: VEKThisThreadSlot(), found once by
+  // a caller that needs it for more than this read.
+  template <class Reader>
+  decltype(auto) ReadAt(std::size_t iSlot, Reader&& iRead) const {
+    _mutex.LockSharedAt(iSlot);
+    const SharedAt unlock{_mutex, iSlot};
+    return iRead(*this);
+  }
   // Under Read only: the value in force for iKey or null, valid while the
   // lock is held.
   template <class K>
