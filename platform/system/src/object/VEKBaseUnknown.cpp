@@ -168,8 +168,10 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
     : _refCount(1), _weakControl(nullptr), _impl(nullptr), _module(nullptr) {
-  gLiveCount.Add(1);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
+  // Last, so that its rare path (a stripe yet to be chosen, or a shared one)
+  // is a tail call and the common one keeps no register.
+  gLiveCount.Add(1);
 }
 
 VEKBaseUnknown::VEKBaseUnknown(const VEKBaseUnknown&) noexcept : VEKBaseUnknown() {}
@@ -205,8 +207,8 @@ VEKBaseUnknown::~VEKBaseUnknown() {
     }(module);
   }
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
-  gLiveCount.Add(-1);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
+  gLiveCount.Add(-1);
 }
 
 std::size_t VEKLiveObjectCount() noexcept {
@@ -406,11 +408,9 @@ ULONG VEKBaseUnknown::Release() {
   // no other thread may use the count now, so the last Release needs no
   // locked instruction. The acquire loads see every earlier Release of the
   // other threads (their release), before the object is destroyed.
-  const std::int32_t previous =
-      _refCount.load(std::memory_order_acquire) == 1 &&
-              _weakControl.load(std::memory_order_acquire) == nullptr
-          ? 1
-          : _refCount.fetch_sub(1, std::memory_order_acq_rel);
+  const bool alone = _refCount.load(std::memory_order_acquire) == 1 &&
+                     _weakControl.load(std::memory_order_acquire) == nullptr;
+  const std::int32_t previous = alone ? 1 : _refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
@@ -422,9 +422,8 @@ ULONG VEKBaseUnknown::Release() {
     // release and no weak block to detach gives up no module's user: it needs
     // no scope. The type is told by the address of its type_info; where two
     // copies exist the answer is only a needless scope.
-    if (&typeid(*this) == &typeid(VEKBaseUnknown) && _impl == nullptr &&
-        _module.load(std::memory_order_acquire) == nullptr &&
-        _weakControl.load(std::memory_order_acquire) == nullptr) {
+    if (alone && &typeid(*this) == &typeid(VEKBaseUnknown) && _impl == nullptr &&
+        _module.load(std::memory_order_acquire) == nullptr) {
       this->VEKBaseUnknown::~VEKBaseUnknown();
       VEKBaseUnknown::operator delete(this);
     } else {

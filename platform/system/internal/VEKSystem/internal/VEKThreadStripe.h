@@ -127,8 +127,9 @@ class VEKStripedCount {
   }
 
  private:
-  // Add's general case: a stripe yet to be chosen, or a shared one.
-  __attribute__((noinline)) void AddOnAnyStripe(long iDelta) noexcept {
+  // Add's general case: a stripe yet to be chosen, or a shared one. Hidden,
+  // so that each library's copy counts on that library's own stripes.
+  __attribute__((noinline, visibility("hidden"))) void AddOnAnyStripe(long iDelta) noexcept {
     const std::size_t slot = VEKThisThreadSlot();
     std::atomic<long>& mine = _stripes[slot % kVEKStripes].value;
     if ((slot & kVEKSharedStripe) != 0)
