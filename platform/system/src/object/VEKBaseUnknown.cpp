@@ -178,34 +178,41 @@ VEKBaseUnknown::VEKBaseUnknown(const VEKBaseUnknown&) noexcept : VEKBaseUnknown(
 
 VEKBaseUnknown& VEKBaseUnknown::operator=(const VEKBaseUnknown&) noexcept { return *this; }
 
+namespace {
+
+// What an object that was given a weak reference or a module pin does as it
+// dies, apart from the destructor, so that the common death saves no
+// registers for it. (A template, since the block's type is the object's own.)
+template <class Control>
+__attribute__((noinline)) void DetachWeakControl(Control* iControl, std::int32_t iCount) noexcept {
+  // Only the last Release marks the object before its derived destructors
+  // run; any other death leaves a window in which a weak reference could
+  // hand out a half-destroyed object, so it cannot go on.
+  if (iCount < kDestroyingCount / 2)
+    VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
+                  "an object that handed out a weak reference", "was destroyed without",
+                  "its last Release", __FILE__, __LINE__);
+  iControl->Detach();
+  iControl->Drop();
+}
+
+// The pin of the module whose registered code made the object: given back
+// however the object dies (Release or a plain delete), at this thread's next
+// quiescent point, since the module's code (a base destroyed after this one,
+// the caller) may still be on the stack (lifetime/VEKDeferredDrops.h).
+__attribute__((noinline)) void GiveUpModulePin(VEKModulePin* iModule) noexcept {
+  const bool referenced = !iModule->PlatformLoaded();
+  VEKDeferDrop(iModule);
+  if (referenced) iModule->Unref();
+}
+
+}  // namespace
+
 VEKBaseUnknown::~VEKBaseUnknown() {
-  // What an object that was given a weak reference or a module pin does as
-  // it dies is apart, so that the common death saves no registers for it.
-  if (WeakControl* control = _weakControl.load(std::memory_order_acquire)) {
-    [](WeakControl* iControl, std::int32_t iCount) __attribute__((noinline)) {
-      // Only the last Release marks the object before its derived destructors
-      // run; any other death leaves a window in which a weak reference could
-      // hand out a half-destroyed object, so it cannot go on.
-      if (iCount < kDestroyingCount / 2)
-        VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
-                      "an object that handed out a weak reference", "was destroyed without",
-                      "its last Release", __FILE__, __LINE__);
-      iControl->Detach();
-      iControl->Drop();
-    }(control, _refCount.load(std::memory_order_acquire));
-  }
+  if (WeakControl* control = _weakControl.load(std::memory_order_acquire))
+    DetachWeakControl(control, _refCount.load(std::memory_order_acquire));
   if (_impl != nullptr) _impl->Release();
-  // The pin of the module whose registered code made the object: given back
-  // however the object dies (Release or a plain delete), at this thread's
-  // next quiescent point, since the module's code (a base destroyed after
-  // this one, the caller) may still be on the stack (lifetime/VEKDeferredDrops.h).
-  if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) {
-    [](VEKModulePin* iModule) __attribute__((noinline)) {
-      const bool referenced = !iModule->PlatformLoaded();
-      VEKDeferDrop(iModule);
-      if (referenced) iModule->Unref();
-    }(module);
-  }
+  if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) GiveUpModulePin(module);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
   gLiveCount.Add(-1);
