@@ -106,6 +106,10 @@ const VEKSystemRegistration::ScopedComponentFactory gSelfClosing("VEKTestPlugin_
 const VEKSystemRegistration::ScopedComponentFactory gTailed("VEKTestPlugin_Tailed", [] {
   return static_cast<VEKBaseUnknown*>(new VEKTestPluginTailed);
 });
+// A plain base object, of no class of this module: only the registered call
+// that made it pins the module.
+const VEKSystemRegistration::ScopedComponentFactory gPlain("VEKTestPlugin_Plain",
+                                                           [] { return new VEKBaseUnknown; });
 // Unloads the plugin from inside its own factory (VEKTestPlugin_UnloadFromFactory).
 const VEKSystemRegistration::ScopedComponentFactory gUnloader("VEKTestPlugin_Unloader", [] {
   VEKUnloadPlugin(gUnloadedFromFactory);

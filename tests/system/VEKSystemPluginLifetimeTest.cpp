@@ -393,6 +393,26 @@ TEST(VEKSystemPluginLifetime, APluginThePlatformLoadedClosesWithItsLastObject) {
   EXPECT_NE(std::string(VEKPluginLoadError()).find("VEKNoSuchPlugin.so"), std::string::npos);
 }
 
+// A plain base object that the plugin's factory made holds the plugin by the
+// pin of that call alone; its last Release, from the host, gives it back at
+// once, as for an object of the plugin's own classes.
+TEST(VEKSystemPluginLifetime, APlainObjectThePluginMadeClosesItAtItsLastRelease) {
+  ASSERT_FALSE(PluginIsLoaded());
+  const std::size_t liveBefore = VEKLiveObjectCount();
+  VEKPlugin* plugin = VEKLoadPlugin(kPlugin);
+  ASSERT_NE(plugin, nullptr) << VEKPluginLoadError();
+  void* made = nullptr;
+  ASSERT_EQ(VEKInstantiateComponent("VEKTestPlugin_Plain", IID_IUnknown, &made), S_OK);
+  auto* object = static_cast<VEKBaseUnknown*>(made);
+  ASSERT_NE(object, nullptr);
+  EXPECT_STREQ(object->IsA(), "VEKBaseUnknown");
+  VEKUnloadPlugin(plugin);
+  EXPECT_TRUE(PluginIsLoaded());
+  object->Release();
+  EXPECT_FALSE(PluginIsLoaded());
+  EXPECT_EQ(VEKLiveObjectCount(), liveBefore);
+}
+
 // Waits, closing unused plugins, until the plugin has left or 10 s passed.
 bool PluginLeavesSoon() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

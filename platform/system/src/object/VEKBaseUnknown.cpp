@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include <VEKSystem/VEKFatalError.h>
 #include <VEKSystem/VEKMetaClass.h>
@@ -167,39 +168,54 @@ void VEKBaseUnknown::operator delete(void* iPointer, std::align_val_t iAlignment
 
 VEKBaseUnknown::VEKBaseUnknown() noexcept
     : _refCount(1), _weakControl(nullptr), _impl(nullptr), _module(nullptr) {
-  gLiveCount.Add(1);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectBorn(this);
+  // Last, so that its rare path (a stripe yet to be chosen, or a shared one)
+  // is a tail call and the common one keeps no register.
+  gLiveCount.Add(1);
 }
 
 VEKBaseUnknown::VEKBaseUnknown(const VEKBaseUnknown&) noexcept : VEKBaseUnknown() {}
 
 VEKBaseUnknown& VEKBaseUnknown::operator=(const VEKBaseUnknown&) noexcept { return *this; }
 
+namespace {
+
+// What an object that was given a weak reference or a module pin does as it
+// dies, apart from the destructor, so that the common death saves no
+// registers for it. (A template, since the block's type is the object's own.)
+template <class Control>
+__attribute__((noinline)) void DetachWeakControl(Control* iControl, std::int32_t iCount) noexcept {
+  // Only the last Release marks the object before its derived destructors
+  // run; any other death leaves a window in which a weak reference could
+  // hand out a half-destroyed object, so it cannot go on.
+  if (iCount < kDestroyingCount / 2)
+    VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
+                  "an object that handed out a weak reference", "was destroyed without",
+                  "its last Release", __FILE__, __LINE__);
+  iControl->Detach();
+  iControl->Drop();
+}
+
+// The pin of the module whose registered code made the object: given back
+// however the object dies (Release or a plain delete), at this thread's next
+// quiescent point, since the module's code (a base destroyed after this one,
+// the caller) may still be on the stack (lifetime/VEKDeferredDrops.h).
+__attribute__((noinline)) void GiveUpModulePin(VEKModulePin* iModule) noexcept {
+  const bool referenced = !iModule->PlatformLoaded();
+  VEKDeferDrop(iModule);
+  if (referenced) iModule->Unref();
+}
+
+}  // namespace
+
 VEKBaseUnknown::~VEKBaseUnknown() {
-  if (WeakControl* control = _weakControl.load(std::memory_order_acquire)) {
-    // Only the last Release marks the object before its derived destructors
-    // run; any other death leaves a window in which a weak reference could
-    // hand out a half-destroyed object, so it cannot go on.
-    if (_refCount.load(std::memory_order_acquire) < kDestroyingCount / 2)
-      VEKFatalError("AssertionFailed:object with weak references destroyed by its last Release",
-                    "an object that handed out a weak reference", "was destroyed without",
-                    "its last Release", __FILE__, __LINE__);
-    control->Detach();
-    control->Drop();
-  }
+  if (WeakControl* control = _weakControl.load(std::memory_order_acquire))
+    DetachWeakControl(control, _refCount.load(std::memory_order_acquire));
   if (_impl != nullptr) _impl->Release();
-  // The pin of the module whose registered code made the object: given back
-  // however the object dies (Release or a plain delete), at this thread's
-  // next quiescent point, since the module's code (a base destroyed after
-  // this one, the caller) may still be on the stack (lifetime/VEKDeferredDrops.h).
-  if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) {
-    const bool referenced = !module->PlatformLoaded();
-    VEKDeferDrop(module);
-    if (referenced) module->Unref();
-  }
+  if (VEKModulePin* const module = _module.load(std::memory_order_acquire)) GiveUpModulePin(module);
   if (const VEKSystemTestHooks* hooks = VEKTestHooks()) hooks->objectDying(this);
-  gLiveCount.Add(-1);
   _refCount.store(kDestroyedCount, std::memory_order_relaxed);
+  gLiveCount.Add(-1);
 }
 
 std::size_t VEKLiveObjectCount() noexcept {
@@ -380,27 +396,45 @@ ULONG VEKBaseUnknown::AddRef() {
   return static_cast<ULONG>(_refCount.fetch_add(1, std::memory_order_relaxed) + 1);
 }
 
+namespace {
+
+// The users iObject's death gives up are given back once the deletion has
+// returned into Release, unless Release returns into their module (iCaller).
+// Apart from Release, so that a death that needs no scope saves no frame
+// for it.
+__attribute__((noinline)) void DeleteInReleaseScope(VEKBaseUnknown* iObject,
+                                                    const void* iCaller) noexcept {
+  const VEKReleaseScope scope(iCaller);
+  delete iObject;
+}
+
+}  // namespace
+
 ULONG VEKBaseUnknown::Release() {
   // The only reference, with no weak reference that could take another:
   // no other thread may use the count now, so the last Release needs no
   // locked instruction. The acquire loads see every earlier Release of the
   // other threads (their release), before the object is destroyed.
-  const std::int32_t previous =
-      _refCount.load(std::memory_order_acquire) == 1 &&
-              _weakControl.load(std::memory_order_acquire) == nullptr
-          ? 1
-          : _refCount.fetch_sub(1, std::memory_order_acq_rel);
+  const bool alone = _refCount.load(std::memory_order_acquire) == 1 &&
+                     _weakControl.load(std::memory_order_acquire) == nullptr;
+  const std::int32_t previous = alone ? 1 : _refCount.fetch_sub(1, std::memory_order_acq_rel);
   if (previous <= 0) {
     VEKFatalError("AssertionFailed:reference count above zero", "Release of an object", "with no",
                   "reference left", __FILE__, __LINE__);
   }
   if (previous == 1) {
     _refCount.store(kDestroyingCount, std::memory_order_relaxed);
-    {
-      // The users the object's death gives up are given back once the
-      // deletion has returned here, unless Release returns into their module.
-      const VEKReleaseScope scope(__builtin_return_address(0));
-      delete this;
+    // A plain base object (no derived destructor or class allocator, which
+    // may be a module's code) with no module pin, no implementing object to
+    // release and no weak block to detach gives up no module's user: it needs
+    // no scope. The type is told by the address of its type_info; where two
+    // copies exist the answer is only a needless scope.
+    if (alone && &typeid(*this) == &typeid(VEKBaseUnknown) && _impl == nullptr &&
+        _module.load(std::memory_order_acquire) == nullptr) {
+      this->VEKBaseUnknown::~VEKBaseUnknown();
+      VEKBaseUnknown::operator delete(this);
+    } else {
+      DeleteInReleaseScope(this, __builtin_return_address(0));
     }
     // A module whose last user that was is closed now: no thread runs its
     // code (I3), and the platform stays mapped under this frame (I4).

@@ -108,12 +108,17 @@ inline void VEKReaderBarrier() noexcept { std::atomic_signal_fence(std::memory_o
 class VEKStripedCount {
  public:
   void Add(long iDelta) noexcept {
-    const std::size_t slot = VEKThisThreadSlot();
-    std::atomic<long>& mine = _stripes[slot % kVEKStripes].value;
-    if ((slot & kVEKSharedStripe) != 0)
-      mine.fetch_add(iDelta, std::memory_order_relaxed);
-    else
+#if defined(VEKSystem_EXPORTS)
+    // One test finds a stripe of the thread's own: a shared one has
+    // kVEKSharedStripe set and a thread with none kVEKNoStripe, both above.
+    const std::size_t slot = tVEKThreadWords.slot;
+    if (__builtin_expect(slot < kVEKStripes, 1)) {
+      std::atomic<long>& mine = _stripes[slot].value;
       mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_relaxed);
+      return;
+    }
+#endif
+    AddOnAnyStripe(iDelta);
   }
   long Sum() const noexcept {
     long sum = 0;
@@ -122,6 +127,17 @@ class VEKStripedCount {
   }
 
  private:
+  // Add's general case: a stripe yet to be chosen, or a shared one. Hidden,
+  // so that each library's copy counts on that library's own stripes.
+  __attribute__((noinline, visibility("hidden"))) void AddOnAnyStripe(long iDelta) noexcept {
+    const std::size_t slot = VEKThisThreadSlot();
+    std::atomic<long>& mine = _stripes[slot % kVEKStripes].value;
+    if ((slot & kVEKSharedStripe) != 0)
+      mine.fetch_add(iDelta, std::memory_order_relaxed);
+    else
+      mine.store(mine.load(std::memory_order_relaxed) + iDelta, std::memory_order_relaxed);
+  }
+
   struct alignas(64) Stripe {
     std::atomic<long> value{0};
   };
