@@ -312,7 +312,12 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
 }
 
 // The common query: the late type is the class name, asked only when the
-// query reaches the dictionary.
+// query reaches the dictionary. GetMetaObject is overridden by every class
+// that has a meta-class of its own, so GCC's guess at the base's is a
+// compare and a branch taken on nearly every query: it is left out here.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-devirtualize-speculatively")))
+#endif
 HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
