@@ -240,11 +240,16 @@ __attribute__((always_inline)) inline VEKBaseUnknown::OwnAnswer VEKBaseUnknown::
   return OwnAnswer::kAskFurther;
 }
 
-__attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
-    const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept {
-  const VEKLateTypeName* const interned = iMeta._asLateType;
-  return interned != nullptr &&
-         interned->Lookup(VEKIdentifierBitOfMix(iMix), VEKDictionaryGenerationNow()) ==
+// Inline in the common query, where the object, the identifier, the
+// out-pointer and the meta-class already live across calls: only those are
+// kept over the call for the dictionary's generation (the record is read
+// again and the identifier's bit taken again after it), so the query needs
+// no frame of its own for this.
+__attribute__((always_inline)) inline bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
+    const VEKMetaClass& iMeta, const IID& iIID) const noexcept {
+  if (iMeta._asLateType == nullptr) return false;
+  const std::uint64_t generation = VEKDictionaryGenerationNow();
+  return iMeta._asLateType->Lookup(VEKIdentifierBit(iIID), generation) ==
              VEKLateTypeName::Known::kLacks &&
          IsA() == iMeta.ClassName();
 }
@@ -342,7 +347,7 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   // identifier that the dictionary holds for other late types only. The
   // object's late type is its class name, whose record its meta-class keeps,
   // unless the class names itself otherwise.
-  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, mix)) return E_NOINTERFACE;
+  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, iIID)) return E_NOINTERFACE;
   return QueryBeyondOwnChain(nullptr, nullptr, meta, iIID, oPPV);
 }
 
