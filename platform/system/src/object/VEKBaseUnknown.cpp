@@ -321,9 +321,11 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
 // that has a meta-class of its own, so GCC's guess at the base's is a
 // compare and a branch taken on nearly every query: it is left out here.
 #if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-devirtualize-speculatively")))
+#define VEK_NO_GUESSED_VIRTUAL_CALLS __attribute__((optimize("no-devirtualize-speculatively")))
+#else
+#define VEK_NO_GUESSED_VIRTUAL_CALLS
 #endif
-HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
+VEK_NO_GUESSED_VIRTUAL_CALLS HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
   const VEKMetaClass* meta;
