@@ -2,6 +2,7 @@
 // base chain.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,41 @@ TEST(VEKSystemMetaClass, IsAKindOfFollowsTheWholeBaseChain) {
   EXPECT_FALSE(grand->Implements(child->ClassId()));
   EXPECT_STREQ(alias->IsA(), "VEKFakeAlias");
   EXPECT_STREQ(object->IsA(), "VEKObject");
+}
+
+// The class's table of identifiers holds its whole chain whatever its length
+// (the table grows with it): identifiers that differ in one byte only, at
+// either end, are told apart at every depth.
+TEST(VEKSystemMetaClass, ImplementsTellsIdentifiersDifferingInOneByteAtEveryDepth) {
+  constexpr int kDepth = 40;
+  const auto identifier = [](int iIndex, bool iLastByte) {
+    GUID id{0x5e1f7a00u, 0x1234, 0x5678, {0x9a, 0xbc, 0xde, 0xf0, 0x11, 0x22, 0x33, 0x00}};
+    if (iLastByte)
+      id.Data4[7] = static_cast<unsigned char>(iIndex);
+    else
+      id.Data1 += static_cast<unsigned>(iIndex) << 8;
+    return id;
+  };
+  for (const bool lastByte : {true, false}) {
+    SCOPED_TRACE(lastByte ? "last byte" : "first word");
+    std::vector<VEKMetaClass*> chain;
+    for (int i = 0; i < kDepth; ++i) {
+      const std::string name =
+          std::string("VEKSystemMetaClassTest_Deep") + (lastByte ? "L" : "F") + std::to_string(i);
+      chain.push_back(fct_RetrieveInterfaceMetaObject(
+          identifier(i, lastByte), name.c_str(),
+          i == 0 ? VEKBaseUnknown::MetaObject() : chain.back(), "VEKSystemTests"));
+      ASSERT_NE(chain.back(), nullptr);
+    }
+    for (int depth : {0, 1, 5, 17, kDepth - 1}) {
+      const VEKMetaClass* meta = chain[static_cast<std::size_t>(depth)];
+      for (int i = 0; i < kDepth + 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "depth " << depth << ", identifier " << i);
+        EXPECT_EQ(meta->Implements(identifier(i, lastByte)), i <= depth);
+      }
+      EXPECT_TRUE(meta->Implements(IID_VEKBaseUnknown));
+    }
+  }
 }
 
 // Two plugins that declare one class name differently: the second declaration

@@ -191,9 +191,8 @@ class VEKSYSTEM_EXPORT VEKBaseUnknown : public IUnknown {
                                       std::uint64_t iMix) noexcept;
   /// True when the record of the object's late type, its class name, tells
   /// that the dictionary holds no implementation of iIID for it (while the
-  /// dictionary is unchanged); iMeta is the object's meta-class, iMix the
-  /// identifier's mix (VEKMetaClass::MixOf).
-  bool OwnLateTypeSurelyLacks(const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept;
+  /// dictionary is unchanged); iMeta is the object's meta-class.
+  bool OwnLateTypeSurelyLacks(const VEKMetaClass& iMeta, const IID& iIID) const noexcept;
   /// The part of a query that the class's own table does not answer: the
   /// owner of an extension, else the dictionary; iMeta is the object's
   /// meta-class.

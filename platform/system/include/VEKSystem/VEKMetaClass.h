@@ -84,19 +84,16 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
     Answer answer;
   };
   /// The identifier's two words folded and multiplied; the slot where its
-  /// search starts is taken from the product's middle bits.
+  /// search starts is taken from the product's top bits, which every bit of
+  /// the identifier reaches (identifiers often differ in their last byte only).
   static std::uint64_t MixOf(const GUID& iIID) noexcept {
     static_assert(sizeof(GUID) == 2 * sizeof(std::uint64_t), "an identifier is two 64-bit words");
     std::uint64_t words[2];
     std::memcpy(words, &iIID, sizeof(words));
-    // Every byte of the identifier reaches the bits the slot is taken from:
-    // identifiers often differ in their last byte only.
-    std::uint64_t mixed = words[0] ^ words[1];
-    mixed ^= mixed >> 32;
-    return mixed * 0x9E3779B97F4A7C15ull;
+    return (words[0] ^ words[1]) * 0x9E3779B97F4A7C15ull;
   }
   std::size_t SlotOf(std::uint64_t iMix) const noexcept {
-    return static_cast<std::size_t>(iMix >> 40) & _answerMask;
+    return static_cast<std::size_t>(iMix >> _answerShift);
   }
   /// The answer for iIID, whose MixOf is iMix: one probe of _answers (a few
   /// on a collision).
@@ -120,6 +117,8 @@ class VEKSYSTEM_EXPORT VEKMetaClass {
   /// of two slots at most a quarter full, so that a hit and a miss are one probe.
   std::vector<AnswerSlot> _answers;
   std::size_t _answerMask = 0;
+  /// 64 less the number of bits of a slot's index (SlotOf).
+  unsigned _answerShift = 63;
   /// The class name as a late type, interned by the platform: what the
   /// dictionary holds for objects of the class is kept there.
   const VEKLateTypeName* _asLateType = nullptr;

@@ -256,11 +256,16 @@ __attribute__((always_inline)) inline VEKBaseUnknown::OwnAnswer VEKBaseUnknown::
   return OwnAnswer::kAskFurther;
 }
 
-__attribute__((noinline)) bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
-    const VEKMetaClass& iMeta, std::uint64_t iMix) const noexcept {
-  const VEKLateTypeName* const interned = iMeta._asLateType;
-  return interned != nullptr &&
-         interned->Lookup(VEKIdentifierBitOfMix(iMix), VEKDictionaryGenerationNow()) ==
+// Inline in the common query, where the object, the identifier, the
+// out-pointer and the meta-class already live across calls: only those are
+// kept over the call for the dictionary's generation (the record is read
+// again and the identifier's bit taken again after it), so the query needs
+// no frame of its own for this.
+__attribute__((always_inline)) inline bool VEKBaseUnknown::OwnLateTypeSurelyLacks(
+    const VEKMetaClass& iMeta, const IID& iIID) const noexcept {
+  if (iMeta._asLateType == nullptr) return false;
+  const std::uint64_t generation = VEKDictionaryGenerationNow();
+  return iMeta._asLateType->Lookup(VEKIdentifierBit(iIID), generation) ==
              VEKLateTypeName::Known::kLacks &&
          IsA() == iMeta.ClassName();
 }
@@ -328,8 +333,15 @@ __attribute__((noinline)) HRESULT VEKBaseUnknown::QueryBeyondOwnChain(
 }
 
 // The common query: the late type is the class name, asked only when the
-// query reaches the dictionary.
-HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
+// query reaches the dictionary. GetMetaObject is overridden by every class
+// that has a meta-class of its own, so GCC's guess at the base's is a
+// compare and a branch taken on nearly every query: it is left out here.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEK_NO_GUESSED_VIRTUAL_CALLS __attribute__((optimize("no-devirtualize-speculatively")))
+#else
+#define VEK_NO_GUESSED_VIRTUAL_CALLS
+#endif
+VEK_NO_GUESSED_VIRTUAL_CALLS HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   if (oPPV == nullptr) return E_INVALIDARG;
   *oPPV = nullptr;
   const VEKMetaClass* meta;
@@ -353,7 +365,7 @@ HRESULT VEKBaseUnknown::QueryInterface(const IID& iIID, void** oPPV) {
   // identifier that the dictionary holds for other late types only. The
   // object's late type is its class name, whose record its meta-class keeps,
   // unless the class names itself otherwise.
-  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, mix)) return E_NOINTERFACE;
+  if (_impl == nullptr && OwnLateTypeSurelyLacks(*meta, iIID)) return E_NOINTERFACE;
   return QueryBeyondOwnChain(nullptr, nullptr, meta, iIID, oPPV);
 }
 

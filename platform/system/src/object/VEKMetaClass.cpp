@@ -213,9 +213,14 @@ VEKMetaClass::VEKMetaClass(const GUID& iClassId, const char* iClassName, int iKi
   if (_base != nullptr)
     _implemented.insert(_implemented.end(), _base->_implemented.begin(), _base->_implemented.end());
   std::size_t slots = 4;
-  while (slots < 4 * (_implemented.size() + 2)) slots *= 2;
+  unsigned bits = 2;
+  while (slots < 4 * (_implemented.size() + 2)) {
+    slots *= 2;
+    ++bits;
+  }
   _answers.assign(slots, AnswerSlot{{0, 0}, kAnswerNone});
   _answerMask = slots - 1;
+  _answerShift = 64 - bits;
   for (const GUID& id : _implemented) EnterAnswer(id, kAnswerOwn);
   // The root interfaces ask for the object's identity, on the chain or not.
   EnterAnswer(IID_IUnknown, kAnswerIdentity);

@@ -20,9 +20,7 @@ inline std::uint64_t VEKIdentifierMix(const IID& iIID) noexcept {
   static_assert(sizeof(IID) == 16, "an identifier is two 64-bit words");
   std::uint64_t words[2];
   std::memcpy(words, &iIID, sizeof(words));
-  std::uint64_t mixed = words[0] ^ words[1];
-  mixed ^= mixed >> 32;
-  return mixed * 0x9E3779B97F4A7C15ull;
+  return (words[0] ^ words[1]) * 0x9E3779B97F4A7C15ull;
 }
 
 // One of 64 bits for the identifier of mix iMix (its top six bits).
