@@ -1,0 +1,27 @@
+# Shared by the scripts that scan sources as text: the code of one line,
+# with comments taken out. ioInComment carries an open /* ... */ from one
+# line to the next; a comment becomes a space, so that names on either side
+# stay apart.
+function(vek_code_of_line ioLine ioInComment)
+  set(line "${${ioLine}}")
+  set(in_comment ${${ioInComment}})
+  if(in_comment)
+    string(FIND "${line}" "*/" close)
+    if(close EQUAL -1)
+      set(${ioLine} "" PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR close "${close} + 2")
+    string(SUBSTRING "${line}" ${close} -1 line)
+    set(in_comment FALSE)
+  endif()
+  string(REGEX REPLACE "/\\*.*\\*/" " " line "${line}")
+  string(REGEX REPLACE "//.*$" "" line "${line}")
+  string(FIND "${line}" "/*" open)
+  if(NOT open EQUAL -1)
+    string(SUBSTRING "${line}" 0 ${open} line)
+    set(in_comment TRUE)
+  endif()
+  set(${ioLine} "${line}" PARENT_SCOPE)
+  set(${ioInComment} ${in_comment} PARENT_SCOPE)
+endfunction()
